@@ -1,0 +1,47 @@
+# Shared build settings and the helpers every subsystem folder uses.
+
+if(VELMORA_USE_CLANG_TIDY)
+  find_program(CLANG_TIDY_EXE NAMES clang-tidy clang-tidy-14 REQUIRED)
+  set(CMAKE_CXX_CLANG_TIDY ${CLANG_TIDY_EXE})
+endif()
+
+add_library(velmora_warnings INTERFACE)
+target_compile_options(velmora_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+  -Woverloaded-virtual -Wimplicit-fallthrough -Wformat=2)
+if(VELMORA_WERROR)
+  target_compile_options(velmora_warnings INTERFACE -Werror)
+endif()
+
+# velmora_library(<target> [DEPS ...])
+# Builds the folder's sources (everything but *_test.cpp) into a static
+# library whose include root is the project root, so code includes
+# "core/clsCommon.h" and the like.
+function(velmora_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _src EXCLUDE REGEX "_test\\.cpp$")
+  add_library(${target} STATIC ${_src})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings)
+endfunction()
+
+# velmora_tests(<target> [DEPS ...])
+# One test program per folder from its *_test.cpp files, registered with CTest.
+function(velmora_tests target)
+  if(NOT VELMORA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT _tests)
+    return()
+  endif()
+  add_executable(${target} ${_tests})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} velmora_testsupport
+    GTest::gmock GTest::gtest GTest::gtest_main velmora_warnings)
+  target_compile_definitions(${target} PRIVATE
+    VELMORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+// Every file the program writes replaces the old one atomically: the new
+// content is written to a temporary file beside the target, flushed to disk
+// and renamed over it. A failure or a crash at any point leaves the old file
+// whole (and no temporary file behind, except after a crash).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+struct WriteOptions {
+  // Create the file readable and writable by its owner only (0600).
+  bool ownerOnly = false;
+  // Create missing parent folders.
+  bool createParents = true;
+};
+
+// Returns true on success; on failure `error` (when given) says why.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                     const WriteOptions& options = {});
+
+// Whole file as bytes; nullopt-like empty string with ok=false when unreadable.
+bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::size_t maxBytes = 256u << 20);
+
+// Path from a UTF-8 string and back (file names carry Japanese text).
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string PathToUtf8(const std::filesystem::path& p) {
+  std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+// What every object of the core needs from its surroundings: the program
+// folder, the clock and the way to the user. Passed in, never global.
+
+#include <filesystem>
+
+#include "core/Clock.h"
+#include "core/UserInterface.h"
+
+namespace velmora {
+
+struct Environment {
+  std::filesystem::path programFolder;
+  const Clock& clock;
+  UserInterface& ui;
+};
+
+// The program folder: the executable's folder when it is writable (a
+// portable install), otherwise the per-user data folder
+// ($XDG_DATA_HOME/velmora, or ~/.local/share/velmora). `home`, when not
+// empty, wins (the --home option).
+std::filesystem::path ResolveProgramFolder(const std::filesystem::path& home = {});
+
+}  // namespace velmora

@@ -1,0 +1,329 @@
+#include "core/Text.h"
+
+#include <unicode/translit.h>
+#include <unicode/ucnv.h>
+#include <unicode/uchar.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace velmora::text {
+namespace {
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// One converter per thread: ICU converters keep state and are not shareable.
+UConverter* Cp932() {
+  thread_local ConverterPtr conv = [] {
+    UErrorCode err = U_ZERO_ERROR;
+    ConverterPtr c(ucnv_open("windows-31j", &err));
+    if (U_FAILURE(err) || !c) throw std::runtime_error("ICU has no windows-31j converter");
+    err = U_ZERO_ERROR;
+    ucnv_setSubstChars(c.get(), "?", 1, &err);
+    return c;
+  }();
+  ucnv_reset(conv.get());
+  return conv.get();
+}
+
+// Characters that look the same as a code page 932 character but have
+// another code point (what Windows' best-fit tables do for these).
+char32_t BestFit(char32_t c) {
+  switch (c) {
+    case U'\u301C': return U'\uFF5E';  // WAVE DASH -> FULLWIDTH TILDE
+    case U'\u2212': return U'\uFF0D';  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
+    case U'\u2016': return U'\u2225';  // DOUBLE VERTICAL LINE -> PARALLEL TO
+    case U'\u2014': return U'\u2015';  // EM DASH -> HORIZONTAL BAR
+    case U'\u00A2': return U'\uFFE0';
+    case U'\u00A3': return U'\uFFE1';
+    case U'\u00AC': return U'\uFFE2';
+    case U'\u00A5': return U'\\';
+    case U'\u00A0': return U' ';
+    default: return c;
+  }
+}
+
+bool IsHalfWidthByte(char32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }
+
+icu::Transliterator* Translit(const char* id) {
+  UErrorCode err = U_ZERO_ERROR;
+  icu::Transliterator* t = icu::Transliterator::createInstance(id, UTRANS_FORWARD, err);
+  if (U_FAILURE(err) || !t) throw std::runtime_error(std::string("ICU transliterator missing: ") + id);
+  return t;
+}
+
+std::string Transliterate(std::string_view utf8, bool narrow) {
+  thread_local std::unique_ptr<icu::Transliterator> toHalf(Translit("Fullwidth-Halfwidth"));
+  thread_local std::unique_ptr<icu::Transliterator> toFull(Translit("Halfwidth-Fullwidth"));
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  if (narrow) {
+    toHalf->transliterate(u);
+  } else {
+    toFull->transliterate(u);
+  }
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+std::string DecodeCp932(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  UConverter* conv = Cp932();
+  UErrorCode err = U_ZERO_ERROR;
+  std::u16string buf(bytes.size() + 1, u'\0');
+  int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(buf.data()), static_cast<int32_t>(buf.size()), bytes.data(),
+                            static_cast<int32_t>(bytes.size()), &err);
+  if (U_FAILURE(err)) return {};
+  icu::UnicodeString u(reinterpret_cast<const UChar*>(buf.data()), n);
+  std::string out;
+  out.reserve(bytes.size() * 3 / 2);
+  u.toUTF8String(out);
+  return out;
+}
+
+std::string EncodeCp932(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  std::u32string cps = ToU32(utf8);
+  bool ascii = true;
+  for (char32_t& c : cps) {
+    c = BestFit(c);
+    if (c >= 0x80) ascii = false;
+  }
+  if (ascii) {
+    std::string out(cps.size(), '\0');
+    std::transform(cps.begin(), cps.end(), out.begin(), [](char32_t c) { return static_cast<char>(c); });
+    return out;
+  }
+  icu::UnicodeString u = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(cps.data()), static_cast<int32_t>(cps.size()));
+  UConverter* conv = Cp932();
+  UErrorCode err = U_ZERO_ERROR;
+  std::string out(static_cast<std::size_t>(u.length()) * 2 + 1, '\0');
+  int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), u.getBuffer(), u.length(), &err);
+  if (U_FAILURE(err)) return {};
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+std::size_t Cp932Width(std::string_view utf8) {
+  std::size_t w = 0;
+  for (char32_t c : ToU32(utf8)) w += IsHalfWidthByte(BestFit(c)) ? 1 : 2;
+  return w;
+}
+
+std::u32string ToU32(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto b = static_cast<unsigned char>(s[i]);
+    char32_t c;
+    std::size_t len;
+    if (b < 0x80) {
+      c = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F;
+      len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F;
+      len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07;
+      len = 4;
+    } else {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    if (i + len > s.size()) {
+      out.push_back(U'\uFFFD');
+      break;
+    }
+    bool ok = true;
+    for (std::size_t k = 1; k < len; ++k) {
+      auto cb = static_cast<unsigned char>(s[i + k]);
+      if ((cb & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      c = (c << 6) | (cb & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += len;
+  }
+  return out;
+}
+
+std::string FromU32(std::u32string_view cps) {
+  std::string out;
+  out.reserve(cps.size());
+  for (char32_t c : cps) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::size_t CodePointCount(std::string_view s) {
+  std::size_t n = 0;
+  for (char ch : s)
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::size_t ByteOffsetOfCodePoint(std::string_view s, std::size_t cp) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (n == cp) return i;
+      ++n;
+    }
+  }
+  return s.size();
+}
+
+std::string Narrow(std::string_view utf8) { return Transliterate(utf8, true); }
+std::string Wide(std::string_view utf8) { return Transliterate(utf8, false); }
+
+std::string ToUpper(std::string_view utf8) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  u.toUpper(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+std::string ToLower(std::string_view utf8) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  u.toLower(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+char32_t FoldTolerant(char32_t c) {
+  if (c < 0x80) {
+    return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
+  }
+  if (c == U'\u3000') return U' ';
+  if (c >= 0xFF01 && c <= 0xFF5E) {  // full-width ASCII
+    char32_t a = c - 0xFF01 + 0x21;
+    return (a >= 'A' && a <= 'Z') ? a + 0x20 : a;
+  }
+  if (c >= 0xFF61 && c <= 0xFF9F) {  // half-width katakana -> full-width katakana
+    static const char32_t kFull[] =
+        U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+    return kFull[c - 0xFF61];
+  }
+  if (c >= 0x3041 && c <= 0x3096) return c + 0x60;  // hiragana -> katakana
+  if (c == U'\u309D' || c == U'\u309E') return c + 0x60;
+  if (c <= 0xFFFF) return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+  return c;
+}
+
+std::u32string FoldTolerant(std::u32string_view cps) {
+  std::u32string out(cps);
+  for (char32_t& c : out) c = FoldTolerant(c);
+  return out;
+}
+
+namespace {
+std::size_t FindFolded(std::u32string_view hay, std::u32string_view needle, std::size_t start) {
+  if (hay.empty() || needle.empty() || start == 0 || start > hay.size()) return 0;
+  std::size_t p = hay.find(needle, start - 1);
+  return p == std::u32string_view::npos ? 0 : p + 1;
+}
+}  // namespace
+
+std::size_t FindExact(std::string_view haystack, std::string_view needle, std::size_t start) {
+  if (haystack.empty() || needle.empty() || start == 0) return 0;
+  std::size_t from = ByteOffsetOfCodePoint(haystack, start - 1);
+  if (from >= haystack.size()) return 0;
+  std::size_t p = haystack.find(needle, from);
+  if (p == std::string_view::npos) return 0;
+  return CodePointCount(haystack.substr(0, p)) + 1;
+}
+
+std::size_t FindTolerant(std::string_view haystack, std::string_view needle, std::size_t start) {
+  return FindFolded(FoldTolerant(ToU32(haystack)), FoldTolerant(ToU32(needle)), start);
+}
+
+bool EqualsTolerant(std::string_view a, std::string_view b) {
+  return FoldTolerant(ToU32(a)) == FoldTolerant(ToU32(b));
+}
+
+std::string_view TrimStart(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return s.substr(i);
+}
+
+std::string_view TrimEnd(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+std::string_view Trim(std::string_view s) { return TrimEnd(TrimStart(s)); }
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t i = 0;
+  std::size_t begin = 0;
+  while (i < text.size()) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines.push_back(text.substr(begin, i - begin));
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      begin = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (begin < text.size()) lines.push_back(text.substr(begin));
+  return lines;
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t p = s.find(from, pos);
+    if (p == std::string_view::npos) break;
+    out.append(s.substr(pos, p - pos));
+    out.append(to);
+    pos = p + from.size();
+  }
+  out.append(s.substr(pos));
+  return out;
+}
+
+}  // namespace velmora::text

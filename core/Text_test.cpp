@@ -1,0 +1,102 @@
+#include "core/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::text {
+namespace {
+
+std::string Hex(std::string_view bytes) {
+  static const char* d = "0123456789ABCDEF";
+  std::string s;
+  for (unsigned char c : bytes) {
+    if (!s.empty()) s += ' ';
+    s += d[c >> 4];
+    s += d[c & 15];
+  }
+  return s;
+}
+
+TEST(Cp932, RoundTripsTheCodePageTraps) {
+  struct Case {
+    const char* utf8;
+    const char* hex;
+  } cases[] = {
+      {"山﨑", "8E 52 FA B1"},  // IBM extension
+      {"髙橋", "FB FC 8B B4"},  // IBM extension
+      {"表", "95 5C"},          // second byte is a backslash
+      {"ソ", "83 5C"},
+      {"能", "94 5C"},
+      {"十", "8F 5C"},
+      {"～", "81 60"},          // FULLWIDTH TILDE is what 0x8160 decodes to
+      {"①", "87 40"},           // NEC row 13
+      {"ｱｲｳﾞ", "B1 B2 B3 DE"},  // half-width katakana
+      {"\\~", "5C 7E"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = EncodeCp932(c.utf8);
+    EXPECT_EQ(Hex(bytes), c.hex) << c.utf8;
+    EXPECT_EQ(DecodeCp932(bytes), c.utf8) << c.hex;
+  }
+}
+
+TEST(Cp932, LookAlikesAndUnmappable) {
+  EXPECT_EQ(Hex(EncodeCp932("〜")), "81 60");  // WAVE DASH written as the code page's tilde
+  EXPECT_EQ(Hex(EncodeCp932("−")), "81 7C");
+  EXPECT_EQ(EncodeCp932("a😀b"), "a?b");
+  EXPECT_EQ(EncodeCp932(""), "");
+  EXPECT_EQ(DecodeCp932(""), "");
+  // A lead byte without its trail byte does not crash and does not vanish silently.
+  EXPECT_FALSE(DecodeCp932("\x82").empty());
+}
+
+TEST(Cp932, ByteWidth) {
+  EXPECT_EQ(Cp932Width("12.3"), 4u);
+  EXPECT_EQ(Cp932Width("大井"), 4u);
+  EXPECT_EQ(Cp932Width("ｶﾞ"), 2u);
+  EXPECT_EQ(Cp932Width("Ａ１"), 4u);
+  EXPECT_EQ(Cp932Width(""), 0u);
+  EXPECT_EQ(Cp932Width("〜"), 2u);
+}
+
+TEST(Width, NarrowAndWide) {
+  EXPECT_EQ(Narrow("ＡＢＣ１２３　ガイド"), "ABC123 ｶﾞｲﾄﾞ");
+  EXPECT_EQ(Narrow("ひらがな漢字"), "ひらがな漢字");
+  EXPECT_EQ(Wide("ABC ｶﾞ"), "ＡＢＣ　ガ");
+}
+
+TEST(Case, UpperAndLowerIncludeFullWidthLetters) {
+  EXPECT_EQ(ToUpper("abcｚ表"), "ABCＺ表");
+  EXPECT_EQ(ToLower("&NBSP;Ａ"), "&nbsp;ａ");
+}
+
+TEST(Search, TolerantIgnoresCaseWidthAndKana) {
+  EXPECT_EQ(FindTolerant("x&nbsp;y", "&NBSP;"), 2u);
+  EXPECT_EQ(FindTolerant("第１レース", "1"), 2u);
+  EXPECT_EQ(FindTolerant("ｵｯｽﾞ表", "オッス"), 1u);
+  EXPECT_EQ(FindTolerant("おおい競馬", "オオイ"), 1u);
+  EXPECT_EQ(FindTolerant("abc", "d"), 0u);
+  EXPECT_EQ(FindTolerant("abc", ""), 0u);
+  EXPECT_EQ(FindTolerant("", "a"), 0u);
+  EXPECT_EQ(FindTolerant("abab", "AB", 2), 3u);
+  EXPECT_TRUE(EqualsTolerant("UserURL", "userurl"));
+}
+
+TEST(Search, ExactCountsCodePoints) {
+  EXPECT_EQ(FindExact("大井競馬,1", ","), 5u);
+  EXPECT_EQ(FindExact("大井競馬", "競"), 3u);
+  EXPECT_EQ(FindExact("aAa", "a", 2), 3u);
+  EXPECT_EQ(FindExact("表\\", "\\"), 2u);  // never matches inside a character
+}
+
+TEST(Lines, SplitAndTrim) {
+  auto lines = SplitLines("a\r\nb\nc\rd");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "d");
+  EXPECT_EQ(SplitLines("a\r\n").size(), 1u);
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(Trim("\ta "), "\ta");
+  EXPECT_EQ(ReplaceAll("a--b--", "--", "+"), "a+b+");
+}
+
+}  // namespace
+}  // namespace velmora::text

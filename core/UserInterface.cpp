@@ -1,0 +1,46 @@
+#include "core/UserInterface.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+namespace velmora {
+namespace {
+volatile std::sig_atomic_t gCancel = 0;
+}
+
+void TerminalUserInterface::RequestCancel() { gCancel = 1; }
+
+MessageAnswer TerminalUserInterface::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                                                 MessageButtons buttons) {
+  const char* kind = icon == MessageIcon::Critical ? "error"
+                     : icon == MessageIcon::Warning ? "warning"
+                                                    : "note";
+  std::cerr << kind << ": " << text;
+  if (!caption.empty()) std::cerr << " [" << caption << "]";
+  std::cerr << '\n';
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::OkCancel: return assumeYes_ ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return assumeYes_ ? MessageAnswer::Yes : MessageAnswer::No;
+  }
+  return MessageAnswer::Ok;
+}
+
+void TerminalUserInterface::BeginProgress(int maximum) {
+  maximum_ = maximum;
+  value_ = 0;
+}
+
+void TerminalUserInterface::SetProgressLabel(std::string_view label) {
+  if (!quiet_) std::cout << "[" << value_ << "/" << maximum_ << "] " << label << std::endl;
+}
+
+void TerminalUserInterface::StepProgress() { ++value_; }
+
+bool TerminalUserInterface::IsCancelled() const { return gCancel != 0; }
+
+void TerminalUserInterface::EndProgress() {}
+
+}  // namespace velmora

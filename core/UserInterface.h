@@ -1,0 +1,69 @@
+#pragma once
+// How the headless core reaches the person in front of the program. The
+// windows implement these with Qt; the command-line tool with the terminal;
+// tests with ScriptedUserInterface, which answers questions in advance.
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+
+  // A message box. Returns the button pressed.
+  virtual MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                                    MessageButtons buttons) = 0;
+
+  // Lets pending window events run (repaint, cancel button, timers). Called
+  // at fixed points of long work on the one thread.
+  virtual void ProcessEvents() {}
+
+  // Progress of long work with cancel. BeginProgress shows the window,
+  // EndProgress hides it.
+  virtual void BeginProgress(int maximum) { (void)maximum; }
+  virtual void SetProgressLabel(std::string_view label) { (void)label; }
+  virtual void StepProgress() {}
+  virtual bool IsCancelled() const { return false; }
+  virtual void EndProgress() {}
+
+  // The main window's small login progress bar.
+  virtual void SetLoginProgressMax(int maximum) { (void)maximum; }
+  virtual void StepLoginProgress() {}
+
+  // Convenience for an OK box.
+  void Inform(std::string_view text, std::string_view caption = "ベルモラSPAT4",
+              MessageIcon icon = MessageIcon::Information) {
+    ShowMessage(text, caption, icon, MessageButtons::Ok);
+  }
+};
+
+// Terminal: messages go to standard error; questions take their default
+// answer (the first button) unless `assumeYes` is set, in which case Yes/OK.
+class TerminalUserInterface : public UserInterface {
+ public:
+  explicit TerminalUserInterface(bool assumeYes = false) : assumeYes_(assumeYes) {}
+  MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  void BeginProgress(int maximum) override;
+  void SetProgressLabel(std::string_view label) override;
+  void StepProgress() override;
+  bool IsCancelled() const override;
+  void EndProgress() override;
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  // Set from a signal handler (Ctrl-C): work stops at its next check.
+  static void RequestCancel();
+
+ private:
+  bool assumeYes_;
+  bool quiet_ = false;
+  int maximum_ = 0;
+  int value_ = 0;
+};
+
+}  // namespace velmora
