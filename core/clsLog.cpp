@@ -1,0 +1,54 @@
+#include "core/clsLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "core/Text.h"
+
+namespace velmora {
+
+clsLog::clsLog(const Environment& env) : env_(env), folder_(env.programFolder / "log") {}
+
+void clsLog::SetLogFolder(const std::filesystem::path& folder) {
+  if (!folder.empty()) folder_ = folder;
+}
+
+std::filesystem::path clsLog::TodayFile() const {
+  DateTime now = env_.clock.Now();
+  return folder_ / now.Format("yyyy") / ("Log" + now.Format("yyyymmdd") + ".txt");
+}
+
+void clsLog::StartLog(std::string_view mes, std::int32_t number) {
+  std::string line = "\"" + env_.clock.Now().Format("yyyy/mm/dd hh:nn:ss") + "\",\"■ProcessStart■\",\"" +
+                     std::to_string(number) + "\",\"" + std::string(mes) + "\"";
+  Append(line);
+  startTick_ = env_.clock.TickMs();
+}
+
+void clsLog::WriteLog(std::string_view head, std::int32_t number, std::string_view szMes) {
+  std::int64_t elapsed = std::llabs(env_.clock.TickMs() - startTick_);
+  std::string line = "\"" + env_.clock.Now().Format("yyyy/mm/dd hh:nn:ss") + "\",\"" + std::string(head) + "\",\"" +
+                     std::to_string(number) + "\",\"" + std::string(szMes) + "\",\"" + std::to_string(elapsed) + "\"";
+  Append(line);
+}
+
+void clsLog::Append(const std::string& line) {
+  std::filesystem::path file = TodayFile();
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  // A line is written with one append call, so lines of several instances
+  // (or processes) never interleave.
+  std::string bytes = text::EncodeCp932(text::ReplaceAll(text::ReplaceAll(line, "\r", " "), "\n", " ")) + "\r\n";
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    ++failures_;
+    return;
+  }
+  if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ++failures_;
+  ::close(fd);
+}
+
+}  // namespace velmora
