@@ -1,0 +1,59 @@
+#pragma once
+// One meeting of a day with its table of up to 12 races. Per-race values
+// are arrays of 13 slots: race r (1..12) is in slot r - 1; slot 12 is never
+// used. Every subsystem shares this record: the meeting page parser and
+// KaisaiInfo.KAI fill it, downloads and converters update it in place, the
+// exporters and windows read it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/DateTime.h"
+
+namespace velmora {
+
+inline constexpr int kMaxRaces = 12;
+inline constexpr int kRaceSlots = 13;
+inline constexpr int kMaxMeetings = 3;
+
+struct KaisaiRecord {
+  template <typename T>
+  using PerRace = std::array<T, kRaceSlots>;
+
+  DateTime Date;             // 0 marks an empty entry
+  std::int16_t Kai = 0;      // meeting series (第N回)
+  std::int16_t Nichi = 0;    // day within the series (第N日)
+  std::int32_t Course = 0;   // course code
+  std::int32_t RaceNo = 0;   // number of races (highest race number seen)
+  PerRace<std::int32_t> Sale{};      // 0 unknown, 1 on sale, 2 closed
+  PerRace<std::int16_t> Tou{};       // runners
+  PerRace<DateTime> StartTime{};     // post time (date + time of day)
+  PerRace<std::string> Scratch{};    // "0"/"1" per horse number; may be empty
+  PerRace<std::string> Name{};       // race name
+  PerRace<std::int16_t> Distance{};  // metres
+  PerRace<std::int16_t> Track{};
+  PerRace<std::int16_t> RaceClass{};
+  std::int16_t Weather = 0;
+  std::int16_t BabaTurf = 0;
+  std::int16_t BabaDirt = 0;
+  PerRace<std::int16_t> DownloadOdds{};
+  PerRace<std::int16_t> DownloadRaceform{};
+  PerRace<std::int16_t> DownloadSeiseki{};
+  PerRace<DateTime> OddsTime{};      // last-write time of the race files, 0 when absent
+  PerRace<DateTime> RaceformTime{};
+  PerRace<DateTime> SeisekiTime{};
+  PerRace<std::int32_t> EventDone{};  // one bit per floating time event run for the race
+
+  // Slot of race r (1..12); callers check the range.
+  static constexpr int Slot(int race) { return race - 1; }
+  static constexpr bool IsRace(int race) { return race >= 1 && race <= kMaxRaces; }
+};
+
+// The program-wide meeting table: at most three meetings a day.
+struct KaisaiTable {
+  std::array<KaisaiRecord, kMaxMeetings> entries{};
+  int count = 0;
+};
+
+}  // namespace velmora
