@@ -9,9 +9,9 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kNone = std::u32string::npos;
-// A parser uses a handful of markers and cell ends; more entries than that
-// only cost lookup time.
-constexpr std::size_t kCacheEntries = 16;
+// A parser uses a handful of markers and cell ends, and InstrHtml a few
+// double-space spellings of a needle; more entries would only cost lookup time.
+constexpr std::size_t kCacheEntries = 32;
 
 }  // namespace
 
@@ -25,9 +25,7 @@ HtmlBuffer::HtmlBuffer(std::u32string codePoints) {
   page_ = std::move(page);
 }
 
-void HtmlBuffer::ToUpper() {
-  *this = HtmlBuffer(text::ToUpper(Text()));
-}
+void HtmlBuffer::ToUpper() { *this = HtmlBuffer(text::ToUpper(Text())); }
 
 std::string HtmlBuffer::Text() const { return text::FromU32(View()); }
 

@@ -86,8 +86,8 @@ class HtmlBuffer {
   struct CachedFind {
     std::u32string needle;  // folded when tolerant
     bool tolerant = false;
-    std::size_t from = 0;   // absolute offset the search started at
-    std::size_t at = 0;     // absolute offset of the match, npos when absent
+    std::size_t from = 0;  // absolute offset the search started at
+    std::size_t at = 0;    // absolute offset of the match, npos when absent
     std::uint64_t lastUse = 0;
   };
 

@@ -93,8 +93,7 @@ auto OnString(std::string& szSrc, Op&& op) {
   return result;
 }
 
-void SortRange(std::span<std::int32_t> t, std::span<std::int32_t> ix, std::size_t lo, std::size_t hi,
-               bool ascending) {
+void SortRange(std::span<std::int32_t> t, std::span<std::int32_t> ix, std::size_t lo, std::size_t hi, bool ascending) {
   while (lo < hi) {
     std::size_t m = (lo + hi) / 2;
     const std::int32_t pivot = t[m];

@@ -77,8 +77,8 @@ class clsCommon {
   // Separator1 is absent nothing changes; when Separator2 is absent the
   // result is empty and the cursor, standing at Separator1, moves on by
   // length(Separator2) - 1. Separator2 is always found exactly.
-  static std::string GetHtmlText(HtmlBuffer& szSrc, std::string& Separator1, std::string_view Separator2,
-                                 bool FuzyMode, bool Tag);
+  static std::string GetHtmlText(HtmlBuffer& szSrc, std::string& Separator1, std::string_view Separator2, bool FuzyMode,
+                                 bool Tag);
   static std::string GetHtmlText(HtmlBuffer& szSrc, std::string_view Separator1, std::string_view Separator2,
                                  bool FuzyMode, bool Tag);
   static std::string GetHtmlText(std::string& szSrc, std::string& Separator1, std::string_view Separator2,

@@ -56,13 +56,10 @@ TEST(SeparateStringTest, GrowsPastTenSlots) {
 
 TEST(EraseCommentTest, StripsCommentsTabsAndQuotes) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {";header line", ""},
-      {"key=\"v\" ;comment", "key=v"},
-      {"key=v\tremark", "key=v"},
-      {"\tkey=v", "\tkey=v"},  // a TAB in the first place cuts nothing
-      {"  key = v  ", "  key = v  "},  // without a comment nothing is trimmed
-      {"a=\"x;y\"", "a=x"},
-      {"", ""},
+      {";header line", ""},           {"key=\"v\" ;comment", "key=v"},
+      {"key=v\tremark", "key=v"},     {"\tkey=v", "\tkey=v"},  // a TAB in the first place cuts nothing
+      {"  key = v  ", "  key = v  "},                          // without a comment nothing is trimmed
+      {"a=\"x;y\"", "a=x"},           {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(C::EraseComment(in), out) << in;
 }
@@ -73,9 +70,17 @@ TEST(GetLongTest, ReadsNumbersAndGivesZeroForTheRest) {
     std::int32_t start, size, value;
   };
   const std::vector<Case> cases{
-      {"12345", 3, 2, 34}, {"1,234", 1, 0, 1234}, {"abc", 1, 0, 0},       {" -12 ", 99, 0, -12},
-      {"2.5", 1, 0, 2},    {"3.5", 1, 0, 4},      {"-2.5", 1, 0, -2},     {"第5競走", 2, 1, 5},
-      {"12", 0, 1, 0},     {"12", 5, 2, 0},       {"2147483647", 1, 0, 2147483647},
+      {"12345", 3, 2, 34},
+      {"1,234", 1, 0, 1234},
+      {"abc", 1, 0, 0},
+      {" -12 ", 99, 0, -12},
+      {"2.5", 1, 0, 2},
+      {"3.5", 1, 0, 4},
+      {"-2.5", 1, 0, -2},
+      {"第5競走", 2, 1, 5},
+      {"12", 0, 1, 0},
+      {"12", 5, 2, 0},
+      {"2147483647", 1, 0, 2147483647},
       {"2147483648", 1, 0, 0},  // outside 32 bits
       {"", 1, 0, 0},
   };

@@ -17,25 +17,25 @@ struct Course {
   std::string_view name;
 };
 
+// The local courses (50 and up) come in the order a text is tested for them.
+// clang-format off
 constexpr std::array<Course, 17> kCourses{{
-    {1, "札幌"}, {2, "函館"}, {3, "福島"}, {4, "新潟"}, {5, "東京"}, {6, "中山"},
-    {7, "中京"}, {8, "京都"}, {9, "阪神"}, {10, "小倉"}, {50, "水沢"}, {51, "上山"},
-    {55, "高崎"}, {56, "浦和"}, {57, "船橋"}, {61, "大井"}, {62, "川崎"},
-}};
+    {1, "札幌"}, {2, "函館"}, {3, "福島"}, {4, "新潟"}, {5, "東京"},
+    {6, "中山"}, {7, "中京"}, {8, "京都"}, {9, "阪神"}, {10, "小倉"},
+    {50, "水沢"}, {51, "上山"}, {55, "高崎"}, {56, "浦和"}, {57, "船橋"}, {61, "大井"}, {62, "川崎"}}};
+// clang-format on
 
-// The local courses in the order a text is tested for them.
-constexpr std::array<Course, 7> kLocalCourses{{
-    {50, "水沢"}, {51, "上山"}, {55, "高崎"}, {56, "浦和"}, {57, "船橋"}, {61, "大井"}, {62, "川崎"},
-}};
+// Local course code -> the JRA-style number of the PAT formats (大井 before 船橋).
+constexpr std::array<std::pair<std::int32_t, std::int32_t>, 7> kJraCourses{
+    {{50, 1}, {51, 2}, {55, 3}, {56, 4}, {61, 5}, {57, 6}, {62, 7}}};
 
 // Bracket of each horse number for fields of 9 to 18 runners.
 constexpr std::array<std::string_view, 10> kWakuPatterns{
-    "123456788",        "1234567788",        "12345667788",        "123455667788",
-    "1234455667788",    "12334455667788",    "122334455667788",    "1122334455667788",
-    "11223344556677888", "112233445566777888",
+    "123456788",      "1234567788",      "12345667788",      "123455667788",      "1234455667788",
+    "12334455667788", "122334455667788", "1122334455667788", "11223344556677888", "112233445566777888",
 };
 
-constexpr std::array<std::string_view, 9> kBetTypeNames{"単勝", "複勝", "枠複", "枠単", "馬連",
+constexpr std::array<std::string_view, 9> kBetTypeNames{"単勝", "複勝",   "枠複",   "枠単",  "馬連",
                                                         "馬単", "ワイド", "三連複", "三連単"};
 
 std::int32_t Clamp32(std::int64_t v) {
@@ -51,8 +51,8 @@ std::string clsHorseRace::GetCourse(std::int32_t course) const {
 }
 
 std::int32_t clsHorseRace::GetCourseCode(std::string_view text) const {
-  for (const Course& c : kLocalCourses)
-    if (text.find(c.name) != std::string_view::npos) return c.code;
+  for (const Course& c : kCourses)
+    if (c.code >= 50 && text.find(c.name) != std::string_view::npos) return c.code;
   return 0;
 }
 
@@ -123,16 +123,9 @@ std::int32_t clsHorseRace::GetCombinationCount(BetType type, std::int32_t tou) c
 }
 
 std::int32_t clsHorseRace::ToJraCourse(std::int32_t course) const {
-  switch (course) {
-    case 50: return 1;
-    case 51: return 2;
-    case 55: return 3;
-    case 56: return 4;
-    case 61: return 5;
-    case 57: return 6;
-    case 62: return 7;
-    default: return 0;
-  }
+  for (const auto& [local, jra] : kJraCourses)
+    if (local == course) return jra;
+  return 0;
 }
 
 std::int16_t clsHorseRace::ToJraKaisai(std::int16_t kai) const {

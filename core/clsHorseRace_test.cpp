@@ -12,8 +12,8 @@ const clsHorseRace hr;
 
 TEST(CourseTest, NamesAndCodes) {
   const std::vector<std::pair<std::int32_t, std::string>> courses{
-      {1, "札幌"}, {5, "東京"}, {10, "小倉"}, {50, "水沢"}, {51, "上山"}, {55, "高崎"},
-      {56, "浦和"}, {57, "船橋"}, {61, "大井"}, {62, "川崎"}};
+      {1, "札幌"},  {5, "東京"},  {10, "小倉"}, {50, "水沢"}, {51, "上山"},
+      {55, "高崎"}, {56, "浦和"}, {57, "船橋"}, {61, "大井"}, {62, "川崎"}};
   for (const auto& [code, name] : courses) {
     EXPECT_EQ(hr.GetCourse(code), name);
     if (code >= 50) {
@@ -30,8 +30,8 @@ TEST(CourseTest, JraStyleNumbers) {
   const std::vector<std::pair<std::int32_t, std::int32_t>> map{{50, 1}, {51, 2}, {55, 3}, {56, 4}, {61, 5},
                                                                {57, 6}, {62, 7}, {1, 0},  {0, 0},  {60, 0}};
   for (const auto& [course, jra] : map) EXPECT_EQ(hr.ToJraCourse(course), jra) << course;
-  const std::vector<std::pair<std::int16_t, std::int16_t>> kai{{1, 1}, {5, 5}, {6, 1}, {7, 2}, {10, 5},
-                                                               {11, 1}, {15, 5}, {16, 1}, {30, 5}, {31, 1}, {35, 5}};
+  const std::vector<std::pair<std::int16_t, std::int16_t>> kai{{1, 1},  {5, 5},  {6, 1},  {7, 2},  {10, 5}, {11, 1},
+                                                               {15, 5}, {16, 1}, {30, 5}, {31, 1}, {35, 5}};
   for (const auto& [k, folded] : kai) EXPECT_EQ(hr.ToJraKaisai(k), folded) << k;
   for (std::int16_t k = 1; k <= 35; ++k) {
     EXPECT_GE(hr.ToJraKaisai(k), 1) << k;
@@ -45,8 +45,10 @@ TEST(CodeNameTest, WeatherGoingAndBetTypes) {
   EXPECT_EQ(hr.GetWeather(-1), "不明");
   const std::vector<std::string> baba{"不明", "良", "稍重", "重", "不良", "不明"};
   for (std::int16_t b = 0; b <= 5; ++b) EXPECT_EQ(hr.GetBaba(b), baba[static_cast<std::size_t>(b)]);
-  const std::vector<std::string> bet{"", "単勝", "複勝", "枠複", "枠単", "馬連", "馬単", "ワイド", "三連複", "三連単", ""};
-  for (std::int32_t b = 0; b <= 10; ++b) EXPECT_EQ(hr.GetBetTypeName(static_cast<BetType>(b)), bet[static_cast<std::size_t>(b)]);
+  const std::vector<std::string> bet{"",     "単勝",   "複勝",   "枠複",   "枠単", "馬連",
+                                     "馬単", "ワイド", "三連複", "三連単", ""};
+  for (std::int32_t b = 0; b <= 10; ++b)
+    EXPECT_EQ(hr.GetBetTypeName(static_cast<BetType>(b)), bet[static_cast<std::size_t>(b)]);
   EXPECT_EQ(static_cast<int>(BetType::Umatan), 6);
   EXPECT_EQ(static_cast<int>(BetType::Wide), 7);
 }
@@ -55,9 +57,9 @@ TEST(WakuTest, KnownBrackets) {
   struct Case {
     std::int32_t horse, runners, waku;
   };
-  const std::vector<Case> cases{{9, 9, 8},  {16, 16, 8}, {1, 18, 1}, {12, 12, 8}, {5, 4, 0},  {1, 19, 0},
-                                {3, 3, 3},  {8, 8, 8},   {8, 9, 8},  {7, 10, 7},  {8, 10, 7}, {6, 13, 5},
-                                {18, 18, 8}, {15, 18, 7}, {16, 18, 8}, {0, 9, 0},  {-1, 9, 0}, {1, 0, 0}};
+  const std::vector<Case> cases{{9, 9, 8},   {16, 16, 8}, {1, 18, 1},  {12, 12, 8}, {5, 4, 0},  {1, 19, 0},
+                                {3, 3, 3},   {8, 8, 8},   {8, 9, 8},   {7, 10, 7},  {8, 10, 7}, {6, 13, 5},
+                                {18, 18, 8}, {15, 18, 7}, {16, 18, 8}, {0, 9, 0},   {-1, 9, 0}, {1, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(hr.GetWaku(c.horse, c.runners), c.waku) << c.horse << " of " << c.runners;
 }
 
@@ -82,8 +84,9 @@ TEST(WakuTest, EveryFieldFillsTheBracketsInOrder) {
 
 TEST(MoneyTest, BackslashAndGroupedDigits) {
   const std::vector<std::pair<std::int32_t, std::string>> cases{
-      {0, "\\0"},          {999, "\\999"},          {1000, "\\1,000"},
-      {1234567, "\\1,234,567"}, {-1500, "-\\1,500"}, {-2147483647 - 1, "-\\2,147,483,648"}};
+      {0, "\\0"},          {999, "\\999"},
+      {1000, "\\1,000"},   {1234567, "\\1,234,567"},
+      {-1500, "-\\1,500"}, {-2147483647 - 1, "-\\2,147,483,648"}};
   for (const auto& [amount, text] : cases) EXPECT_EQ(hr.money(amount), text) << amount;
 }
 
@@ -102,11 +105,21 @@ TEST(CombinationTest, CountsByBetType) {
     std::int32_t runners, count;
   };
   const std::vector<Case> cases{
-      {BetType::Umaren, 12, 66},     {BetType::Umatan, 12, 132},    {BetType::Sanrenpuku, 12, 220},
-      {BetType::Sanrentan, 12, 1320}, {BetType::Wide, 16, 120},     {BetType::Tan, 9, 9},
-      {BetType::Fuku, 9, 9},         {BetType::Wakufuku, 8, 36},    {BetType::Wakufuku, 16, 36},
-      {BetType::Wakufuku, 5, 10},    {BetType::Wakutan, 12, 56},    {BetType::Umaren, 1, 0},
-      {BetType::Sanrentan, 1, 0},    {BetType::Tan, 0, 0},          {static_cast<BetType>(10), 12, 0},
+      {BetType::Umaren, 12, 66},
+      {BetType::Umatan, 12, 132},
+      {BetType::Sanrenpuku, 12, 220},
+      {BetType::Sanrentan, 12, 1320},
+      {BetType::Wide, 16, 120},
+      {BetType::Tan, 9, 9},
+      {BetType::Fuku, 9, 9},
+      {BetType::Wakufuku, 8, 36},
+      {BetType::Wakufuku, 16, 36},
+      {BetType::Wakufuku, 5, 10},
+      {BetType::Wakutan, 12, 56},
+      {BetType::Umaren, 1, 0},
+      {BetType::Sanrentan, 1, 0},
+      {BetType::Tan, 0, 0},
+      {static_cast<BetType>(10), 12, 0},
       {BetType::Sanrentan, 2000000, 2147483647},
   };
   for (const Case& c : cases) {
