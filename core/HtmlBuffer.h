@@ -1,0 +1,106 @@
+#pragma once
+// A saved page held once for cursor-style scanning.
+//
+// The page parsers walk a page from marker to marker: cut up to an anchor,
+// take a cell, take the next cell, ... Each step drops the text before the
+// cursor. Holding the page once and moving an offset keeps a whole page scan
+// linear in its size, where cutting a string copy at every step would make
+// it quadratic.
+//
+// The text is kept as code points, so positions are the 1-based code-point
+// positions the parsers count in; every position below is counted in the
+// remaining text (the text after the cursor), 0 meaning "not found". The
+// tolerant-folded copy of the page (letter case, full/half width and
+// hiragana/katakana folded) is computed once, on the first tolerant search.
+//
+// Searches remember where each needle was last found, so asking again for a
+// marker that lies far ahead (or is absent) costs nothing until the cursor
+// passes it: a parser that tests its whole marker set at every step stays
+// linear.
+//
+// Copies share the page and are cheap; a copy is an independent cursor. Not
+// for use from several threads at once.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class HtmlBuffer {
+ public:
+  HtmlBuffer();
+  explicit HtmlBuffer(std::string_view utf8);
+  explicit HtmlBuffer(std::u32string codePoints);
+
+  // Upper-cases the remaining text; the cursor then stands at the start of
+  // the new page. The meeting and race page parsers compare their markers
+  // in upper case.
+  void ToUpper();
+
+  // The remaining text.
+  std::size_t Length() const { return page_->text.size() - cursor_; }
+  bool Empty() const { return Length() == 0; }
+  std::u32string_view View() const { return std::u32string_view(page_->text).substr(cursor_); }
+  std::string Text() const;
+  // The first n code points (all when shorter), as UTF-8.
+  std::string Left(std::size_t n) const;
+  // n code points from 1-based position pos (empty when pos is 0 or past the end).
+  std::string Mid(std::size_t pos, std::size_t n) const;
+
+  // Code points dropped since the page was loaded.
+  std::size_t Offset() const { return cursor_; }
+  // Drops the first n code points (all when shorter).
+  void Drop(std::size_t n);
+
+  // 1-based position of needle in the remaining text; 0 when absent or when
+  // the needle is empty.
+  std::size_t FindExact(std::string_view needle) const;
+  std::size_t FindTolerant(std::string_view needle) const;
+  std::size_t Find(std::string_view needle, bool tolerant) const {
+    return tolerant ? FindTolerant(needle) : FindExact(needle);
+  }
+  bool Contains(std::string_view needle) const { return FindExact(needle) != 0; }
+
+  // Exact positions of each marker (0 when absent).
+  std::vector<std::size_t> Positions(std::span<const std::string_view> markers) const;
+  // The index of the marker that comes first in the remaining text; on equal
+  // positions the earlier marker of the list wins; -1 when none is found.
+  int FirstOf(std::span<const std::string_view> markers) const;
+  int FirstOf(std::initializer_list<std::string_view> markers) const {
+    return FirstOf(std::span<const std::string_view>(markers.begin(), markers.size()));
+  }
+
+ private:
+  struct Page {
+    std::u32string text;
+    mutable std::once_flag foldOnce;
+    mutable std::u32string folded;  // filled on the first tolerant search
+  };
+  struct CachedFind {
+    std::u32string needle;  // folded when tolerant
+    bool tolerant = false;
+    std::size_t from = 0;  // absolute offset the search started at
+    std::size_t at = 0;    // absolute offset of the match, npos when absent
+    std::uint64_t lastUse = 0;
+  };
+
+  std::size_t FindAbsolute(std::u32string needle, bool tolerant) const;
+
+  std::shared_ptr<const Page> page_;
+  std::size_t cursor_ = 0;
+  mutable std::vector<CachedFind> cache_;
+  mutable std::uint64_t uses_ = 0;
+};
+
+// Of marker positions (0 = absent), the index of the smallest; on equal
+// positions the earliest wins; -1 when all are 0.
+int FirstFound(std::span<const std::size_t> positions);
+
+}  // namespace velmora

@@ -1,0 +1,478 @@
+#include "core/clsCommon.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "core/Text.h"
+#include "core/VbNumber.h"
+
+namespace velmora {
+namespace {
+
+// n code points of s from 1-based position start.
+std::string_view MidCp(std::string_view s, std::size_t start, std::size_t n) {
+  std::size_t from = text::ByteOffsetOfCodePoint(s, start - 1);
+  std::string_view rest = s.substr(from);
+  return rest.substr(0, text::ByteOffsetOfCodePoint(rest, n));
+}
+
+std::vector<std::string_view> SplitAt(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  std::size_t begin = 0;
+  for (std::size_t p = s.find(sep); p != std::string_view::npos; p = s.find(sep, begin)) {
+    parts.push_back(s.substr(begin, p - begin));
+    begin = p + 1;
+  }
+  parts.push_back(s.substr(begin));
+  return parts;
+}
+
+std::optional<double> NumberIn(std::string_view s, std::int32_t start, std::int32_t size) {
+  if (size > 0) {
+    if (start < 1) return std::nullopt;
+    s = MidCp(s, static_cast<std::size_t>(start), static_cast<std::size_t>(size));
+  }
+  return ParseNumber(s);
+}
+
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Whether byte `at` of code page 932 text is the second byte of a character.
+// Second bytes share values with ASCII (表 is 0x95 0x5C), so only a walk from
+// the start can tell.
+bool IsTrailByte(std::string_view bytes, std::size_t at) {
+  std::size_t i = 0;
+  while (i < at) i += IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+  return i > at;
+}
+
+std::string ReplaceNbsp(std::string s) {
+  if (s.find('&') == std::string::npos && s.find("\xEF\xBC\x86") == std::string::npos) return s;  // & or ＆
+  const std::u32string cps = text::ToU32(s);
+  const std::u32string folded = text::FoldTolerant(cps);
+  const std::u32string nbsp = text::FoldTolerant(std::u32string_view(U"&NBSP;"));
+  std::u32string out;
+  std::size_t from = 0;
+  for (std::size_t p = folded.find(nbsp); p != std::u32string::npos; p = folded.find(nbsp, from)) {
+    out.append(cps, from, p - from);
+    out.push_back(U' ');
+    from = p + nbsp.size();
+  }
+  out.append(cps, from);
+  return text::FromU32(out);
+}
+
+// The text from the cursor through the first character of `until`; the
+// cursor moves past `until`.
+std::string TakeThrough(HtmlBuffer& buf, std::string_view until, bool keepTags) {
+  std::size_t b = buf.FindExact(until);
+  std::string result = buf.Left(b);
+  if (!keepTags) result = clsCommon::RemoveTag(result);
+  std::size_t len = text::CodePointCount(until);
+  if (b + len > 0) buf.Drop(b + len - 1);
+  return result;
+}
+
+// Runs a cursor operation on a plain string through a buffer.
+template <typename Op>
+auto OnString(std::string& szSrc, Op&& op) {
+  HtmlBuffer buf(szSrc);
+  auto result = op(buf);
+  if (buf.Offset() > 0) szSrc = buf.Text();
+  return result;
+}
+
+void SortRange(std::span<std::int32_t> t, std::span<std::int32_t> ix, std::size_t lo, std::size_t hi, bool ascending) {
+  while (lo < hi) {
+    std::size_t m = (lo + hi) / 2;
+    const std::int32_t pivot = t[m];
+    const std::int32_t pivotIndex = ix[m];
+    t[m] = t[lo];
+    ix[m] = ix[lo];
+    std::size_t last = lo;
+    for (std::size_t j = lo + 1; j <= hi; ++j) {
+      if (ascending ? t[j] < pivot : t[j] > pivot) {
+        ++last;
+        clsCommon::Swaplong(t[last], t[j]);
+        clsCommon::Swaplong(ix[last], ix[j]);
+      }
+    }
+    t[lo] = t[last];
+    t[last] = pivot;
+    ix[lo] = ix[last];
+    ix[last] = pivotIndex;
+    // The two sides are sorted independently, so taking the smaller one
+    // first changes no result and bounds the recursion depth.
+    if (last - lo < hi - last) {
+      if (last > lo) SortRange(t, ix, lo, last - 1, ascending);
+      lo = last + 1;
+    } else {
+      SortRange(t, ix, last + 1, hi, ascending);
+      if (last == lo) return;
+      hi = last - 1;
+    }
+  }
+}
+
+}  // namespace
+
+clsCommon::clsCommon(const Environment& env) : env_(env), log_(env) {}
+
+// --- Lines of the program's files ------------------------------------------
+
+std::int32_t clsCommon::SeparateString(std::string_view szSrc, std::vector<std::string>& pieces,
+                                       std::string_view Separator) {
+  pieces.assign(10, std::string());
+  std::string_view rest = text::Trim(szSrc);
+  std::size_t slot = 1;
+  // The first search is tolerant; its match has as many code points as the separator.
+  std::size_t at = std::string_view::npos;
+  std::size_t end = 0;
+  if (std::size_t p = text::FindTolerant(rest, Separator)) {
+    at = text::ByteOffsetOfCodePoint(rest, p - 1);
+    end = text::ByteOffsetOfCodePoint(rest, p - 1 + text::CodePointCount(Separator));
+  }
+  while (at != std::string_view::npos) {
+    pieces[slot - 1] = std::string(rest.substr(0, at));
+    rest = text::Trim(rest.substr(end));
+    at = rest.find(Separator);
+    end = at + Separator.size();
+    ++slot;
+    if (slot > pieces.size()) pieces.resize(slot);
+  }
+  if (!rest.empty()) pieces[slot - 1] = std::string(rest);
+  return static_cast<std::int32_t>(slot);
+}
+
+std::string clsCommon::EraseComment(std::string_view szSrc) {
+  if (!szSrc.empty() && szSrc.front() == ';') return {};
+  std::string_view s = szSrc;
+  if (std::size_t sc = s.find(';'); sc != std::string_view::npos) s = text::Trim(s.substr(0, sc));
+  if (std::size_t tab = s.find('\t'); tab != std::string_view::npos && tab > 0) s = s.substr(0, tab);
+  std::string out;
+  out.reserve(s.size());
+  std::copy_if(s.begin(), s.end(), std::back_inserter(out), [](char c) { return c != '"'; });
+  return out;
+}
+
+std::int32_t clsCommon::GetLong(std::string_view szSrc, std::int32_t start, std::int32_t size) {
+  std::optional<double> v = NumberIn(szSrc, start, size);
+  if (!v) return 0;
+  double r = std::nearbyint(*v);  // halves to even
+  if (r < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
+      r > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return 0;
+  return static_cast<std::int32_t>(r);
+}
+
+float clsCommon::GetSingle(std::string_view szSrc, std::int32_t start, std::int32_t size) {
+  std::optional<double> v = NumberIn(szSrc, start, size);
+  if (!v || std::fabs(*v) > static_cast<double>(FLT_MAX)) return 0.0F;
+  return static_cast<float>(*v);
+}
+
+std::string clsCommon::TrimRight(std::string_view szSrc, std::int32_t length) {
+  if (length <= 0) return {};
+  const auto n = static_cast<std::size_t>(length);
+  std::string bytes = std::string(n, ' ') + text::EncodeCp932(szSrc);
+  std::size_t from = bytes.size() - n;
+  if (IsTrailByte(bytes, from)) bytes[from] = ' ';
+  return text::DecodeCp932(std::string_view(bytes).substr(from));
+}
+
+std::string clsCommon::TrimLeft(std::string_view szSrc, std::int32_t length) {
+  if (length <= 0) return {};
+  const auto n = static_cast<std::size_t>(length);
+  std::string bytes = text::EncodeCp932(szSrc) + std::string(n, ' ');
+  bytes.resize(n);
+  if (IsTrailByte(bytes, n)) bytes[n - 1] = ' ';  // the last byte begins a character cut in half
+  return text::DecodeCp932(bytes);
+}
+
+std::string clsCommon::RemoveLF(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return c != '\n'; });
+  return out.empty() ? std::string(text) : out;
+}
+
+std::string clsCommon::RemoveTAB(std::string_view szSrc) {
+  std::string out;
+  for (std::string_view piece : SplitAt(szSrc, '\t')) out.append(text::Trim(piece));
+  return out.empty() ? std::string(szSrc) : out;
+}
+
+// --- Saved pages --------------------------------------------------------------
+
+std::string clsCommon::RemoveTag(std::string_view szSrc) {
+  constexpr std::size_t npos = std::string_view::npos;
+  std::string out;
+  std::size_t i = 0;
+  std::size_t lt = szSrc.find('<');
+  std::size_t gt = szSrc.find('>');
+  while (i < szSrc.size()) {
+    if (lt != npos && lt < i) lt = szSrc.find('<', i);
+    if (gt != npos && gt < i) gt = szSrc.find('>', i);
+    if (lt == npos && gt == npos) {
+      out.append(szSrc.substr(i));
+      break;
+    }
+    if (lt != npos && gt != npos && lt < gt) {  // a whole tag
+      out.append(szSrc.substr(i, lt - i));
+      i = gt + 1;
+    } else if (gt != npos) {  // the end of a tag that began earlier
+      i = gt + 1;
+    } else {  // a tag that is never closed
+      out.append(szSrc.substr(i, lt - i));
+      break;
+    }
+  }
+  return std::string(text::Trim(ReplaceNbsp(std::move(out))));
+}
+
+std::size_t clsCommon::InstrHtml(const HtmlBuffer& text, std::string& needle) {
+  if (needle.empty()) return 0;
+  if (std::size_t p = text.FindTolerant(needle)) return p;
+  // Pages sometimes put two spaces in one gap between words.
+  const std::vector<std::string_view> words = SplitAt(needle, ' ');
+  for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+    std::string variant(words[0]);
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      variant += i == k + 1 ? "  " : " ";
+      variant += words[i];
+    }
+    if (std::size_t p = text.FindTolerant(variant)) {
+      needle = std::move(variant);
+      return p;
+    }
+  }
+  return 0;
+}
+
+std::size_t clsCommon::InstrHtml(std::string_view text, std::string& needle) {
+  if (text.empty()) return 0;
+  return InstrHtml(HtmlBuffer(text), needle);
+}
+
+std::string clsCommon::GetHtmlText(HtmlBuffer& szSrc, std::string& Separator1, std::string_view Separator2,
+                                   bool FuzyMode, bool Tag) {
+  std::size_t a = FuzyMode ? szSrc.FindExact(Separator1) : InstrHtml(szSrc, Separator1);
+  if (a == 0) return {};
+  szSrc.Drop(a - 1);
+  return TakeThrough(szSrc, Separator2, Tag);
+}
+
+std::string clsCommon::GetHtmlText(HtmlBuffer& szSrc, std::string_view Separator1, std::string_view Separator2,
+                                   bool FuzyMode, bool Tag) {
+  std::string separator(Separator1);
+  return GetHtmlText(szSrc, separator, Separator2, FuzyMode, Tag);
+}
+
+std::string clsCommon::GetHtmlText(std::string& szSrc, std::string& Separator1, std::string_view Separator2,
+                                   bool FuzyMode, bool Tag) {
+  return OnString(szSrc, [&](HtmlBuffer& buf) { return GetHtmlText(buf, Separator1, Separator2, FuzyMode, Tag); });
+}
+
+std::string clsCommon::GetHtmlText(std::string& szSrc, std::string_view Separator1, std::string_view Separator2,
+                                   bool FuzyMode, bool Tag) {
+  std::string separator(Separator1);
+  return GetHtmlText(szSrc, separator, Separator2, FuzyMode, Tag);
+}
+
+void clsCommon::CutHtmlText(HtmlBuffer& szSrc, std::string& Separator, bool FuzyMode) {
+  std::size_t a = FuzyMode ? InstrHtml(szSrc, Separator) : szSrc.FindExact(Separator);
+  if (a > 0) szSrc.Drop(a + text::CodePointCount(Separator) - 1);
+}
+
+void clsCommon::CutHtmlText(HtmlBuffer& szSrc, std::string_view Separator, bool FuzyMode) {
+  std::string separator(Separator);
+  CutHtmlText(szSrc, separator, FuzyMode);
+}
+
+void clsCommon::CutHtmlText(std::string& szSrc, std::string& Separator, bool FuzyMode) {
+  OnString(szSrc, [&](HtmlBuffer& buf) {
+    CutHtmlText(buf, Separator, FuzyMode);
+    return 0;
+  });
+}
+
+void clsCommon::CutHtmlText(std::string& szSrc, std::string_view Separator, bool FuzyMode) {
+  std::string separator(Separator);
+  CutHtmlText(szSrc, separator, FuzyMode);
+}
+
+std::string clsCommon::GetHtmlLine(HtmlBuffer& szSrc, std::int64_t start, std::string_view marker) {
+  if (start <= 0) return {};
+  szSrc.Drop(static_cast<std::size_t>(start - 1));
+  return TakeThrough(szSrc, marker, false);
+}
+
+std::string clsCommon::GetHtmlLine(std::string& szSrc, std::int64_t start, std::string_view marker) {
+  return OnString(szSrc, [&](HtmlBuffer& buf) { return GetHtmlLine(buf, start, marker); });
+}
+
+// --- Flag words and sorting -----------------------------------------------------
+
+bool clsCommon::GetBit(std::int32_t value, std::int32_t bit) {
+  if (bit < 1 || bit > 31) return false;
+  const std::int32_t mask = std::int32_t{1} << (bit - 1);
+  return (value & mask) == mask;
+}
+
+std::int32_t clsCommon::SetBit(std::int32_t value, std::int32_t bit, bool flag) {
+  if (bit < 1 || bit > 31) return value;
+  const std::int32_t mask = std::int32_t{1} << (bit - 1);
+  return flag ? (value | mask) : (value & (0x7FFFFFFF - mask));
+}
+
+std::string clsCommon::BitToString(std::int32_t value) {
+  std::string out;
+  out.reserve(31);
+  for (std::int32_t bit = 31; bit >= 1; --bit) out.push_back(GetBit(value, bit) ? '1' : '0');
+  return out;
+}
+
+void clsCommon::Swaplong(std::int32_t& a, std::int32_t& b) { std::swap(a, b); }
+
+void clsCommon::QuickSort(std::span<std::int32_t> target, std::span<std::int32_t> Index, std::int32_t startNo,
+                          std::int32_t endNo, std::int32_t SortMode) {
+  if (SortMode != 1 && SortMode != 2) return;
+  if (startNo < 0 || startNo >= endNo) return;
+  const auto hi = static_cast<std::size_t>(endNo);
+  if (hi >= target.size() || hi >= Index.size()) return;
+  SortRange(target, Index, static_cast<std::size_t>(startNo), hi, SortMode == 1);
+}
+
+// --- Paths and files ---------------------------------------------------------------
+
+std::string clsCommon::GetPath(std::string_view szSRCPath) {
+  std::size_t p = szSRCPath.rfind('/');
+  return std::string(p == std::string_view::npos ? szSRCPath : szSRCPath.substr(0, p + 1));
+}
+
+std::string clsCommon::GetFilename(std::string_view szSRCPath) {
+  std::size_t p = szSRCPath.rfind('/');
+  return std::string(p == std::string_view::npos ? szSRCPath : szSRCPath.substr(p + 1));
+}
+
+std::string clsCommon::ConcatenateFilePath(std::string_view path, std::string_view file) {
+  std::string out(path);
+  // An empty folder stays relative: joining it with "/" would point at the root.
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += file;
+  return out;
+}
+
+bool clsCommon::MakeFolders(const std::filesystem::path& szSRCPath) {
+  namespace fs = std::filesystem;
+  const std::string given = szSRCPath.string();
+  const std::vector<std::string_view> pieces = SplitAt(given, '/');
+  fs::path running = szSRCPath.is_absolute() ? fs::path("/") : fs::path();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].empty()) continue;
+    if (i + 1 == pieces.size() && pieces[i].find('.') != std::string_view::npos) break;  // the file name
+    running /= pieces[i];
+    std::error_code ec;
+    if (fs::is_directory(running, ec)) continue;
+    if (fs::exists(running, ec)) {
+      ec = std::make_error_code(std::errc::not_a_directory);
+    } else {
+      fs::create_directory(running, ec);
+    }
+    if (ec) {
+      log_.WriteLog("MakeFolder", 0, ec.message() + "(" + given + ")");
+      return false;
+    }
+  }
+  return true;
+}
+
+void clsCommon::ChangeFileTime(const std::filesystem::path& szFile, DateTime mDate) {
+  int fd = ::open(szFile.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return;
+  timespec times[2]{};
+  times[0].tv_sec = static_cast<time_t>(mDate.ToUnixLocal());
+  times[1] = times[0];
+  ::futimens(fd, times);
+  ::close(fd);
+}
+
+bool clsCommon::IsExists(const std::filesystem::path& path) const {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::exists(path.is_absolute() ? path : env_.programFolder / path, ec);
+}
+
+std::string clsCommon::LoadFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return {};
+  return text::DecodeCp932(bytes);
+}
+
+// --- Dates and numbers ---------------------------------------------------------------
+
+namespace {
+
+// The value of `count` ASCII digits at 1-based position start; -1 when they are not all digits.
+int DigitsAt(std::string_view s, std::int32_t start, std::size_t count) {
+  if (start < 1) return -1;
+  std::string_view d = MidCp(s, static_cast<std::size_t>(start), count);
+  if (d.size() != count) return -1;
+  int v = 0;
+  for (char c : d) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+DateTime clsCommon::GetTime(std::string_view szSrc, std::int32_t start) {
+  int hour = DigitsAt(szSrc, start, 2);
+  int minute = start > 0 ? DigitsAt(szSrc, start + 2, 2) : -1;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return DateTime();
+  return DateTime::FromTime(hour, minute);
+}
+
+DateTime clsCommon::GetDate(std::string_view szSrc, std::int32_t start) {
+  int year = DigitsAt(szSrc, start, 4);
+  int month = start > 0 ? DigitsAt(szSrc, start + 4, 2) : -1;
+  int day = start > 0 ? DigitsAt(szSrc, start + 6, 2) : -1;
+  if (year < 0 || !IsValidDate(year, month, day)) return DateTime();
+  return DateTime::FromDate(year, month, day);
+}
+
+DateTime clsCommon::GetDateTime(std::string_view szSrc) { return DateTime::Parse(szSrc).value_or(DateTime()); }
+
+double clsCommon::RoundUp(double value) { return value < 0 ? -std::ceil(-value) : std::ceil(value); }
+
+double clsCommon::RoundOff(double value) { return RoundHalfAway(value, 0); }
+
+double clsCommon::GetRatio(double number, double max) { return max <= 0 ? 0.0 : number / max; }
+
+std::int32_t clsCommon::GetLastDay(DateTime date) {
+  CivilDateTime c = date.ToCivil();
+  return DaysInMonth(c.year, c.month);
+}
+
+void clsCommon::SwitchFlag(std::int32_t& flag, std::int32_t max) { flag = flag >= max ? 0 : flag + 1; }
+
+std::int64_t clsCommon::GetPerformance() const { return env_.clock.TickMs(); }
+
+}  // namespace velmora
