@@ -22,20 +22,27 @@ std::filesystem::path clsLog::TodayFile() const {
 }
 
 void clsLog::StartLog(std::string_view mes, std::int32_t number) {
-  std::string line = "\"" + env_.clock.Now().Format("yyyy/mm/dd hh:nn:ss") + "\",\"■ProcessStart■\",\"" +
-                     std::to_string(number) + "\",\"" + std::string(mes) + "\"";
-  Append(line);
+  Append({Stamp(), "■ProcessStart■", std::to_string(number), std::string(mes)});
   startTick_ = env_.clock.TickMs();
 }
 
 void clsLog::WriteLog(std::string_view head, std::int32_t number, std::string_view szMes) {
   std::int64_t elapsed = std::llabs(env_.clock.TickMs() - startTick_);
-  std::string line = "\"" + env_.clock.Now().Format("yyyy/mm/dd hh:nn:ss") + "\",\"" + std::string(head) + "\",\"" +
-                     std::to_string(number) + "\",\"" + std::string(szMes) + "\",\"" + std::to_string(elapsed) + "\"";
-  Append(line);
+  Append({Stamp(), std::string(head), std::to_string(number), std::string(szMes), std::to_string(elapsed)});
 }
 
-void clsLog::Append(const std::string& line) {
+std::string clsLog::Stamp() const { return env_.clock.Now().Format("yyyy/mm/dd hh:nn:ss"); }
+
+void clsLog::Append(std::initializer_list<std::string> fields) {
+  // Every field in double quotes, separated by commas; quotes inside a
+  // field are written as they are.
+  std::string line;
+  for (const std::string& f : fields) {
+    if (!line.empty()) line += ',';
+    line += '"';
+    line += f;
+    line += '"';
+  }
   std::filesystem::path file = TodayFile();
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);

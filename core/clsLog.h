@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,8 @@ class clsLog {
   int FailedWrites() const { return failures_; }
 
  private:
-  void Append(const std::string& line);
+  std::string Stamp() const;
+  void Append(std::initializer_list<std::string> fields);
 
   const Environment& env_;
   std::filesystem::path folder_;
