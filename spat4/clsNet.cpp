@@ -1,0 +1,272 @@
+#include "spat4/clsNet.h"
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "core/Text.h"
+#include "spat4/CurlShare.h"
+
+namespace velmora {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; Trident/4.0)";
+constexpr char kGetAccept[] =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg,application/vnd.ms-excel, */*";
+constexpr char kGetLanguage[] = "Accept-Language: ja,en-us;q=0.7,zh-cn;q=0.3";
+constexpr char kFormType[] = "Content-Type: application/x-www-form-urlencoded";
+constexpr long kMaxRedirects = 20;
+constexpr int kPumpIntervalMs = 50;
+
+std::mutex& DefaultCaMutex() {
+  static std::mutex m;
+  return m;
+}
+std::string& DefaultCaBundle() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+namespace netdetail {
+
+// What the callbacks of one transfer see.
+struct Transfer {
+  std::string body;
+  bool tooBig = false;
+  bool awaitingAnswer = false;  // the request went out: the idle limit runs
+  SteadyClock::time_point lastActivity = SteadyClock::now();
+  std::exception_ptr error;
+
+  void Touch() { lastActivity = SteadyClock::now(); }
+};
+
+struct HeaderList {
+  curl_slist* list = nullptr;
+  ~HeaderList() { curl_slist_free_all(list); }
+  bool Add(const char* line) {
+    curl_slist* grown = curl_slist_append(list, line);
+    if (grown == nullptr) return false;
+    list = grown;
+    return true;
+  }
+};
+
+}  // namespace netdetail
+
+namespace {
+
+using netdetail::HeaderList;
+using netdetail::Transfer;
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  try {
+    if (t.body.size() + n > clsNet::kMaxResponseBytes) {
+      t.tooBig = true;
+      return 0;  // ends the transfer with a write error
+    }
+    t.body.append(data, n);
+    t.Touch();
+    return n;
+  } catch (...) {
+    t.error = std::current_exception();
+    return 0;
+  }
+}
+
+size_t OnHeader(char*, size_t size, size_t count, void* user) {
+  static_cast<Transfer*>(user)->Touch();
+  return size * count;
+}
+
+// A new connection is being made (also for a redirect to another host): only
+// the connect time-out applies until the request goes out.
+int OnSocket(void* user, curl_socket_t, curlsocktype) {
+  static_cast<Transfer*>(user)->awaitingAnswer = false;
+  return CURL_SOCKOPT_OK;
+}
+
+// The connection is ready (new or reused) and the request goes out now.
+int OnRequestSent(void* user, char*, char*, int, int) {
+  auto& t = *static_cast<Transfer*>(user);
+  t.awaitingAnswer = true;
+  t.Touch();
+  return CURL_PREREQFUNC_OK;
+}
+
+// Removes the easy handle from the multi handle however the transfer ends.
+struct Attached {
+  CURLM* multi;
+  CURL* easy;
+  ~Attached() { curl_multi_remove_handle(multi, easy); }
+};
+
+// Host names as the callers give them: letters, digits, '.', '-', '_', an
+// optional ":port" and IPv6 brackets. Anything else (a scheme, a path, user
+// data) would change which site the form goes to.
+bool IsPlainHost(std::string_view host) {
+  if (host.empty()) return false;
+  for (char c : host) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+clsNet::clsNet(const Environment& env) : env_(env), log_(env) {
+  CurlShare::Instance();  // global libcurl set-up before the first handle
+  multi_ = curl_multi_init();
+  std::lock_guard lock(DefaultCaMutex());
+  caBundle_ = DefaultCaBundle();
+}
+
+clsNet::~clsNet() {
+  if (multi_ != nullptr) curl_multi_cleanup(multi_);
+}
+
+void clsNet::SetDefaultCaBundle(std::string_view path) {
+  std::lock_guard lock(DefaultCaMutex());
+  DefaultCaBundle() = path;
+}
+
+void clsNet::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive) {
+  connectTimeout_ = connect;
+  receiveTimeout_ = receive;
+}
+
+int clsNet::GetHttp(std::string_view szUrl, std::string& buffer) {
+  buffer.clear();
+  if (szUrl.empty()) return -1;
+  long code = 0;
+  return Perform(std::string(szUrl), nullptr, std::string(), buffer, code);
+}
+
+int clsNet::PostHttp(std::string_view url, std::string& buffer, std::string_view szTgt, std::string_view szPost) {
+  buffer.clear();
+  if (url.empty()) return -1;
+  long code = CURLE_URL_MALFORMAT;
+  int result = -1;
+  if (IsPlainHost(url)) {
+    std::string address = (useSSL_ ? "https://" : "http://") + std::string(url);
+    if (szTgt.empty() || szTgt.front() != '/') address += '/';
+    address += szTgt;
+    const std::string form = text::EncodeCp932(szPost);
+    result = Perform(address, &form, referer_.empty() ? address : referer_, buffer, code);
+  }
+  if (result == -1) log_.WriteLog("PostHttp", 0, "Error=" + std::to_string(code));
+  return result;
+}
+
+int clsNet::Perform(const std::string& address, const std::string* form, const std::string& referer,
+                    std::string& buffer, long& failureCode) {
+  failureCode = CURLE_FAILED_INIT;
+  if (multi_ == nullptr) return -1;
+  std::unique_lock transferLock(CurlShare::Instance().TransferMutex());
+  if (busy_) {  // asked again from an event handler during our own transfer
+    failureCode = CURLE_RECURSIVE_API_CALL;
+    return -1;
+  }
+  busy_ = true;
+  struct Release {
+    bool& flag;
+    ~Release() { flag = false; }
+  } release{busy_};
+
+  // The callbacks' state and the header list outlive the handle using them.
+  Transfer t;
+  HeaderList headers;
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
+  if (!easy) return -1;
+  try {
+    CURLcode rc = Configure(easy.get(), address, form, referer, t, headers);
+    if (rc == CURLE_OK) rc = Run(easy.get(), t);
+    if (t.error) std::rethrow_exception(t.error);
+    long status = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (rc != CURLE_OK || t.body.empty()) {
+      failureCode = rc != CURLE_OK ? static_cast<long>(rc) : status;
+      return -1;
+    }
+    buffer = std::move(t.body);
+    return static_cast<int>(buffer.size());
+  } catch (...) {
+    buffer.clear();
+    if (debugMode_) throw;
+    failureCode = CURLE_ABORTED_BY_CALLBACK;
+    return -1;
+  }
+}
+
+CURLcode clsNet::Configure(CURL* h, const std::string& address, const std::string* form, const std::string& referer,
+                           Transfer& t, HeaderList& headers) {
+  bool ok = curl_easy_setopt(h, CURLOPT_SHARE, CurlShare::Instance().Handle()) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_COOKIEFILE, "") == CURLE_OK;  // cookie engine on, the jar is the share's
+  // The request line and headers.
+  ok &= curl_easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK;
+  if (form == nullptr) {
+    ok &= headers.Add(kGetAccept) && headers.Add(kGetLanguage);
+  } else {
+    // No accept types, and no "Expect: 100-continue" pause before the form.
+    ok &= headers.Add("Accept:") && headers.Add(kFormType) && headers.Add("Expect:");
+    ok &= curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size())) == CURLE_OK;
+    ok &= curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, form->c_str()) == CURLE_OK;
+    ok &= curl_easy_setopt(h, CURLOPT_REFERER, referer.c_str()) == CURLE_OK;
+  }
+  ok &= headers.Add("Cache-Control: no-cache") && headers.Add("Pragma: no-cache");
+  ok &= curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list) == CURLE_OK;
+  // Connection.
+  ok &= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout_.count())) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+  if (!useProxy_) ok &= curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+  if (!caBundle_.empty()) ok &= curl_easy_setopt(h, CURLOPT_CAINFO, caBundle_.c_str()) == CURLE_OK;
+  // The answer.
+  ok &= curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes)) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_WRITEDATA, &t) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_HEADERDATA, &t) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, &OnSocket) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_SOCKOPTDATA, &t) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &OnRequestSent) == CURLE_OK;
+  ok &= curl_easy_setopt(h, CURLOPT_PREREQDATA, &t) == CURLE_OK;
+  return ok ? CURLE_OK : CURLE_FAILED_INIT;
+}
+
+CURLcode clsNet::Run(CURL* easy, Transfer& t) {
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  Attached attached{multi_, easy};
+  env_.ui.ProcessEvents();
+  int running = 1;
+  for (;;) {
+    if (curl_multi_perform(multi_, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (running == 0) break;
+    if (t.awaitingAnswer && SteadyClock::now() - t.lastActivity > receiveTimeout_) return CURLE_OPERATION_TIMEDOUT;
+    env_.ui.ProcessEvents();
+    if (curl_multi_poll(multi_, nullptr, 0, kPumpIntervalMs, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+  }
+  CURLcode result = CURLE_FAILED_INIT;
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) result = msg->data.result;
+  }
+  return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,117 @@
+#pragma once
+// The HTTP client of the site access: one page per call, GET of a full
+// address or POST of a form to a host and path, answered with the raw bytes.
+//
+// Connections and cookies. Every call makes its own libcurl easy handle (so
+// no option of one call leaks into the next), driven by the multi handle the
+// object keeps, and attaches it to the process-wide share of CurlShare:
+// cookies, DNS answers, TLS sessions and idle connections belong to the
+// process, not to the handle or the object. A cookie set by the
+// login therefore goes with every later request of any clsNet, and a series
+// of pages from one host is fetched over one kept-alive HTTPS connection
+// with one TLS handshake. Destroying a clsNet leaves its connections in the
+// pool for the next one.
+//
+// Events. The call drives the transfer itself and lets pending window events
+// run (UserInterface::ProcessEvents) before the request and then between
+// network waits of at most 50 ms, so windows stay live during a long page.
+// Starting another request on the same object from such an event fails
+// (-1); another object may.
+//
+// Time-outs: the connect time-out covers name look-up, TCP and TLS set-up;
+// the receive time-out is an idle limit (no byte arrived for that long after
+// the request went out), never a limit on the whole transfer, so a slow but
+// live big page still arrives. Both 15 s.
+//
+// Safety: certificates are always checked (peer and host name) against the
+// system store or, when set, one CA bundle file; only http and https are
+// spoken, also on redirects; an answer above 64 MiB is refused.
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "core/Environment.h"
+#include "core/clsLog.h"
+
+namespace velmora {
+
+namespace netdetail {
+struct Transfer;
+struct HeaderList;
+}  // namespace netdetail
+
+class clsNet {
+ public:
+  static constexpr std::size_t kMaxResponseBytes = 64u * 1024u * 1024u;
+  static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+
+  explicit clsNet(const Environment& env);
+  ~clsNet();
+  clsNet(const clsNet&) = delete;
+  clsNet& operator=(const clsNet&) = delete;
+
+  // GET of a full http or https address. Returns the number of bytes
+  // received (> 0), with exactly those bytes in `buffer`, or -1 (buffer
+  // empty): no answer, an empty body, a refused certificate, a time-out.
+  // An HTTP error status with a body counts as an answer.
+  int GetHttp(std::string_view szUrl, std::string& buffer);
+
+  // POST of the form `szPost` (UTF-8 text, sent in code page 932) to the
+  // host `url` (a host name, optionally with ":port") and the path `szTgt`
+  // (with an optional query), over https when UseSSL. Results as GetHttp; a
+  // -1 is logged as "PostHttp", 0, "Error=" and the libcurl error code, or
+  // the HTTP status when the answer had no body. The body is never logged.
+  int PostHttp(std::string_view url, std::string& buffer, std::string_view szTgt, std::string_view szPost);
+
+  // POST over https (port 443) instead of http (port 80).
+  void SetUseSSL(bool on) { useSSL_ = on; }
+  bool UseSSL() const { return useSSL_; }
+  // Referrer of a POST; empty sends the POST's own address (scheme, host and
+  // path).
+  void SetReferer(std::string_view referer) { referer_ = referer; }
+  const std::string& Referer() const { return referer_; }
+  // true: the proxy named by the environment (https_proxy, http_proxy,
+  // no_proxy); false: always direct, whatever the environment says.
+  void SetUseProxy(bool on) { useProxy_ = on; }
+  bool UseProxy() const { return useProxy_; }
+  // true: an exception raised inside a call (out of memory, an event
+  // handler's) reaches the caller; false: the call ends with -1.
+  void SetDebugMode(bool on) { debugMode_ = on; }
+  bool DebugMode() const { return debugMode_; }
+
+  // CA certificates (PEM file) trusted for https; empty = the system store.
+  // New objects start with the process default.
+  void SetCaBundle(std::string_view path) { caBundle_ = path; }
+  const std::string& CaBundle() const { return caBundle_; }
+  static void SetDefaultCaBundle(std::string_view path);
+
+  // For tests; the defaults are kDefaultTimeout.
+  void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+
+ private:
+  // One transfer: a GET when `form` is null. On -1, `failureCode` holds the
+  // libcurl error code, or the HTTP status when the answer had no body.
+  int Perform(const std::string& address, const std::string* form, const std::string& referer, std::string& buffer,
+              long& failureCode);
+  CURLcode Configure(CURL* h, const std::string& address, const std::string* form, const std::string& referer,
+                     netdetail::Transfer& t, netdetail::HeaderList& headers);
+  CURLcode Run(CURL* easy, netdetail::Transfer& t);
+
+  const Environment& env_;
+  clsLog log_;
+  CURLM* multi_ = nullptr;
+  bool busy_ = false;
+
+  bool useSSL_ = false;
+  std::string referer_;
+  bool useProxy_ = false;
+  bool debugMode_ = false;
+  std::string caBundle_;
+  std::chrono::milliseconds connectTimeout_ = kDefaultTimeout;
+  std::chrono::milliseconds receiveTimeout_ = kDefaultTimeout;
+};
+
+}  // namespace velmora
