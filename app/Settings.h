@@ -19,8 +19,8 @@ struct Settings {
   std::string Data;     // root of the per-date tree; program folder + "/data/"
   std::string Archive;  // day archives; program folder + "/archive"
   // [Pat]
-  std::string Output1;  // PAT98 output folder; the program folder
-  std::string Output2;  // PAT V50 output folder; the program folder
+  std::string Output1;    // PAT98 output folder; the program folder
+  std::string Output2;    // PAT V50 output folder; the program folder
   std::int32_t PAT1 = 0;  // 1 = write PAT98 files
   std::int32_t PAT2 = 0;  // 1 = write PAT V50 files
   // [Network] (kept and edited; the HTTP client uses fixed values)
@@ -34,7 +34,7 @@ struct Settings {
   std::int32_t Option3 = 0;  // mouse wheel in the odds browser
   std::int32_t Option4 = 0;  // keep downloaded pages after conversion
   std::int32_t Option5 = 0;
-  std::int32_t Font = 1;  // index into FontSizes
+  std::int32_t Font = 1;          // index into FontSizes
   std::int32_t LoginWait = 5000;  // ms before typing the login keys
   std::string UserUrl;
   // [PrivateInfo]: never log, print or show these.

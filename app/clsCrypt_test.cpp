@@ -67,12 +67,12 @@ TEST(clsCrypt, UnreadableTextsGiveZero) {
   };
   const Case cases[] = {
       {"", 0},
-      {"0", 0},                     // no whole pair
-      {"0113213", 123},             // an odd last character is left out
-      {"ZZ", 0},                    // not hexadecimal: 0 XOR 0
-      {"Z1Z2", 12},                 // non-hex key digits count as 0
-      {"0F", 0},                    // 15 is not a digit
-      {"0a1b", 0},                  // 10, 10
+      {"0", 0},                       // no whole pair
+      {"0113213", 123},               // an odd last character is left out
+      {"ZZ", 0},                      // not hexadecimal: 0 XOR 0
+      {"Z1Z2", 12},                   // non-hex key digits count as 0
+      {"0F", 0},                      // 15 is not a digit
+      {"0a1b", 0},                    // 10, 10
       {"0102030405060708090000", 0},  // does not fit 32 bits
       {"010203040506070809", 123456789},
   };

@@ -64,8 +64,8 @@ bool mMain::SaveSettings() {
 
 bool mMain::InitFolders() {
   bool ok = true;
-  for (const std::string& folder : {FolderText(env_.programFolder / "Odds"), Settings.Output1, Settings.Output2,
-                                    Settings.Archive, Settings.Data}) {
+  for (const std::string& folder :
+       {FolderText(env_.programFolder / "Odds"), Settings.Output1, Settings.Output2, Settings.Archive, Settings.Data}) {
     ok = MakeFolder(folder) && ok;
   }
   log_.WriteLog(kStartHeading, 0, "フォルダ初期化");

@@ -46,15 +46,19 @@ TEST_F(MainFixture, FirstRunWritesEveryDefault) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(IniText(),
             "[Position]\r\nOddsLEFT=0\r\nOddsTOP=0\r\nLastDate=1899/12/30\r\n"
-            "[Folder]\r\nData=" + home + "/data/\r\nArchive=" + home + "/archive\r\n"
-            "[Pat]\r\nOutput1=" + home + "\r\nOutput2=" + home + "\r\nPAT1=0\r\nPAT2=0\r\n"
-            "[Network]\r\nTimeOut1=15\r\nTimeOut2=30\r\nDialUp=0\r\nProxy=0\r\n"
-            "[Option]\r\nOption1=1\r\nOption2=0\r\nOption3=0\r\nOption4=0\r\nOption5=0\r\nFont=1\r\n"
-            "LoginWait=5000\r\nUserURL=\r\n"
-            ";★注意！\r\n;ここから先は、個人情報がふくまれております\r\n"
-            ";第3者の目にとまらないように、注意してください\r\n"
-            ";メールなどで設定ファイルを送信する場合、ここから\r\n;先を削ってください\r\n"
-            "[PrivateInfo]\r\nID=0\r\nPass=\r\nBirth=1899/12/30\r\n");
+            "[Folder]\r\nData=" +
+                home + "/data/\r\nArchive=" + home +
+                "/archive\r\n"
+                "[Pat]\r\nOutput1=" +
+                home + "\r\nOutput2=" + home +
+                "\r\nPAT1=0\r\nPAT2=0\r\n"
+                "[Network]\r\nTimeOut1=15\r\nTimeOut2=30\r\nDialUp=0\r\nProxy=0\r\n"
+                "[Option]\r\nOption1=1\r\nOption2=0\r\nOption3=0\r\nOption4=0\r\nOption5=0\r\nFont=1\r\n"
+                "LoginWait=5000\r\nUserURL=\r\n"
+                ";★注意！\r\n;ここから先は、個人情報がふくまれております\r\n"
+                ";第3者の目にとまらないように、注意してください\r\n"
+                ";メールなどで設定ファイルを送信する場合、ここから\r\n;先を削ってください\r\n"
+                "[PrivateInfo]\r\nID=0\r\nPass=\r\nBirth=1899/12/30\r\n");
   for (const char* folder : {"Odds", "data", "archive"}) EXPECT_TRUE(std::filesystem::is_directory(dir / folder));
   EXPECT_EQ(LogText(),
             "\"2010/03/13 09:30:00\",\"■ProcessStart■\",\"0\",\"システム起動\"\r\n"

@@ -257,8 +257,8 @@ bool clsIniFile::SetString(std::string_view strKey, std::string_view strValue) c
   std::string encodedValue = text::EncodeCp932(strValue);
   std::vector<SectionBody> bodies = FindSections(lines, NameMatcher(section));
   if (bodies.empty()) {
-    std::string added = std::string(LineBreakBefore(bytes, bytes.size())) + "[" + text::EncodeCp932(section) +
-                        "]\r\n" + text::EncodeCp932(key) + "=" + encodedValue + "\r\n";
+    std::string added = std::string(LineBreakBefore(bytes, bytes.size())) + "[" + text::EncodeCp932(section) + "]\r\n" +
+                        text::EncodeCp932(key) + "=" + encodedValue + "\r\n";
     return WriteBytes(bytes + added);
   }
   const SectionBody& body = bodies.front();
@@ -287,7 +287,8 @@ bool clsIniFile::DeleteKeyName(std::string_view strKey) const {
   std::vector<std::pair<std::size_t, std::size_t>> ranges;
   for (const SectionBody& body : FindSections(lines, NameMatcher(section_))) {
     for (std::size_t i = body.first; i < body.last; ++i) {
-      if (lines[i].kind == LineKind::Key && key.Matches(lines[i].name)) ranges.emplace_back(lines[i].begin, lines[i].next);
+      if (lines[i].kind == LineKind::Key && key.Matches(lines[i].name))
+        ranges.emplace_back(lines[i].begin, lines[i].next);
     }
   }
   if (ranges.empty()) return true;
