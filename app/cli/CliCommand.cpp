@@ -1,0 +1,24 @@
+#include "app/cli/CliCommand.h"
+
+namespace velmora::cli {
+
+int CliContext::Fail(std::string_view message, int status) const {
+  err << "velmora-cli: " << message << "\n";
+  return status;
+}
+
+const std::vector<CliCommand>& Commands() {
+  static const std::vector<CliCommand> table = {
+      {"settings", "", "start up without windows and print the effective settings", RunSettings},
+  };
+  return table;
+}
+
+const CliCommand* FindCommand(std::string_view name) {
+  for (const CliCommand& c : Commands()) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,14 @@
+#pragma once
+// Dates on the command line: YYYY-MM-DD, or "today" (the clock's day).
+
+#include <optional>
+#include <string_view>
+
+#include "core/Clock.h"
+#include "core/DateTime.h"
+
+namespace velmora::cli {
+
+std::optional<DateTime> ParseCliDate(std::string_view text, const Clock& clock);
+
+}  // namespace velmora::cli

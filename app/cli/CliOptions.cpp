@@ -1,0 +1,71 @@
+#include "app/cli/CliOptions.h"
+
+#include <string_view>
+
+namespace velmora::cli {
+namespace {
+
+// "--name VALUE" or "--name=VALUE" at argv[i]; advances i past the value.
+// Returns 1 when taken, 0 when argv[i] is another argument, -1 when the
+// value is missing.
+int TakeValue(std::string_view name, int argc, const char* const* argv, int& i, std::string& value) {
+  std::string_view a = argv[i];
+  if (a == name) {
+    if (i + 1 >= argc) return -1;
+    value = argv[++i];
+    return 1;
+  }
+  if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
+    value = a.substr(name.size() + 1);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool ParseGlobalOptions(int argc, const char* const* argv, GlobalOptions& options, std::string& error) {
+  struct Valued {
+    std::string_view name;
+    std::string* value;
+  };
+  const Valued valued[] = {{"--home", &options.home}, {"--site", &options.site}, {"--ca-file", &options.caFile}};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    bool taken = false;
+    for (const Valued& v : valued) {
+      int r = TakeValue(v.name, argc, argv, i, *v.value);
+      if (r < 0) {
+        error = "option " + std::string(v.name) + " needs a value";
+        return false;
+      }
+      taken = taken || r > 0;
+      if (taken) break;
+    }
+    if (taken) continue;
+    if (a == "--help" || a == "-h") {
+      options.help = true;
+    } else if (a == "--debug") {
+      options.debug = true;
+    } else if (a == "--odds-time") {
+      options.oddsTime = true;
+    } else if (options.command.empty() && !a.starts_with("-")) {
+      options.command = a;
+    } else if (!options.command.empty()) {
+      options.args.emplace_back(a);
+    } else {
+      error = "unknown option " + std::string(a);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string SwitchText(const GlobalOptions& options) {
+  std::string text;
+  if (options.debug) text += "/debug";
+  if (options.oddsTime) text += text.empty() ? "/OddsTime" : " /OddsTime";
+  return text;
+}
+
+}  // namespace velmora::cli

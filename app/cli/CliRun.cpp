@@ -1,0 +1,71 @@
+#include "app/cli/CliRun.h"
+
+#include <string>
+
+#include "app/cli/CliCommand.h"
+#include "core/Clock.h"
+#include "core/UserInterface.h"
+
+namespace velmora::cli {
+namespace {
+
+void PrintHelp(std::ostream& out) {
+  out << "usage: velmora-cli [options] COMMAND [arguments]\n"
+         "\n"
+         "options:\n"
+         "  --home DIR       program folder (settings, data, log)\n"
+         "  --site URL       SPAT4 base address (https only), over Site.ini\n"
+         "  --ca-file FILE   CA bundle for the site's certificate, over Site.ini\n"
+         "  --odds-time      start as with /OddsTime (data folder from the settings)\n"
+         "  --debug          start as with /debug\n"
+         "  --help           this text\n"
+         "\n"
+         "commands:\n";
+  for (const CliCommand& c : Commands()) {
+    std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
+    out << "  " << head << std::string(head.size() < 16 ? 16 - head.size() : 1, ' ') << c.summary << "\n";
+  }
+  out << "\nDates are YYYY-MM-DD or today.\n";
+}
+
+// Site.ini in the program folder, then the command-line overrides; the exit
+// status of a value that is not acceptable, or kExitOk.
+int LoadSite(const GlobalOptions& options, const std::filesystem::path& folder, SiteConfig& site, std::string& error) {
+  if (!site.Load(folder, error)) return kExitFailed;
+  if (!options.site.empty() && !site.SetSiteUrl(options.site, error)) return kExitUsage;
+  if (!options.caFile.empty() && !site.SetCaFile(options.caFile, error)) return kExitUsage;
+  return kExitOk;
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  GlobalOptions options;
+  std::string error;
+  if (!ParseGlobalOptions(argc, argv, options, error)) {
+    err << "velmora-cli: " << error << "\n(see velmora-cli --help)\n";
+    return kExitUsage;
+  }
+  if (options.help) {
+    PrintHelp(out);
+    return kExitOk;
+  }
+  const CliCommand* command = FindCommand(options.command);
+  if (!command) {
+    err << "velmora-cli: " << (options.command.empty() ? "no command" : "unknown command " + options.command)
+        << "\n(see velmora-cli --help)\n";
+    return kExitUsage;
+  }
+  SystemClock clock;
+  TerminalUserInterface ui;
+  Environment env{ResolveProgramFolder(options.home), clock, ui};
+  SiteConfig site;
+  if (int status = LoadSite(options, env.programFolder, site, error); status != kExitOk) {
+    err << "velmora-cli: " << error << "\n";
+    return status;
+  }
+  CliContext context{options, env, site, out, err};
+  return command->run(context, options.args);
+}
+
+}  // namespace velmora::cli

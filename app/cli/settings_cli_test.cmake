@@ -1,0 +1,65 @@
+# velmora-cli settings, run as a user would. Called by CTest with
+#   -DCLI=<the built tool> -DWORK=<a scratch folder>
+
+function(run_cli expected_status)
+  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status STREQUAL "${expected_status}")
+    message(FATAL_ERROR "velmora-cli ${ARGN}: status ${status}, expected ${expected_status}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text pattern)
+  string(FIND "${text}" "${pattern}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing \"${pattern}\" in:\n${text}")
+  endif()
+endfunction()
+
+function(expect_not_in text pattern)
+  string(FIND "${text}" "${pattern}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "\"${pattern}\" must not appear in:\n${text}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+
+# First run on an empty program folder: folders and settings file made.
+run_cli(0 --home ${WORK}/fresh settings)
+expect_in("${out}" "ID=(not set)")
+expect_in("${out}" "Pass=(not set)")
+expect_in("${out}" "Data=${WORK}/fresh/data/")
+foreach(made Spat4Velmora.INI Odds data archive log)
+  if(NOT EXISTS ${WORK}/fresh/${made})
+    message(FATAL_ERROR "first run did not make ${made}")
+  endif()
+endforeach()
+
+# Personal data is masked, never printed (PIN 1234 scrambled).
+file(WRITE ${WORK}/private/Spat4Velmora.INI
+  "[PrivateInfo]\r\nID=87654321\r\nPass=01132137\r\nBirth=1971/02/03\r\n")
+run_cli(0 settings --home ${WORK}/private)
+expect_in("${out}" "ID=********")
+expect_in("${out}" "Pass=********")
+expect_in("${out}" "Birth=********")
+foreach(secret 87654321 1234 1971)
+  expect_not_in("${out}${err}" "${secret}")
+endforeach()
+
+# Site overrides: https only.
+run_cli(0 --home ${WORK}/fresh --site https://localhost:8443/keiba/pc settings)
+expect_in("${out}" "SiteUrl=https://localhost:8443/keiba/pc")
+run_cli(2 --home ${WORK}/fresh --site http://localhost/keiba/pc settings)
+expect_in("${err}" "https")
+
+# Wrong command lines.
+run_cli(2 --home ${WORK}/fresh nosuchcommand)
+expect_in("${err}" "unknown command nosuchcommand")
+run_cli(2 --nosuchoption settings)
+expect_in("${err}" "unknown option --nosuchoption")
+run_cli(2 --home)
+run_cli(2 --home ${WORK}/fresh settings extra)
+run_cli(0 --help)
+expect_in("${out}" "settings")

@@ -1,0 +1,94 @@
+#include "app/mMain.h"
+
+#include <optional>
+#include <system_error>
+
+#include "app/SettingsFile.h"
+#include "app/clsCrypt.h"
+#include "core/AtomicFile.h"
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kStartHeading = "システム起動";
+
+// Creates a folder with every missing parent.
+bool MakeFolder(const std::string& folder) {
+  if (folder.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(PathFromUtf8(folder), ec);
+  return !ec;
+}
+
+}  // namespace
+
+mMain::mMain(const Environment& env, std::string commandLine)
+    : env_(env), commandLine_(std::move(commandLine)), log_(env) {
+  Settings = DefaultSettings(env.programFolder);
+}
+
+std::filesystem::path mMain::SettingsFile() const { return SettingsFilePath(env_.programFolder); }
+
+bool mMain::StartUp() {
+  bool ok = LoadSettings();
+  ok = InitFolders() && ok;
+  LoadKaisaiTable(Settings.LastDate);
+  ReadCommandLine();
+  return ok;
+}
+
+bool mMain::LoadSettings() {
+  log_.StartLog(kStartHeading, 0);
+  Settings = ReadSettingsFile(SettingsFile(), env_.programFolder, HasSwitch(commandLine_, "/OddsTime"));
+  FontSizes = {7, 9, 11};
+  if (Settings.ID != 0) return true;
+  log_.WriteLog(kStartHeading, 0, "ID未設定");
+  if (Hooks.firstRun) Hooks.firstRun(*this);
+  return SaveSettings();
+}
+
+bool mMain::SaveSettings() {
+  clsCrypt crypt;
+  std::optional<std::string> pass = crypt.EncryptNumber(Settings.Pass);
+  // Only a PIN of 0-9999 can be stored; anything else is written as not set.
+  if (!pass) log_.WriteLog("SaveSettings", 0, "暗証番号が範囲外です");
+  std::string text = SettingsFileText(Settings, pass.value_or(std::string()));
+  WriteOptions options;
+  options.ownerOnly = true;
+  std::string error;
+  if (WriteFileAtomic(SettingsFile(), text::EncodeCp932(text), &error, options)) return true;
+  log_.WriteLog("SaveSettings", 0, error);
+  return false;
+}
+
+bool mMain::InitFolders() {
+  bool ok = true;
+  for (const std::string& folder :
+       {FolderText(env_.programFolder / "Odds"), Settings.Output1, Settings.Output2, Settings.Archive, Settings.Data}) {
+    ok = MakeFolder(folder) && ok;
+  }
+  log_.WriteLog(kStartHeading, 0, "フォルダ初期化");
+  return ok;
+}
+
+void mMain::LoadKaisaiTable(DateTime date) {
+  KaisaiCount = 0;
+  if (Hooks.loadKaisaiTable) Hooks.loadKaisaiTable(*this, date);
+}
+
+void mMain::ReadCommandLine() {
+  DebugSwitch = HasSwitch(commandLine_, "/debug");
+  OddsTimeMode = !DebugSwitch && HasSwitch(commandLine_, "/OddsTime");
+}
+
+std::string CommandLineText(int argc, const char* const* argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+}  // namespace velmora

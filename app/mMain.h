@@ -1,0 +1,88 @@
+#pragma once
+// The program-wide state every window and class reads, and the start-up
+// sequence that fills it. One instance lives as long as the program and is
+// passed to whoever needs it.
+//
+// Start-up: LoadSettings, InitFolders, LoadKaisaiTable for LastDate, then the
+// command line switches. The windows (or the headless tool) come after.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/Settings.h"
+#include "core/DateTime.h"
+#include "core/Environment.h"
+#include "core/clsLog.h"
+
+namespace velmora {
+
+class mMain;
+
+// The steps of start-up that belong to parts built on top of this one.
+struct StartupHooks {
+  // Fills KaisaiTable and KaisaiCount with the meetings of the date (zero =
+  // today). Plugged in with the meeting information; until then start-up
+  // leaves the table empty.
+  std::function<void(mMain&, DateTime)> loadKaisaiTable;
+  // First run without a subscriber number: the windows show the settings
+  // dialog here, modally. Headless start-up goes straight on to the save.
+  std::function<void(mMain&)> firstRun;
+};
+
+class mMain {
+ public:
+  // commandLine: the program's arguments as one text (CommandLineText).
+  mMain(const Environment& env, std::string commandLine);
+
+  velmora::Settings Settings;
+  // "/debug" on the command line: the download selection window keeps its
+  // buttons enabled on other days.
+  bool DebugSwitch = false;
+  // "/OddsTime" without "/debug": the unattended timed-download mode.
+  bool OddsTimeMode = false;
+  // Grid font sizes in points, indexed by Settings.Font.
+  std::array<std::int16_t, 3> FontSizes{7, 9, 11};
+  // KaisaiTable (three KaisaiRecord entries) joins here with the meeting
+  // information; KaisaiCount is how many of them hold a meeting.
+  int KaisaiCount = 0;
+  StartupHooks Hooks;
+
+  // The whole sequence. False when the settings file or a working folder
+  // could not be written (start-up goes on regardless).
+  bool StartUp();
+  // Fills Settings and FontSizes; on first run (ID 0) runs the first-run hook
+  // and saves. False only when that save failed.
+  bool LoadSettings();
+  // Rewrites the settings file (owner-only: it holds personal data).
+  bool SaveSettings();
+  // Creates the Odds, output, archive and data folders. False when one of
+  // them could not be made.
+  bool InitFolders();
+  void LoadKaisaiTable(DateTime date);
+  // Sets DebugSwitch and OddsTimeMode from the command line.
+  void ReadCommandLine();
+
+  const Environment& Env() const { return env_; }
+  const std::string& CommandLine() const { return commandLine_; }
+  std::filesystem::path SettingsFile() const;
+  clsLog& Log() { return log_; }
+
+  // The switches are found anywhere in the text, letter case as written.
+  static bool HasSwitch(std::string_view commandLine, std::string_view name) {
+    return commandLine.find(name) != std::string_view::npos;
+  }
+
+ private:
+  const Environment& env_;
+  std::string commandLine_;
+  clsLog log_;
+};
+
+// The arguments after the program name, joined by single spaces.
+std::string CommandLineText(int argc, const char* const* argv);
+
+}  // namespace velmora

@@ -1,0 +1,145 @@
+#include "core/SiteConfig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "core/AtomicFile.h"
+#include "core/clsIniFile.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kScheme = "https://";
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+bool IsPrintableAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 0x7F && c != '\\'; });
+}
+
+bool IsHostName(std::string_view h) {
+  if (h.size() > 2 && h.front() == '[' && h.back() == ']') {
+    return std::all_of(h.begin() + 1, h.end() - 1,
+                       [](unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; });
+  }
+  return !h.empty() && h.front() != '.' && h.front() != '-' &&
+         std::all_of(h.begin(), h.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
+}
+
+// "8443" -> 8443; 0 when not a port number.
+int ParsePort(std::string_view s) {
+  if (s.empty() || s.size() > 5) return 0;
+  int port = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return 0;
+    port = port * 10 + (c - '0');
+  }
+  return port <= 65535 ? port : 0;
+}
+
+HttpsAddress Fail(std::string_view url, std::string_view why) {
+  HttpsAddress a;
+  a.error = "not an https address (" + std::string(why) + "): " + std::string(url);
+  return a;
+}
+
+}  // namespace
+
+HttpsAddress ParseHttpsAddress(std::string_view url) {
+  if (url.size() < kScheme.size() || Lower(url.substr(0, kScheme.size())) != kScheme) {
+    return Fail(url, "only https is accepted");
+  }
+  if (!IsPrintableAscii(url)) return Fail(url, "spaces or other characters not allowed");
+  if (url.find_first_of("?#") != std::string_view::npos) return Fail(url, "no query or fragment allowed");
+  std::string_view rest = url.substr(kScheme.size());
+  std::size_t slash = rest.find('/');
+  std::string_view authority = rest.substr(0, slash);
+  std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  if (authority.find('@') != std::string_view::npos) return Fail(url, "no user name allowed");
+  HttpsAddress a;
+  std::size_t colon = authority.rfind(':');
+  if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
+    a.port = ParsePort(authority.substr(colon + 1));
+    if (a.port == 0) return Fail(url, "bad port");
+    a.host = Lower(authority.substr(0, colon));
+  } else {
+    a.host = Lower(authority);
+  }
+  if (!IsHostName(a.host)) return Fail(url, "bad host name");
+  a.ok = true;
+  a.authority = Lower(authority);
+  a.path = std::string(path);
+  a.normalized = std::string(kScheme) + a.authority + a.path;
+  return a;
+}
+
+SiteConfig::SiteConfig() : siteUrl_(kDefaultSiteUrl), nankanUrl_(kDefaultNankanUrl) {}
+
+bool SiteConfig::Load(const std::filesystem::path& programFolder, std::string& error) {
+  clsIniFile ini(programFolder / kFileName, "Site");
+  std::string where = " in " + PathToUtf8(ini.FileName());
+  bool ok = true;
+  auto take = [&](bool set, const std::string& why) {
+    if (!set && ok) error = why + where;
+    ok = ok && set;
+  };
+  std::string why;
+  if (std::string v = ini.GetString("SiteUrl", ""); !v.empty()) take(SetSiteUrl(v, why), why);
+  if (std::string v = ini.GetString("NankanUrl", ""); !v.empty()) take(SetNankanUrl(v, why), why);
+  if (std::string v = ini.GetString("CaFile", ""); !v.empty()) take(SetCaFile(v, why, programFolder), why);
+  return ok;
+}
+
+bool SiteConfig::SetSiteUrl(std::string_view url, std::string& error) {
+  HttpsAddress a = ParseHttpsAddress(url);
+  if (!a.ok) {
+    error = "SiteUrl: " + a.error;
+    return false;
+  }
+  siteUrl_ = a.normalized;
+  return true;
+}
+
+bool SiteConfig::SetNankanUrl(std::string_view url, std::string& error) {
+  HttpsAddress a = ParseHttpsAddress(url);
+  if (!a.ok) {
+    error = "NankanUrl: " + a.error;
+    return false;
+  }
+  nankanUrl_ = a.normalized;
+  return true;
+}
+
+bool SiteConfig::SetCaFile(std::string_view file, std::string& error, const std::filesystem::path& base) {
+  if (file.empty()) {
+    caFile_.clear();
+    return true;
+  }
+  std::filesystem::path p = PathFromUtf8(file);
+  if (p.is_relative() && !base.empty()) p = base / p;
+  std::error_code ec;
+  p = std::filesystem::absolute(p, ec);
+  if (ec || !std::filesystem::is_regular_file(p, ec)) {
+    error = "CaFile: no such file: " + PathToUtf8(p);
+    return false;
+  }
+  caFile_ = PathToUtf8(p.lexically_normal());
+  return true;
+}
+
+std::string SiteConfig::SiteHost() const { return ParseHttpsAddress(siteUrl_).host; }
+int SiteConfig::SitePort() const { return ParseHttpsAddress(siteUrl_).port; }
+std::string SiteConfig::SiteAuthority() const { return ParseHttpsAddress(siteUrl_).authority; }
+
+std::string SiteConfig::SitePath() const {
+  std::string path = ParseHttpsAddress(siteUrl_).path;
+  return path.empty() ? "/" : path;
+}
+
+}  // namespace velmora

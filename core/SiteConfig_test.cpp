@@ -1,0 +1,100 @@
+#include "core/SiteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "core/testsupport/TempDir.h"
+
+namespace velmora {
+namespace {
+
+TEST(SiteConfig, DefaultsAndTheirParts) {
+  SiteConfig c;
+  EXPECT_EQ(c.SiteUrl(), "https://www.spat4.jp/keiba/pc");
+  EXPECT_EQ(c.NankanUrl(), "https://www.nankankeiba.com");
+  EXPECT_EQ(c.CaFile(), "");
+  EXPECT_EQ(c.SiteHost(), "www.spat4.jp");
+  EXPECT_EQ(c.SitePort(), 443);
+  EXPECT_EQ(c.SiteAuthority(), "www.spat4.jp");
+  EXPECT_EQ(c.SitePath(), "/keiba/pc");
+}
+
+TEST(SiteConfig, OnlyHttpsAddresses) {
+  struct Case {
+    const char* url;
+    const char* normalized;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"HTTPS://LocalHost:8443/keiba/pc/", "https://localhost:8443/keiba/pc"},
+      {"https://127.0.0.1", "https://127.0.0.1"},
+      {"https://[::1]:8443/x", "https://[::1]:8443/x"},
+      {"http://www.spat4.jp/keiba/pc", nullptr},
+      {"ftp://host/", nullptr},
+      {"www.spat4.jp/keiba/pc", nullptr},
+      {"https://", nullptr},
+      {"https:///path", nullptr},
+      {"https://user@host/", nullptr},
+      {"https://host/path?q=1", nullptr},
+      {"https://host/a b", nullptr},
+      {"https://host:0/", nullptr},
+      {"https://host:99999/", nullptr},
+      {"https://ho_st/", nullptr},
+  };
+  for (const Case& c : cases) {
+    SiteConfig config;
+    std::string error;
+    bool ok = config.SetSiteUrl(c.url, error);
+    if (c.normalized) {
+      EXPECT_TRUE(ok) << c.url << ": " << error;
+      EXPECT_EQ(config.SiteUrl(), c.normalized);
+    } else {
+      EXPECT_FALSE(ok) << c.url;
+      EXPECT_NE(error.find("https"), std::string::npos) << error;
+      EXPECT_EQ(config.SiteUrl(), SiteConfig::kDefaultSiteUrl);
+    }
+  }
+  SiteConfig local;
+  std::string error;
+  ASSERT_TRUE(local.SetSiteUrl("https://localhost:8443", error));
+  EXPECT_EQ(local.SiteHost(), "localhost");
+  EXPECT_EQ(local.SitePort(), 8443);
+  EXPECT_EQ(local.SiteAuthority(), "localhost:8443");
+  EXPECT_EQ(local.SitePath(), "/");
+  EXPECT_FALSE(local.SetNankanUrl("http://www.nankankeiba.com", error));
+}
+
+TEST(SiteConfig, FileThenCommandLine) {
+  test::TempDir dir;
+  dir.Write("certs/ca.pem", "-----BEGIN CERTIFICATE-----\n");
+  dir.Write("Site.ini",
+            "; test site\r\n[site]\r\nsiteurl = https://localhost:8443/keiba/pc\r\n"
+            "NankanUrl=https://localhost:8443/nankan\r\nCaFile=certs/ca.pem\r\n");
+  SiteConfig c;
+  std::string error;
+  ASSERT_TRUE(c.Load(dir.path(), error)) << error;
+  EXPECT_EQ(c.SiteUrl(), "https://localhost:8443/keiba/pc");
+  EXPECT_EQ(c.NankanUrl(), "https://localhost:8443/nankan");
+  EXPECT_EQ(c.CaFile(), (dir.path() / "certs/ca.pem").string());
+  // The command line comes after the file and wins.
+  ASSERT_TRUE(c.SetSiteUrl("https://other.example/keiba/pc", error));
+  ASSERT_TRUE(c.SetCaFile("", error));
+  EXPECT_EQ(c.SiteHost(), "other.example");
+  EXPECT_EQ(c.CaFile(), "");
+  EXPECT_FALSE(c.SetCaFile((dir / "missing.pem").string(), error));
+  EXPECT_NE(error.find("missing.pem"), std::string::npos);
+}
+
+TEST(SiteConfig, MissingFileGivesDefaultsAndABadFileIsNamed) {
+  test::TempDir dir;
+  SiteConfig c;
+  std::string error;
+  EXPECT_TRUE(c.Load(dir.path(), error));
+  EXPECT_EQ(c.SiteUrl(), SiteConfig::kDefaultSiteUrl);
+  dir.Write("Site.ini", "[Site]\r\nSiteUrl=http://insecure/\r\nNankanUrl=https://n.example\r\n");
+  EXPECT_FALSE(c.Load(dir.path(), error));
+  EXPECT_NE(error.find("Site.ini"), std::string::npos) << error;
+  EXPECT_EQ(c.SiteUrl(), SiteConfig::kDefaultSiteUrl);
+  EXPECT_EQ(c.NankanUrl(), "https://n.example");
+}
+
+}  // namespace
+}  // namespace velmora
