@@ -7,19 +7,13 @@
 #include "app/clsCrypt.h"
 #include "core/AtomicFile.h"
 #include "core/Text.h"
+#include "core/clsCommon.h"
+#include "spat4/clsKaisaiInfo.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::string_view kStartHeading = "システム起動";
-
-// Creates a folder with every missing parent.
-bool MakeFolder(const std::string& folder) {
-  if (folder.empty()) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(PathFromUtf8(folder), ec);
-  return !ec;
-}
 
 }  // namespace
 
@@ -63,18 +57,34 @@ bool mMain::SaveSettings() {
 }
 
 bool mMain::InitFolders() {
+  clsCommon common(env_);
   bool ok = true;
   for (const std::string& folder :
        {FolderText(env_.programFolder / "Odds"), Settings.Output1, Settings.Output2, Settings.Archive, Settings.Data}) {
-    ok = MakeFolder(folder) && ok;
+    if (folder.empty()) continue;
+    // A trailing "/" makes every piece a folder, even one named like "v1.2".
+    std::string path = folder.back() == '/' ? folder : folder + "/";
+    ok = common.MakeFolders(PathFromUtf8(path)) && ok;
   }
   log_.WriteLog(kStartHeading, 0, "フォルダ初期化");
   return ok;
 }
 
 void mMain::LoadKaisaiTable(DateTime date) {
-  KaisaiCount = 0;
-  if (Hooks.loadKaisaiTable) Hooks.loadKaisaiTable(*this, date);
+  clsKaisaiInfo info(env_);
+  info.SetFolder(PathFromUtf8(Settings.Data));
+  info.SetTemporaryFolder(env_.programFolder / "spat4");
+  int count = 0;
+  if (info.LoadKaisaiInfo(date)) {
+    count = info.KaisaiNo();
+  } else {
+    count = info.AnalyseKaisaiInfo();
+    if (count > 0) Settings.LastDate = info.GetKaisai(0).Date;
+  }
+  KaisaiTable.fill(KaisaiRecord{});
+  for (int i = 0; i < count; ++i) KaisaiTable[static_cast<std::size_t>(i)] = info.GetKaisai(i);
+  KaisaiCount = count;
+  info.CheckFileState(KaisaiTable);
 }
 
 void mMain::ReadCommandLine() {

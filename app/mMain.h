@@ -15,6 +15,7 @@
 
 #include "app/Settings.h"
 #include "core/DateTime.h"
+#include "core/KaisaiRecord.h"
 #include "core/Environment.h"
 #include "core/clsLog.h"
 
@@ -24,10 +25,6 @@ class mMain;
 
 // The steps of start-up that belong to parts built on top of this one.
 struct StartupHooks {
-  // Fills KaisaiTable and KaisaiCount with the meetings of the date (zero =
-  // today). Plugged in with the meeting information; until then start-up
-  // leaves the table empty.
-  std::function<void(mMain&, DateTime)> loadKaisaiTable;
   // First run without a subscriber number: the windows show the settings
   // dialog here, modally. Headless start-up goes straight on to the save.
   std::function<void(mMain&)> firstRun;
@@ -46,8 +43,9 @@ class mMain {
   bool OddsTimeMode = false;
   // Grid font sizes in points, indexed by Settings.Font.
   std::array<std::int16_t, 3> FontSizes{7, 9, 11};
-  // KaisaiTable (three KaisaiRecord entries) joins here with the meeting
-  // information; KaisaiCount is how many of them hold a meeting.
+  // The meetings shown: at most three a day; KaisaiCount is how many of the
+  // entries hold a meeting. Entry 0 is the one the next-race display follows.
+  std::array<KaisaiRecord, kMaxMeetings> KaisaiTable{};
   int KaisaiCount = 0;
   StartupHooks Hooks;
 
@@ -62,6 +60,8 @@ class mMain {
   // Creates the Odds, output, archive and data folders. False when one of
   // them could not be made.
   bool InitFolders();
+  // The meetings of the date (zero = today) from its KaisaiInfo.KAI or, when
+  // that is missing, from the last saved meeting page; then the file times.
   void LoadKaisaiTable(DateTime date);
   // Sets DebugSwitch and OddsTimeMode from the command line.
   void ReadCommandLine();

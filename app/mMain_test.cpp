@@ -219,22 +219,26 @@ TEST_F(MainFixture, SaveFailureIsReportedAndLogged) {
   EXPECT_NE(LogText().find("\"SaveSettings\""), std::string::npos);
 }
 
-TEST_F(MainFixture, KaisaiTableHookGetsLastDate) {
+TEST_F(MainFixture, StartUpLoadsTheMeetingsOfLastDate) {
   WriteIni("[Position]\r\nLastDate=2010/03/12\r\n[PrivateInfo]\r\nID=1\r\n");
+  // KaisaiInfo.KAI of that day, one meeting of 大井 with race 1 at 15:00.
+  std::string kai =
+      "[KaisaiInfo]\r\nKaisaiNo=1\r\nUpdate=2010/03/12  09:00\r\n\r\n[KaisaiID00]\r\nDate=2010/03/12\r\n"
+      "Course=61\r\nRaceNo=01\r\nKaisai=1303\r\n01R=1500,12,,0,X,2,1200,,1\r\n";
+  dir.Write("data/2010/03月12日/KaisaiInfo.KAI", text::EncodeCp932(kai));
+  dir.Write("data/2010/03月12日/大井01R出馬表.RF", "x");
   mMain m(env, "");
-  m.KaisaiCount = 2;
-  DateTime asked;
-  m.Hooks.loadKaisaiTable = [&](mMain& self, DateTime d) {
-    asked = d;
-    self.KaisaiCount = 3;
-  };
   m.StartUp();
-  EXPECT_EQ(asked, DateTime::FromDate(2010, 3, 12));
-  EXPECT_EQ(m.KaisaiCount, 3);
-  mMain plain(env, "");
-  plain.KaisaiCount = 2;
-  plain.StartUp();
-  EXPECT_EQ(plain.KaisaiCount, 0);
+  ASSERT_EQ(m.KaisaiCount, 1);
+  EXPECT_EQ(m.KaisaiTable[0].Course, 61);
+  EXPECT_EQ(m.KaisaiTable[0].StartTime[0], DateTime::FromCivil({2010, 3, 12, 15, 0, 0}));
+  EXPECT_FALSE(m.KaisaiTable[0].RaceformTime[0].IsEmpty());
+  EXPECT_TRUE(m.KaisaiTable[0].OddsTime[0].IsEmpty());
+  // Another date without a file and no saved meeting page: an empty table.
+  mMain other(env, "");
+  other.StartUp();
+  other.LoadKaisaiTable(DateTime::FromDate(2010, 3, 13));
+  EXPECT_EQ(other.KaisaiCount, 0);
 }
 
 TEST(CommandLineText, JoinsTheArguments) {

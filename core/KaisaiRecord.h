@@ -50,10 +50,4 @@ struct KaisaiRecord {
   static constexpr bool IsRace(int race) { return race >= 1 && race <= kMaxRaces; }
 };
 
-// The program-wide meeting table: at most three meetings a day.
-struct KaisaiTable {
-  std::array<KaisaiRecord, kMaxMeetings> entries{};
-  int count = 0;
-};
-
 }  // namespace velmora

@@ -264,8 +264,9 @@ bool clsKaisaiInfo::LoadKaisaiInfo(DateTime RaceDate) {
   std::filesystem::path file = KaisaiFilePath(RaceDate.DatePart());
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
+  const std::string content = clsCommon::LoadFile(file);
   std::vector<std::string> lines;
-  for (std::string_view l : text::SplitLines(clsCommon::LoadFile(file))) {
+  for (std::string_view l : text::SplitLines(content)) {
     lines.push_back(clsCommon::EraseComment(text::ToUpper(l)));
   }
   bool result = false;
