@@ -146,8 +146,10 @@ void clsNet::SetTimeouts(std::chrono::milliseconds connect, std::chrono::millise
 int clsNet::GetHttp(std::string_view szUrl, std::string& buffer) {
   buffer.clear();
   if (szUrl.empty()) return -1;
-  long code = 0;
-  return Perform(std::string(szUrl), nullptr, std::string(), buffer, code);
+  lastFailure_ = 0;
+  int result = Perform(std::string(szUrl), nullptr, std::string(), buffer, lastFailure_);
+  if (result > 0) lastFailure_ = 0;
+  return result;
 }
 
 int clsNet::PostHttp(std::string_view url, std::string& buffer, std::string_view szTgt, std::string_view szPost) {
@@ -162,6 +164,7 @@ int clsNet::PostHttp(std::string_view url, std::string& buffer, std::string_view
     const std::string form = text::EncodeCp932(szPost);
     result = Perform(address, &form, referer_.empty() ? address : referer_, buffer, code);
   }
+  lastFailure_ = result == -1 ? code : 0;
   if (result == -1) log_.WriteLog("PostHttp", 0, "Error=" + std::to_string(code));
   return result;
 }
@@ -267,6 +270,24 @@ CURLcode clsNet::Run(CURL* easy, Transfer& t) {
     if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) result = msg->data.result;
   }
   return result;
+}
+
+std::string clsNet::DescribeFailure(long code) {
+  if (code == 0) return "no failure";
+  if (code >= 100) return "the server answered HTTP " + std::to_string(code) + " without a page";
+  switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+      return "the site's certificate was refused (" + std::string(curl_easy_strerror(static_cast<CURLcode>(code))) +
+             ")";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+      return "the site is unreachable (" + std::string(curl_easy_strerror(static_cast<CURLcode>(code))) + ")";
+    default:
+      return curl_easy_strerror(static_cast<CURLcode>(code));
+  }
 }
 
 }  // namespace velmora

@@ -88,6 +88,12 @@ class clsNet {
   const std::string& CaBundle() const { return caBundle_; }
   static void SetDefaultCaBundle(std::string_view path);
 
+  // Why the last call gave -1: the libcurl error code, or the HTTP status
+  // of an answer without a body; 0 after a success.
+  long LastFailure() const { return lastFailure_; }
+  // A sentence for the user about a LastFailure value.
+  static std::string DescribeFailure(long code);
+
   // For tests; the defaults are kDefaultTimeout.
   void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
 
@@ -104,6 +110,7 @@ class clsNet {
   clsLog log_;
   CURLM* multi_ = nullptr;
   bool busy_ = false;
+  long lastFailure_ = 0;
 
   bool useSSL_ = false;
   std::string referer_;

@@ -9,7 +9,10 @@ int CliContext::Fail(std::string_view message, int status) const {
 
 const std::vector<CliCommand>& Commands() {
   static const std::vector<CliCommand> table = {
-      {"settings", "", "start up without windows and print the effective settings", RunSettings},
+      {"settings", "[--id N] [--birth D] [--pin-stdin]",
+       "start up without windows, optionally set the account, and print the effective settings", RunSettings},
+      {"meetings", "[--date D | --download]",
+       "print the meeting table of a date, or download today's from the site", RunMeetings},
   };
   return table;
 }

@@ -1,8 +1,11 @@
 // velmora-cli settings: start-up without windows, then the settings in force.
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/SettingsFile.h"
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliDate.h"
 #include "app/mMain.h"
 #include "core/AtomicFile.h"
 
@@ -36,9 +39,41 @@ void PrintSettings(std::ostream& out, const mMain& m, const SiteConfig& site) {
 }  // namespace
 
 int RunSettings(CliContext& context, const std::vector<std::string>& args) {
-  if (!args.empty()) return context.Fail("settings takes no arguments: " + args.front(), kExitUsage);
+  std::optional<std::int32_t> id;
+  std::optional<DateTime> birth;
+  bool pinFromStdin = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--id" && i + 1 < args.size()) {
+      const std::string& v = args[++i];
+      if (v.empty() || v.size() > 8 || v.find_first_not_of("0123456789") != std::string::npos)
+        return context.Fail("--id takes the subscriber number, up to 8 digits", kExitUsage);
+      id = std::stoi(v);
+    } else if (args[i] == "--birth" && i + 1 < args.size()) {
+      birth = ParseCliDate(args[++i], context.env.clock);
+      if (!birth) return context.Fail("--birth takes a date YYYY-MM-DD", kExitUsage);
+    } else if (args[i] == "--pin-stdin") {
+      pinFromStdin = true;
+    } else {
+      return context.Fail("settings: unknown argument " + args[i], kExitUsage);
+    }
+  }
+  std::optional<std::int32_t> pin;
+  if (pinFromStdin) {
+    // Read from standard input so that the PIN never shows in a process list.
+    std::string line;
+    std::getline(std::cin, line);
+    if (line.empty() || line.size() > 4 || line.find_first_not_of("0123456789") != std::string::npos)
+      return context.Fail("the PIN is 1 to 4 digits", kExitUsage);
+    pin = std::stoi(line);
+  }
   mMain m(context.env, SwitchText(context.options));
   bool ok = m.StartUp();
+  if (id || birth || pin) {
+    if (id) m.Settings.ID = *id;
+    if (birth) m.Settings.Birth = *birth;
+    if (pin) m.Settings.Pass = *pin;
+    ok = m.SaveSettings() && ok;
+  }
   PrintSettings(context.out, m, context.site);
   if (!ok) return context.Fail("could not write the settings file or a working folder (see the log)");
   return kExitOk;

@@ -1,0 +1,108 @@
+#pragma once
+// The program's access to the SPAT4 site: the login session, the saved
+// pages and the meeting table of the site. The site is addressed through
+// one base address (SiteUrl, "https://<host>/keiba/pc"): GET requests append
+// a query to it, POST requests send a form to its path. Pages come back in
+// code page 932; every page downloaded is saved byte for byte.
+//
+// The login state lives in the site's cookies, which the HTTP client keeps
+// for the whole process. Nothing here records whether it is logged in.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/Environment.h"
+#include "core/KaisaiRecord.h"
+#include "core/SiteConfig.h"
+#include "core/clsCommon.h"
+#include "core/clsHorseRace.h"
+#include "core/clsLog.h"
+#include "spat4/clsKaisaiInfo.h"
+#include "spat4/clsNet.h"
+
+namespace velmora {
+
+// Why the last Login gave false, for messages of the headless tool.
+enum class LoginFailure { None, Unreachable, ServiceStopped, NoAnswer, NoMeeting };
+
+class clsSPAT4 {
+ public:
+  clsSPAT4(const Environment& env, const SiteConfig& site);
+
+  // Subscriber number (加入者番号); negative values become 0.
+  void SetMemberID(std::int32_t id) { memberId_ = id < 0 ? 0 : id; }
+  // User ID (利用者ID): the birth date; the date part only.
+  void SetMemberBirthday(DateTime birth) { memberBirthday_ = birth.Serial() >= 1.0 ? birth.DatePart() : DateTime(); }
+  // PIN; kept only: no request sends it.
+  void SetMemberPass(std::int32_t pass) { memberPass_ = pass <= 0 ? 0 : pass; }
+  void SetKaisaiID(std::int32_t id) { kaisaiId_ = id < 0 ? 0 : id; }
+  void SetRaceNo(std::int32_t race) { raceNo_ = race >= 1 && race <= kMaxRaces ? race : 1; }
+  // The data folder; a folder that does not exist falls back to the
+  // program folder's "data".
+  void SetFolder(const std::filesystem::path& folder);
+  const std::filesystem::path& Folder() const { return folder_; }
+  // Folder of the saved meeting page.
+  void SetTemporaryFolder(const std::filesystem::path& folder) { kaisai_.SetTemporaryFolder(folder); }
+  void SetOddsFlag(std::int32_t flag) { oddsFlag_ = flag; }
+  std::int32_t OddsFlag() const { return oddsFlag_; }
+  // Keep downloaded pages after conversion (the number 1 only).
+  void SetLeftHtml(std::int32_t value) { leftHtml_ = value == 1; }
+  void SetHideDownload(bool hide) { hideDownload_ = hide; }
+  void SetTimelineOdds(bool on) { timelineOdds_ = on; }
+
+  // Fetches the top page, posts the login form and saves and parses the
+  // meeting page it answers with. True when that page holds a meeting.
+  bool Login(bool updateKaisaiinfo = false);
+  void Logout();
+  LoginFailure LastLoginFailure() const { return lastLoginFailure_; }
+  // The HTTP client's reason for the last failed request.
+  std::string LastNetworkFailure() const { return clsNet::DescribeFailure(net_.LastFailure()); }
+
+  // True for the site's error page and its service-stopped page (and logs which).
+  bool IsErrorPage(std::string_view page);
+  // Writes bytes as received; a relative path goes into the data folder.
+  // Failures are logged under "SaveFile"; an existing read-only file stays.
+  void SaveFile(const std::filesystem::path& path, std::string_view bytes, bool absolute);
+
+  // Meeting information.
+  int AnalyseKaisaiInfo() { return kaisai_.AnalyseKaisaiInfo(); }
+  bool LoadKaisaiInfo(DateTime date) { return kaisai_.LoadKaisaiInfo(date); }
+  bool SaveKaisaiInfo(std::span<const KaisaiRecord> entries) { return kaisai_.SaveKaisaiInfo(entries); }
+  int KaisaiNo() const { return kaisai_.KaisaiNo(); }
+  KaisaiRecord GetKaisai(int index) const { return kaisai_.GetKaisai(index); }
+  void CheckFileState(std::span<KaisaiRecord> entries) const { kaisai_.CheckFileState(entries); }
+
+  // The login form as it is posted (for tests; it carries personal data).
+  std::string LoginForm() const;
+
+  clsNet& Net() { return net_; }
+  const SiteConfig& Site() const { return site_; }
+  const Environment& Env() const { return env_; }
+  clsLog& Log() { return log_; }
+
+ private:
+  const Environment& env_;
+  const SiteConfig& site_;
+  clsNet net_;
+  clsLog log_;
+  clsCommon common_;
+  clsHorseRace horseRace_;
+  clsKaisaiInfo kaisai_;
+
+  std::int32_t memberId_ = 0;
+  DateTime memberBirthday_;
+  std::int32_t memberPass_ = 0;
+  std::int32_t kaisaiId_ = 0;
+  std::int32_t raceNo_ = 1;
+  std::filesystem::path folder_;
+  std::int32_t oddsFlag_ = 255;
+  bool leftHtml_ = false;
+  bool hideDownload_ = false;
+  bool timelineOdds_ = false;
+  LoginFailure lastLoginFailure_ = LoginFailure::None;
+};
+
+}  // namespace velmora
