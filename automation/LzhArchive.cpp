@@ -51,6 +51,12 @@ bool LzhArchive::ReadDirectory(std::string_view archive, std::vector<LzhMember>&
   members.clear();
   std::size_t pos = 0;
   for (;;) {
+    // Every writer closes the archive with a 0 byte; data that stop
+    // before it were cut short, and members after the cut would be lost.
+    if (pos >= archive.size()) {
+      members.clear();
+      return Fail(error, pos == 0 ? "not an LZH archive" : "archive cut short (no end mark)");
+    }
     LzhMember m;
     std::string why;
     const int r = LzhHeader::Read(archive, pos, m, &why);
@@ -62,8 +68,8 @@ bool LzhArchive::ReadDirectory(std::string_view archive, std::vector<LzhMember>&
     members.push_back(std::move(m));
     pos = members.back().end;
   }
-  // An empty file or a lone end mark is an empty archive; other bytes
-  // without a single member are not an archive at all.
+  // A lone end mark is an empty archive; other bytes without a single
+  // member are not an archive at all.
   if (members.empty() && archive.size() > 1) return Fail(error, "not an LZH archive");
   return true;
 }

@@ -162,7 +162,8 @@ int ReadNew(std::string_view a, std::size_t offset, LzhMember& m, std::string* e
 
 int LzhHeader::Read(std::string_view a, std::size_t offset, LzhMember& m, std::string* error) {
   m = LzhMember{};
-  if (offset >= a.size() || a[offset] == 0) return 0;
+  if (offset >= a.size()) return Fail(error, "no header");
+  if (a[offset] == 0) return 0;
   if (a.size() - offset < 22) return Fail(error, "truncated header");
   m.offset = offset;
   m.level = static_cast<unsigned char>(a[offset + 20]);
@@ -194,8 +195,10 @@ int LzhHeader::Read(std::string_view a, std::size_t offset, LzhMember& m, std::s
 std::string LzhHeader::WriteLevel2(const LzhMember& m) {
   const std::string name = text::EncodeCp932(m.name);
   std::size_t total = 26 + 5 + 3 + name.size();
-  const bool pad = total % 256 == 0;
-  if (pad) ++total;
+  // A size ending in a 0 byte is lengthened by the Unix time header (a
+  // padding byte after the chain is what some readers do not skip).
+  const bool unixTime = total % 256 == 0;
+  if (unixTime) total += 7;
   if (total > 0xFFFF || m.method.size() != 5 || m.packedSize > 0xFFFFFFFFu || m.originalSize > 0xFFFFFFFFu) return {};
   std::string h;
   h.reserve(total);
@@ -215,8 +218,12 @@ std::string LzhHeader::WriteLevel2(const LzhMember& m) {
   PutLe(h, 3 + name.size(), 2);
   h.push_back(0x01);
   h += name;
+  if (unixTime) {
+    PutLe(h, 7, 2);
+    h.push_back(0x54);
+    PutLe(h, static_cast<std::uint64_t>(m.modified) & 0xFFFFFFFFu, 4);
+  }
   PutLe(h, 0, 2);
-  if (pad) h.push_back(0);
   const std::uint16_t crc = LzhCrc16(h);
   h[crcAt] = static_cast<char>(crc & 0xFF);
   h[crcAt + 1] = static_cast<char>(crc >> 8);

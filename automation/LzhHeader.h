@@ -21,8 +21,10 @@
 // counts all three parts; 0 ends the chain). Types used here: 0x00 CRC-16
 // of the whole header (computed with this field 0), 0x01 file name, 0x02
 // folder name (0xFF between folders), 0x42 64-bit sizes, 0x54 Unix time.
-// A level-2 header whose size would end in a 0 byte gets one byte of
-// padding, so that no reader takes its first byte for the end mark.
+// A level-2 header whose size would end in a 0 byte could be taken for the
+// end mark; such a header gets a Unix time header more, which makes it
+// 7 bytes longer (a padding byte, the other way out, is not skipped by
+// every reader).
 
 #include <cstddef>
 #include <cstdint>
@@ -48,11 +50,12 @@ struct LzhMember {
 
 class LzhHeader {
  public:
-  // The OS id written in new headers ('M': MS-DOS/Windows).
-  static constexpr char kOsId = 'M';
+  // The OS id written in new headers: 'W', Windows NT. (Readers treat 'M',
+  // MS-DOS, as a hint to lower the case of names without small letters.)
+  static constexpr char kOsId = 'W';
 
-  // Reads the header at `offset`: 1 with the member, 0 at the end of the
-  // archive (end mark or end of data), -1 when it is damaged (error says why).
+  // Reads the header at `offset` (which must lie inside the archive): 1 with
+  // the member, 0 at the end mark, -1 when it is damaged (error says why).
   static int Read(std::string_view archive, std::size_t offset, LzhMember& member, std::string* error = nullptr);
 
   // A level-2 header for the member (its name, without folders, is stored in
