@@ -311,14 +311,57 @@ void WriteBlock(LzhBitWriter& w, std::span<const Token> tokens) {
   }
 }
 
+std::uint64_t BlockBits(std::span<const Token> tokens) {
+  LzhBitWriter scratch;
+  WriteBlock(scratch, tokens);
+  return scratch.BitCount();
+}
+
+// Splits a block where its parts, each with trees of its own, cost less
+// than the whole: the best of seven cut points, then the parts again.
+void SplitBlock(std::span<const Token> tokens, std::uint64_t bits, int depth, std::vector<std::size_t>& cuts,
+                std::size_t offset) {
+  constexpr std::size_t kMinBlock = 1024;
+  if (depth == 0 || tokens.size() < 2 * kMinBlock) return;
+  std::size_t bestCut = 0;
+  std::uint64_t bestLeft = 0, bestRight = 0;
+  std::uint64_t best = bits;
+  for (int k = 1; k < 8; ++k) {
+    const std::size_t cut = tokens.size() * static_cast<std::size_t>(k) / 8;
+    if (cut < kMinBlock || tokens.size() - cut < kMinBlock) continue;
+    const std::uint64_t left = BlockBits(tokens.first(cut));
+    const std::uint64_t right = BlockBits(tokens.subspan(cut));
+    if (left + right < best) {
+      best = left + right;
+      bestCut = cut;
+      bestLeft = left;
+      bestRight = right;
+    }
+  }
+  if (bestCut == 0) return;
+  SplitBlock(tokens.first(bestCut), bestLeft, depth - 1, cuts, offset);
+  cuts.push_back(offset + bestCut);
+  SplitBlock(tokens.subspan(bestCut), bestRight, depth - 1, cuts, offset + bestCut);
+}
+
 std::string Encode(std::span<const Token> tokens) {
+  // At most 65535 codes a block, in equal shares, then split further where
+  // the content changes enough to pay for new trees.
+  const std::size_t shares = (tokens.size() + kMaxBlockCodes - 1) / kMaxBlockCodes;
+  std::vector<std::size_t> cuts;
+  for (std::size_t b = 0; b < shares; ++b) {
+    const std::size_t begin = tokens.size() * b / shares;
+    const std::size_t end = tokens.size() * (b + 1) / shares;
+    const std::span<const Token> share = tokens.subspan(begin, end - begin);
+    if (b > 0) cuts.push_back(begin);
+    SplitBlock(share, BlockBits(share), 4, cuts, begin);
+  }
+  cuts.push_back(tokens.size());
   LzhBitWriter w;
-  const std::size_t blocks = (tokens.size() + kMaxBlockCodes - 1) / kMaxBlockCodes;
-  for (std::size_t b = 0; b < blocks; ++b) {
-    // Equal shares keep the last block from being a small remainder.
-    const std::size_t begin = tokens.size() * b / blocks;
-    const std::size_t end = tokens.size() * (b + 1) / blocks;
+  std::size_t begin = 0;
+  for (std::size_t end : cuts) {
     WriteBlock(w, tokens.subspan(begin, end - begin));
+    begin = end;
   }
   return w.Finish();
 }
