@@ -73,8 +73,8 @@ TEST(Lh5Codec, RoundTripsAllKindsOfData) {
   for (int i = 0; i < 256; ++i) allBytes.push_back(static_cast<char>(i));
   // The same 300 bytes exactly 8192 and 8193 bytes apart: the farthest
   // reachable match and one just out of reach.
-  std::string farRepeat = RandomBytes(300, 7) + RandomBytes(7892, 8) + RandomBytes(300, 7) + "x" +
-                          RandomBytes(300, 7).substr(1);
+  std::string farRepeat =
+      RandomBytes(300, 7) + RandomBytes(7892, 8) + RandomBytes(300, 7) + "x" + RandomBytes(300, 7).substr(1);
   const struct {
     const char* what;
     std::string data;

@@ -63,7 +63,9 @@ class Tree {
     for (int l = 1; l <= kMaxBits; ++l) used += count_[static_cast<std::size_t>(l)] << (kMaxBits - l);
     if (used != space) return false;
     std::array<unsigned, kMaxBits + 2> offset{};
-    for (int l = 1; l <= kMaxBits; ++l) offset[static_cast<std::size_t>(l) + 1] = offset[static_cast<std::size_t>(l)] + count_[static_cast<std::size_t>(l)];
+    for (int l = 1; l <= kMaxBits; ++l)
+      offset[static_cast<std::size_t>(l) + 1] =
+          offset[static_cast<std::size_t>(l)] + count_[static_cast<std::size_t>(l)];
     symbols_.assign(len.size(), 0);
     for (std::size_t s = 0; s < len.size(); ++s) {
       if (len[s] != 0) symbols_[offset[len[s]]++] = static_cast<std::uint16_t>(s);

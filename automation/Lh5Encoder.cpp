@@ -344,18 +344,32 @@ void SplitBlock(std::span<const Token> tokens, std::uint64_t bits, int depth, st
   SplitBlock(tokens.subspan(bestCut), bestRight, depth - 1, cuts, offset + bestCut);
 }
 
-std::string Encode(std::span<const Token> tokens) {
-  // At most 65535 codes a block, in equal shares, then split further where
-  // the content changes enough to pay for new trees.
+// At most 65535 codes a block: the codes in equal shares of that size.
+template <typename Visit>
+void ForEachShare(std::span<const Token> tokens, Visit visit) {
   const std::size_t shares = (tokens.size() + kMaxBlockCodes - 1) / kMaxBlockCodes;
-  std::vector<std::size_t> cuts;
   for (std::size_t b = 0; b < shares; ++b) {
     const std::size_t begin = tokens.size() * b / shares;
     const std::size_t end = tokens.size() * (b + 1) / shares;
-    const std::span<const Token> share = tokens.subspan(begin, end - begin);
-    if (b > 0) cuts.push_back(begin);
-    SplitBlock(share, BlockBits(share), 4, cuts, begin);
+    visit(begin, tokens.subspan(begin, end - begin));
   }
+}
+
+// The coded size before splitting; enough to compare two parses.
+std::uint64_t UnsplitBits(std::span<const Token> tokens) {
+  std::uint64_t bits = 0;
+  ForEachShare(tokens, [&](std::size_t, std::span<const Token> share) { bits += BlockBits(share); });
+  return bits;
+}
+
+std::string Encode(std::span<const Token> tokens) {
+  // The shares are split further where the content changes enough to pay
+  // for new trees.
+  std::vector<std::size_t> cuts;
+  ForEachShare(tokens, [&](std::size_t begin, std::span<const Token> share) {
+    if (begin > 0) cuts.push_back(begin);
+    SplitBlock(share, BlockBits(share), 4, cuts, begin);
+  });
   cuts.push_back(tokens.size());
   LzhBitWriter w;
   std::size_t begin = 0;
@@ -375,14 +389,18 @@ std::string Lh5Encoder::Compress(std::string_view data, const Options& options) 
   if (!options.optimalParse) return Encode(LazyParse(data, options.maxChain));
   const MatchTable table = FindMatches(data, options.maxChain, options.niceLength);
   Costs costs = InitialCosts();
-  std::string best;
+  std::vector<Token> best;
+  std::uint64_t bestBits = std::numeric_limits<std::uint64_t>::max();
   for (int pass = 0; pass < std::max(options.passes, 1); ++pass) {
     std::vector<Token> tokens = OptimalParse(data, table, costs);
-    std::string coded = Encode(tokens);
-    if (best.empty() || coded.size() < best.size()) best = std::move(coded);
+    const std::uint64_t bits = UnsplitBits(tokens);
     costs = CostsOf(tokens);
+    if (bits < bestBits) {
+      bestBits = bits;
+      best = std::move(tokens);
+    }
   }
-  return best;
+  return Encode(best);
 }
 
 }  // namespace velmora

@@ -21,11 +21,11 @@ class Lh5Encoder {
  public:
   struct Options {
     // Hash-chain candidates looked at per position.
-    int maxChain = 32;
+    int maxChain = 16;
     // Choose matches by their coded cost (slower) instead of lazily.
     bool optimalParse = true;
     // A match this long is taken without weighing the ones inside it.
-    int niceLength = 256;
+    int niceLength = 64;
     // Rounds of pricing the matches with the statistics of the last round.
     int passes = 3;
   };

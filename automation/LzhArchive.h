@@ -23,8 +23,7 @@ class LzhArchive {
   // archive is damaged, including any member whose data run past its end.
   static bool ReadDirectory(std::string_view archive, std::vector<LzhMember>& members, std::string* error = nullptr);
   // The same for an archive file.
-  static bool List(const std::filesystem::path& archive, std::vector<LzhMember>& members,
-                   std::string* error = nullptr);
+  static bool List(const std::filesystem::path& archive, std::vector<LzhMember>& members, std::string* error = nullptr);
 
   // Adds the files under their own names (no folders), creating the archive
   // when it does not exist. A member of the same name (letter case aside)

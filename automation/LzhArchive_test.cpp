@@ -119,9 +119,9 @@ TEST_F(LzhArchiveTest, AFailureLeavesTheArchiveAsItWas) {
   EXPECT_FALSE(LzhArchive::AddFolder(archive, dir / "empty", &error));
   EXPECT_EQ(Bytes(), before);
   // No temporary file is left beside the archive.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(archive.parent_path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(archive.parent_path()), std::filesystem::directory_iterator()),
+      1);
   // Nothing to add creates no archive either.
   EXPECT_FALSE(LzhArchive::AddFolder(dir / "new.lzh", dir / "empty", &error));
   EXPECT_FALSE(std::filesystem::exists(dir / "new.lzh"));
@@ -199,7 +199,8 @@ TEST_F(LzhArchiveTest, ReadsOlderHeaderLevels) {
   le(LzhCrc16(data), 2);
   unsigned sum = 0;
   for (unsigned char c : h) sum += c;
-  const std::string bytes = std::string(1, static_cast<char>(h.size())) + static_cast<char>(sum & 0xFF) + h + data + '\0';
+  const std::string bytes =
+      std::string(1, static_cast<char>(h.size())) + static_cast<char>(sum & 0xFF) + h + data + '\0';
   std::vector<LzhMember> list;
   std::string error;
   ASSERT_TRUE(LzhArchive::ReadDirectory(bytes, list, &error)) << error;

@@ -55,13 +55,17 @@ struct Reader {
   bool splitsAt5C;
 };
 
+void PrintTo(const Reader& reader, std::ostream* os) { *os << reader.label; }
+
 const Reader kReaders[] = {
-    {"lhasa", {"lha"},
+    {"lhasa",
+     {"lha"},
      [](const std::string& p, const std::string& a, const std::string& f) {
        return Quote(p) + " -xw=" + Quote(f) + " " + Quote(a);
      },
      false},
-    {"7zip", {"7zz", "7z"},
+    {"7zip",
+     {"7zz", "7z"},
      [](const std::string& p, const std::string& a, const std::string& f) {
        return Quote(p) + " x -y -o" + Quote(f) + " " + Quote(a);
      },
@@ -135,7 +139,8 @@ TEST_P(LzhExternalTest, AddingKeepsReplacesAndAppends) {
   // archived again.
   files["大井05R出馬表.RF"] = text::EncodeCp932("[RACE]\r\nName=一般競走\r\nDistance=1800\r\nCount=14\r\n");
   files["大井05R成績.SEI"] = test::PageText(20000);
-  test::WriteFiles(day, {{"大井05R出馬表.RF", files["大井05R出馬表.RF"]}, {"大井05R成績.SEI", files["大井05R成績.SEI"]}});
+  test::WriteFiles(day,
+                   {{"大井05R出馬表.RF", files["大井05R出馬表.RF"]}, {"大井05R成績.SEI", files["大井05R成績.SEI"]}});
   ASSERT_TRUE(LzhArchive::AddFolder(archive, day, &error)) << error;
   ExpectSameFiles(ExtractAll(), Expected(files));
 

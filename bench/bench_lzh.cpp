@@ -50,7 +50,7 @@ const std::vector<std::string> kKana = {"ア", "イ", "ウ", "エ", "オ", "カ"
                                         "ヒ", "フ", "ヘ", "ホ", "マ", "ミ", "ム", "メ", "モ", "ラ", "リ", "ル", "レ",
                                         "ロ", "ワ", "ン", "ー", "ガ", "ギ", "グ", "ゴ", "ザ", "ジ", "ズ", "ダ", "ド",
                                         "バ", "ビ", "ブ", "ボ", "パ", "ピ", "プ", "ポ", "ヴ", "ッ", "ャ", "ュ", "ョ"};
-const std::vector<std::string> kFamily = {"佐藤", "鈴木", "高橋", "田中", "渡辺", "伊藤", "山本", "中村",
+const std::vector<std::string> kFamily = {"佐藤", "鈴木", "高橋", "田中", "渡辺",   "伊藤", "山本", "中村",
                                           "小林", "加藤", "吉田", "山田", "佐々木", "山口", "松本", "井上"};
 const std::vector<std::string> kTypes = {"単勝", "複勝", "枠複", "枠単", "馬連", "馬単", "ワイド", "三連複", "三連単"};
 
@@ -83,17 +83,18 @@ std::string PageHead(const std::string& title) {
 std::string RaceCard(Rng& r, const std::string& course, int race, int field) {
   std::string s = PageHead(course + std::to_string(race) + "R 出馬表");
   s += "<h2>" + course + " 第" + std::to_string(race) + "競走 発走 " + std::to_string(14 + race / 3) + ":" +
-       std::to_string(10 + race * 3) + "</h2>\r\n<table class=\"race\" border=\"1\" cellspacing=\"0\">\r\n"
+       std::to_string(10 + race * 3) +
+       "</h2>\r\n<table class=\"race\" border=\"1\" cellspacing=\"0\">\r\n"
        "<tr><th>枠</th><th>馬番</th><th>馬名</th><th>性齢</th><th>負担重量</th><th>騎手</th><th>調教師</th>"
        "<th>馬体重</th><th>増減</th></tr>\r\n";
   for (int h = 1; h <= field; ++h) {
-    s += "<tr class=\"horse\"><td class=\"waku" + std::to_string((h + 1) / 2) + "\">" +
-         std::to_string((h + 1) / 2) + "</td><td class=\"num\">" + std::to_string(h) +
+    s += "<tr class=\"horse\"><td class=\"waku" + std::to_string((h + 1) / 2) + "\">" + std::to_string((h + 1) / 2) +
+         "</td><td class=\"num\">" + std::to_string(h) +
          "</td><td class=\"name\"><a href=\"/horse?id=" + std::to_string(r.Next() % 900000 + 100000) + "\">" +
-         HorseName(r) + "</a></td><td>" + (r.Next() % 2 ? "牡" : "牝") + std::to_string(r.Between(2, 9)) +
-         "</td><td>" + std::to_string(r.Between(52, 57)) + ".0</td><td>" + r.Pick(kFamily) + "</td><td>" +
-         r.Pick(kFamily) + "</td><td>" + std::to_string(r.Between(420, 530)) + "</td><td>" +
-         std::to_string(r.Between(-12, 12)) + "</td></tr>\r\n";
+         HorseName(r) + "</a></td><td>" + (r.Next() % 2 ? "牡" : "牝") + std::to_string(r.Between(2, 9)) + "</td><td>" +
+         std::to_string(r.Between(52, 57)) + ".0</td><td>" + r.Pick(kFamily) + "</td><td>" + r.Pick(kFamily) +
+         "</td><td>" + std::to_string(r.Between(420, 530)) + "</td><td>" + std::to_string(r.Between(-12, 12)) +
+         "</td></tr>\r\n";
   }
   return s + "</table>\r\n</body>\r\n</html>\r\n";
 }
@@ -124,7 +125,8 @@ std::string OddsPage(Rng& r, const std::string& course, int race, const std::str
 }
 
 std::string RaceFile(Rng& r, int field) {
-  std::string s = ";出馬表ファイル\r\n[RACE]\r\nName=一般競走\r\nDistance=1600\r\nCount=" + std::to_string(field) + "\r\n";
+  std::string s =
+      ";出馬表ファイル\r\n[RACE]\r\nName=一般競走\r\nDistance=1600\r\nCount=" + std::to_string(field) + "\r\n";
   for (int h = 1; h <= field; ++h) {
     s += "[HORSE" + std::to_string(h) + "]\r\nName=" + HorseName(r) + "\r\nJockey=" + r.Pick(kFamily) +
          "\r\nWeight=" + std::to_string(r.Between(52, 57)) + ".0\r\nBody=" + std::to_string(r.Between(420, 530)) +

@@ -4,14 +4,15 @@
 # when jlha-utils is installed, with jlha's -lh5-, and prints both sizes,
 # their ratio and our packing speed. Not part of the test run.
 #
-#   bench/bench_lzh.sh [build-folder]     (default: build/release, built if needed)
+#   bench/bench_lzh.sh [build-folder]     (default: build/bench, an optimised
+#                                          build made here when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
-if [ ! -x "$build/automation/bench_lzh" ]; then
-  if [ "$build" = build/release ]; then cmake --preset release >/dev/null; fi
-  cmake --build "$build" --target bench_lzh -- -j2 >/dev/null
+build="${1:-build/bench}"
+if [ "$build" = build/bench ] && [ ! -f build/bench/CMakeCache.txt ]; then
+  cmake -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_UI=OFF >/dev/null
 fi
+cmake --build "$build" --target bench_lzh -- -j2 >/dev/null
 tool="$build/automation/bench_lzh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
