@@ -106,6 +106,7 @@ void ApplyNames(const Extensions& ext, LzhMember& m) {
 // Levels 0 and 1: the base header carries the name and an MS-DOS time.
 int ReadOld(std::string_view a, std::size_t offset, LzhMember& m, std::string* error) {
   const std::size_t base = static_cast<unsigned char>(a[offset]) + 2u;
+  if (base < 22 + 2) return Fail(error, "header too short");
   if (a.size() - offset < base) return Fail(error, "truncated header");
   const std::string_view h = a.substr(offset, base);
   unsigned sum = 0;
