@@ -1,0 +1,70 @@
+#include "export/clsCsvOdds.h"
+
+#include "core/AtomicFile.h"
+#include "core/Text.h"
+#include "core/VbNumber.h"
+#include "core/clsHorseRace.h"
+#include "export/CsvOddsText.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kLogHeading = "CSV出力";
+
+}  // namespace
+
+clsCsvOdds::clsCsvOdds(const Environment& env, RaceDataSource& store)
+    : store_(store),
+      log_(env),
+      common_(env),
+      folder_(env.programFolder / "output"),
+      odds_(std::make_unique<RaceOdds>()) {}
+
+clsCsvOdds::~clsCsvOdds() = default;
+
+void clsCsvOdds::SetFolder(const std::filesystem::path& folder) {
+  if (!folder.empty()) folder_ = folder;
+}
+
+void clsCsvOdds::SetFileName(const std::filesystem::path& file) {
+  if (!file.empty()) fileName_ = file;
+}
+
+std::string clsCsvOdds::Label(const KaisaiRecord& meeting, std::int32_t race) {
+  return meeting.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(meeting.Course) + FormatZeroPad(race, 2) +
+         "R";
+}
+
+std::string clsCsvOdds::DefaultFileName(const KaisaiRecord& meeting, std::int32_t race) {
+  return Label(meeting, race) + ".csv";
+}
+
+bool clsCsvOdds::Fail(const std::string& label, std::string message) {
+  lastError_ = std::move(message);
+  log_.WriteLog(kLogHeading, 0, label + ":" + lastError_);
+  return false;
+}
+
+bool clsCsvOdds::WriteCsvOdds(const KaisaiRecord& meeting, std::int32_t race) {
+  lastError_.clear();
+  const std::string label = Label(meeting, race);
+  if (!dataFolder_.empty()) store_.SetFolder(dataFolder_);
+  if (!store_.LoadOdds(meeting, race, 0)) return false;
+  store_.GetRaceOdds(*odds_);
+  // Without a race card the runner columns stay empty.
+  RaceInfo info;
+  if (store_.LoadRaceform(meeting, race)) store_.GetRaceInfo(info);
+
+  const std::int32_t tou = KaisaiRecord::IsRace(race) ? meeting.Tou[KaisaiRecord::Slot(race)] : 0;
+  const std::string text = CsvOddsText::Build(tou, info, *odds_) + "\r\n";
+  if (fileName_.empty()) return Fail(label, "CSVファイル名がありません");
+  if (!common_.MakeFolders(folder_ / "")) return Fail(label, "フォルダを作成できません: " + PathToUtf8(folder_));
+  std::string why;
+  if (!WriteFileAtomic(fileName_, text::EncodeCp932(text), &why)) {
+    return Fail(label, "CSVファイルを書き込めません: " + PathToUtf8(fileName_) + " (" + why + ")");
+  }
+  log_.WriteLog(kLogHeading, 0, label + "CSVオッズ出力完了");
+  return true;
+}
+
+}  // namespace velmora
