@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/DateTime.h"
+
 namespace velmora {
 namespace {
 
@@ -36,8 +38,8 @@ bool ParseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std
       options.help = true;
       continue;
     }
-    if (arg == "--report-startup") {
-      options.reportStartup = true;
+    if (arg == "--report-startup" || arg == "--unattended") {
+      (arg == "--unattended" ? options.unattended : options.reportStartup) = true;
       continue;
     }
     bool matched = false;
@@ -46,11 +48,17 @@ bool ParseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std
                                 {"--site", &options.site},
                                 {"--ca-file", &options.caFile},
                                 {"--screenshot", &options.screenshotDir},
+                                {"--start-time", &options.startTime},
                                 {"--quit-after", &quitAfter}}) {
       if (!TakeValue(name, argc, argv, i, *target, matched, error)) return false;
       if (matched) break;
     }
     if (matched) {
+      if (!options.screenshotDir.empty()) options.unattended = true;
+      if (!options.startTime.empty() && !DateTime::Parse(options.startTime)) {
+        error = "--start-time needs a time of day (HH:MM)";
+        return false;
+      }
       if (!quitAfter.empty()) {
         auto [end, ec] = std::from_chars(quitAfter.data(), quitAfter.data() + quitAfter.size(), options.quitAfterMs);
         if (ec != std::errc() || end != quitAfter.data() + quitAfter.size() || options.quitAfterMs < 0) {

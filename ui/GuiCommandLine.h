@@ -7,7 +7,10 @@
 // "--opt=VALUE"). Every other word that does not start with "--" is a switch
 // of the program ("/debug", "/OddsTime") and goes into the switch text that
 // start-up reads. Hidden options for the screenshot script and the start-up
-// measurement: --screenshot DIR, --quit-after MS, --report-startup.
+// measurement: --screenshot DIR, --quit-after MS, --report-startup,
+// --unattended (message boxes answered without showing; --screenshot
+// implies it) and --start-time HH:MM (the program's clock starts at that
+// time of today and runs on, for demonstrations).
 
 #include <string>
 
@@ -17,10 +20,12 @@ struct GuiOptions {
   std::string home;
   std::string site;
   std::string caFile;
-  std::string switches;       // "/debug /OddsTime"
-  std::string screenshotDir;  // --screenshot: save the windows as PNG there and end
-  int quitAfterMs = -1;       // --quit-after: end after this many milliseconds
-  bool reportStartup = false; // --report-startup: print when the window first shows
+  std::string switches;        // "/debug /OddsTime"
+  std::string screenshotDir;   // --screenshot: save the windows as PNG there and end
+  int quitAfterMs = -1;        // --quit-after: end after this many milliseconds
+  bool reportStartup = false;  // --report-startup: print when the window first shows
+  bool unattended = false;     // --unattended: no modal box waits for an answer
+  std::string startTime;       // --start-time: "HH:MM", the clock's start today
   bool help = false;
 };
 

@@ -5,10 +5,11 @@
 // and the event pump that keeps every window answering while long work runs
 // on the one thread.
 //
-// Tests and the unattended screenshot run never see a modal box: answers
-// queued with SetNextAnswer are given without showing anything, and in
-// unattended mode every box takes its first button and is written to the
-// standard error instead.
+// Tests and unattended runs (screenshots, measurements) never see a modal
+// box: answers queued with SetNextAnswer are given without showing
+// anything, and in unattended mode a box is written to the standard error
+// and answered OK, or No when it asks a question: nothing is started on the
+// user's behalf.
 
 #include <QPointer>
 #include <deque>
@@ -49,7 +50,7 @@ class QtUserInterface : public UserInterface {
 
   // Answers the next message box with `answer` without showing it.
   void SetNextAnswer(MessageAnswer answer) { answers_.push_back(answer); }
-  // Every box takes its first button, shown on the standard error only.
+  // Boxes go to the standard error, answered OK or No.
   void SetUnattended(bool on) { unattended_ = on; }
   // The texts of the boxes answered without being shown.
   const std::vector<std::string>& AnsweredMessages() const { return answered_; }

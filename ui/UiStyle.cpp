@@ -13,7 +13,8 @@ const QString kJapanese = QStringLiteral("Noto Sans CJK JP");
 
 QStringList Families(FontFace face) {
   switch (face) {
-    case FontFace::Gothic: return {kJapanese, QStringLiteral("MS PGothic"), QStringLiteral("Sans Serif")};
+    case FontFace::Gothic:
+      return {kJapanese, QStringLiteral("MS PGothic"), QStringLiteral("Sans Serif")};
     case FontFace::Arial:
       return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), kJapanese};
     case FontFace::ArialBlack:

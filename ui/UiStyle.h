@@ -18,10 +18,10 @@ namespace velmora::ui {
 constexpr int Twips(int twips) { return (twips + 7) / 15; }
 
 enum class FontFace {
-  Gothic,     // ＭＳ Ｐゴシック: Japanese labels
-  Arial,      // Arial
-  ArialBlack, // Arial Black
-  Times,      // Times New Roman
+  Gothic,      // ＭＳ Ｐゴシック: Japanese labels
+  Arial,       // Arial
+  ArialBlack,  // Arial Black
+  Times,       // Times New Roman
 };
 
 // A font of the face at the size in points.

@@ -54,11 +54,20 @@ void clsTray::DeleteIcon() {
 
 void clsTray::Activate(int reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger: emit Click(); break;
-    case QSystemTrayIcon::DoubleClick: emit DblClick(); break;
-    case QSystemTrayIcon::Context: emit MouseUp(2); break;
-    case QSystemTrayIcon::MiddleClick: emit MouseUp(4); break;
-    default: break;
+    case QSystemTrayIcon::Trigger:
+      emit Click();
+      break;
+    case QSystemTrayIcon::DoubleClick:
+      emit DblClick();
+      break;
+    case QSystemTrayIcon::Context:
+      emit MouseUp(2);
+      break;
+    case QSystemTrayIcon::MiddleClick:
+      emit MouseUp(4);
+      break;
+    default:
+      break;
   }
 }
 

@@ -95,7 +95,7 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   Type(d, "txtPAT0", pat98);
   Type(d, "txtPAT1", QString::fromStdString(FolderText(dir / "out/V50")));
   Type(d, "txtTimeout0", QStringLiteral("20"));
-  Type(d, "txtTimeout1", QStringLiteral("12x"));  // not a number: unchanged
+  Type(d, "txtTimeout1", QStringLiteral("12x"));      // not a number: unchanged
   Type(d, "txtWait", QStringLiteral("99999999999"));  // beyond 32 bits: unchanged
   Type(d, "txtUrl", QStringLiteral("https://user.test/"));
   Find<QCheckBox>(d, "chkPAT0")->setChecked(true);
@@ -112,7 +112,7 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   EXPECT_EQ(s.Pass, 6789);
   EXPECT_EQ(s.Birth, DateTime::FromDate(1970, 1, 2));
   EXPECT_EQ(s.Output1, FolderText(dir / "out/PAT98"));  // the trailing separator goes
-  EXPECT_EQ(Shown(d, "txtPAT0"), s.Output1);           // from the box too
+  EXPECT_EQ(Shown(d, "txtPAT0"), s.Output1);            // from the box too
   EXPECT_EQ(s.TimeOut1, 20);
   EXPECT_EQ(s.TimeOut2, 30);
   EXPECT_EQ(s.LoginWait, 5000);

@@ -33,9 +33,8 @@ const KaisaiRecord& Meeting0(const mMain& m) { return m.KaisaiTable[0]; }
 }  // namespace
 
 frmMain::frmMain(mMain& main, const SiteConfig& site, MainWindowActions& actions, QWidget* parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       main_(main),
       site_(site),
       actions_(actions),
@@ -123,29 +122,37 @@ void frmMain::BuildMenus() {
   auto available = [this](MainAction a) { return actions_.IsAvailable(a); };
   QMenu* net = menuBar()->addMenu(QStringLiteral("ﾈｯﾄ(&N)"));
   net->setObjectName(QStringLiteral("mnuNet"));
-  AddItem(net, QStringLiteral("mKaisaiDownload"), QStringLiteral("開催情報をダウンロードする"), Qt::Key_F1,
-          [this] { DownloadKaisaiInfo(); }, available(MainAction::DownloadMeetings));
-  AddItem(net, QStringLiteral("mDownloadList"), QStringLiteral("ダウンロード一覧画面"), Qt::Key_F2,
-          [this] { Guarded([this] { actions_.ShowDownloadList(this); }); }, available(MainAction::ShowDownloadList));
+  AddItem(
+      net, QStringLiteral("mKaisaiDownload"), QStringLiteral("開催情報をダウンロードする"), Qt::Key_F1,
+      [this] { DownloadKaisaiInfo(); }, available(MainAction::DownloadMeetings));
+  AddItem(
+      net, QStringLiteral("mDownloadList"), QStringLiteral("ダウンロード一覧画面"), Qt::Key_F2,
+      [this] { Guarded([this] { actions_.ShowDownloadList(this); }); }, available(MainAction::ShowDownloadList));
   AddItem(net, QStringLiteral("mNankanSite"), QStringLiteral("南関東のウェブサイトを開く"), Qt::Key_F3,
           [this] { OpenNankanSite(); });
   AddItem(net, QStringLiteral("mSpat4Site"), QStringLiteral("SPAT4サイトを開く"), {}, [this] { OpenSpat4Site(); });
   AddItem(net, QStringLiteral("mLive"), QStringLiteral("レース中継を見る"), Qt::Key_F4, [this] { OpenLive(); });
   AddItem(net, QStringLiteral("mUserSite"), QStringLiteral("ユーザー登録サイト"), {}, [this] { OpenUserSite(); });
-  AddItem(net, QStringLiteral("mCalendar"), QStringLiteral("他の開催日"), Qt::Key_F5, [this] {
-    Guarded([this] {
-      actions_.ShowCalendar(this);
-      DrawKaisaiInfo();
-    });
-  }, available(MainAction::ShowCalendar));
-  AddItem(net, QStringLiteral("mExit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+  AddItem(
+      net, QStringLiteral("mCalendar"), QStringLiteral("他の開催日"), Qt::Key_F5,
+      [this] {
+        Guarded([this] {
+          actions_.ShowCalendar(this);
+          DrawKaisaiInfo();
+        });
+      },
+      available(MainAction::ShowCalendar));
+  AddItem(net, QStringLiteral("mExit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+          [this] { close(); });
 
   QMenu* odds = menuBar()->addMenu(QStringLiteral("ｵｯｽﾞ(&O)"));
   odds->setObjectName(QStringLiteral("mnuOdds"));
-  AddItem(odds, QStringLiteral("mPatAllOdds"), QStringLiteral("PAT一括オッズ出力"), {}, [this] { OutputPatAllData(); },
-          available(MainAction::OutputPatAllData));
-  AddItem(odds, QStringLiteral("mPatKaisaiInfo"), QStringLiteral("PAT投票要項出力"), {},
-          [this] { OutputPatKaisaiInfo(); }, available(MainAction::OutputPatKaisaiInfo));
+  AddItem(
+      odds, QStringLiteral("mPatAllOdds"), QStringLiteral("PAT一括オッズ出力"), {}, [this] { OutputPatAllData(); },
+      available(MainAction::OutputPatAllData));
+  AddItem(
+      odds, QStringLiteral("mPatKaisaiInfo"), QStringLiteral("PAT投票要項出力"), {}, [this] { OutputPatKaisaiInfo(); },
+      available(MainAction::OutputPatKaisaiInfo));
   AddItem(odds, QStringLiteral("mOpenPat98"), QStringLiteral("PAT98出力フォルダを開く"), {},
           [this] { OpenPatFolder(1); });
   AddItem(odds, QStringLiteral("mOpenPatV50"), QStringLiteral("PAT V50出力フォルダを開く"), {},
@@ -196,8 +203,8 @@ void frmMain::DrawKaisaiInfo() {
     return;
   }
   clsHorseRace codes;
-  lblCor_->setText(ui::Q("第" + std::to_string(k.Kai) + "回" + codes.GetCourse(k.Course) + std::to_string(k.Nichi) +
-                         "日目"));
+  lblCor_->setText(
+      ui::Q("第" + std::to_string(k.Kai) + "回" + codes.GetCourse(k.Course) + std::to_string(k.Nichi) + "日目"));
   lblDate_->setText(ui::Q(k.Date.Format("yyyy年mm月dd日(aaa)") + " "));
   if (int race = NextRace(); race > 0) ShowRace(race);
 }

@@ -231,29 +231,30 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndKeys) {
     const char* caption;
     QKeySequence key;
   };
-  for (const Entry& e : {Entry{"mKaisaiDownload", "開催情報をダウンロードする", QKeySequence(Qt::Key_F1)},
-                         Entry{"mDownloadList", "ダウンロード一覧画面", QKeySequence(Qt::Key_F2)},
-                         Entry{"mNankanSite", "南関東のウェブサイトを開く", QKeySequence(Qt::Key_F3)},
-                         Entry{"mSpat4Site", "SPAT4サイトを開く", QKeySequence()},
-                         Entry{"mLive", "レース中継を見る", QKeySequence(Qt::Key_F4)},
-                         Entry{"mUserSite", "ユーザー登録サイト", QKeySequence()},
-                         Entry{"mCalendar", "他の開催日", QKeySequence(Qt::Key_F5)},
-                         Entry{"mExit", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-                         Entry{"mPatAllOdds", "PAT一括オッズ出力", QKeySequence()},
-                         Entry{"mPatKaisaiInfo", "PAT投票要項出力", QKeySequence()},
-                         Entry{"mOpenPat98", "PAT98出力フォルダを開く", QKeySequence()},
-                         Entry{"mOpenPatV50", "PAT V50出力フォルダを開く", QKeySequence()},
-                         Entry{"mConfig", "環境設定", QKeySequence()},
-                         Entry{"mReconvertRaceform", "出馬表再変換", QKeySequence()},
-                         Entry{"mReconvertOdds", "オッズ再変換", QKeySequence()},
-                         Entry{"mReconvertSeiseki", "成績再変換", QKeySequence()},
-                         Entry{"mVersion", "バージョン", QKeySequence()}}) {
+  for (const Entry& e :
+       {Entry{"mKaisaiDownload", "開催情報をダウンロードする", QKeySequence(Qt::Key_F1)},
+        Entry{"mDownloadList", "ダウンロード一覧画面", QKeySequence(Qt::Key_F2)},
+        Entry{"mNankanSite", "南関東のウェブサイトを開く", QKeySequence(Qt::Key_F3)},
+        Entry{"mSpat4Site", "SPAT4サイトを開く", QKeySequence()},
+        Entry{"mLive", "レース中継を見る", QKeySequence(Qt::Key_F4)},
+        Entry{"mUserSite", "ユーザー登録サイト", QKeySequence()},
+        Entry{"mCalendar", "他の開催日", QKeySequence(Qt::Key_F5)},
+        Entry{"mExit", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        Entry{"mPatAllOdds", "PAT一括オッズ出力", QKeySequence()},
+        Entry{"mPatKaisaiInfo", "PAT投票要項出力", QKeySequence()},
+        Entry{"mOpenPat98", "PAT98出力フォルダを開く", QKeySequence()},
+        Entry{"mOpenPatV50", "PAT V50出力フォルダを開く", QKeySequence()}, Entry{"mConfig", "環境設定", QKeySequence()},
+        Entry{"mReconvertRaceform", "出馬表再変換", QKeySequence()},
+        Entry{"mReconvertOdds", "オッズ再変換", QKeySequence()},
+        Entry{"mReconvertSeiseki", "成績再変換", QKeySequence()}, Entry{"mVersion", "バージョン", QKeySequence()}}) {
     QAction* a = Item(*w, e.name);
     if (!a) continue;
     EXPECT_EQ(a->text().toStdString(), e.caption);
     EXPECT_EQ(a->shortcut(), e.key) << e.name;
   }
-  for (auto [name, title] : {std::pair{"mnuNet", "ﾈｯﾄ(&N)"}, {"mnuOdds", "ｵｯｽﾞ(&O)"}, {"mnuOption", "ｵﾌﾟｼｮﾝ(&P)"},
+  for (auto [name, title] : {std::pair{"mnuNet", "ﾈｯﾄ(&N)"},
+                             {"mnuOdds", "ｵｯｽﾞ(&O)"},
+                             {"mnuOption", "ｵﾌﾟｼｮﾝ(&P)"},
                              {"mReconvert", "再変換"}}) {
     auto* menu = w->findChild<QMenu*>(QString::fromLatin1(name));
     ASSERT_NE(menu, nullptr) << name;

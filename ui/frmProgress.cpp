@@ -1,6 +1,7 @@
 #include "ui/frmProgress.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -40,7 +41,10 @@ void frmProgress::SetProgress(int maximum) {
 }
 
 void frmProgress::SetFileName(const QString& name) {
-  if (!name.isEmpty()) lblFile_->setText(name);
+  if (name.isEmpty()) return;
+  fileName_ = name;
+  lblFile_->setText(lblFile_->fontMetrics().elidedText(name, Qt::ElideMiddle, lblFile_->width()));
+  lblFile_->setToolTip(name);
 }
 
 void frmProgress::CountProgress() {

@@ -25,8 +25,10 @@ class frmProgress : public QDialog {
 
   // `Progress`: the maximum (10 when the value is 0 or less); lets events run.
   void SetProgress(int maximum);
-  // `FileName`: shown in the file label unless empty.
+  // `FileName`: shown in the file label unless empty (a long path with its
+  // middle left out; the whole of it in the label's tool tip).
   void SetFileName(const QString& name);
+  const QString& FileName() const { return fileName_; }
   // One step of the bar.
   void CountProgress();
   // `Cancel`: whether "キャンセル" was pressed since the window was made.
@@ -55,6 +57,7 @@ class frmProgress : public QDialog {
   QLabel* lblFile_;
   QLabel* lblSize_;
   QPushButton* btnCancel_;
+  QString fileName_;
   int maximum_ = 0;
   int count_ = 0;
   bool cancelled_ = false;

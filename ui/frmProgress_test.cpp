@@ -33,6 +33,14 @@ TEST_F(ProgressTest, ShowsItsTextsAndTheFileBeingFetched) {
   ui.SetProgressLabel("大井05R単勝.htm");
   ui.SetProgressLabel("");  // an empty name leaves the label
   EXPECT_EQ(p->FileLabel()->text().toStdString(), "大井05R単勝.htm");
+  // A long path keeps both ends in view.
+  const std::string path = "/home/user/velmora/data/2010/03月13日/" + std::string(40, 'x') + "/大井05R三連単07.htm";
+  ui.SetProgressLabel(path);
+  EXPECT_EQ(p->FileName().toStdString(), path);
+  const QString shown = p->FileLabel()->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/")) && shown.endsWith(QStringLiteral("三連単07.htm")) &&
+              shown.contains(QChar(0x2026)))
+      << shown.toStdString();
   ui.EndProgress();
   EXPECT_FALSE(p->isVisible());
 }
@@ -94,7 +102,8 @@ TEST_F(ProgressTest, AnswersQueuedForTestsAreGivenWithoutABox) {
   EXPECT_EQ(ui.ShowMessage("二つ目", "", MessageIcon::Warning, MessageButtons::OkCancel), MessageAnswer::Cancel);
   EXPECT_EQ(ui.AnsweredMessages(), (std::vector<std::string>{"一つ目", "二つ目"}));
   ui.SetUnattended(true);
-  EXPECT_EQ(ui.ShowMessage("三つ目", "", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::Yes);
+  EXPECT_EQ(ui.ShowMessage("三つ目", "", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::No);
+  EXPECT_EQ(ui.ShowMessage("四つ目", "", MessageIcon::Warning, MessageButtons::OkCancel), MessageAnswer::Ok);
 }
 
 TEST_F(ProgressTest, LoginStepsGoToTheMainWindowBar) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "app/mMain.h"
 #include "core/Clock.h"
@@ -30,9 +31,9 @@ class ExposeReporter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = qobject_cast<QWindow*>(watched);
     if (event->type() == QEvent::Expose && window && window->isExposed()) {
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
+      const auto ns =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
       std::cout << "velmora: shown at " << ns << std::endl;
       watched->removeEventFilter(this);
     }
@@ -70,10 +71,15 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ui::InstallApplicationFont();
 
-  SystemClock clock;
+  SystemClock systemClock;
+  std::unique_ptr<ShiftedClock> shiftedClock;
+  if (auto start = DateTime::Parse(options.startTime)) {
+    shiftedClock = std::make_unique<ShiftedClock>(DateTime(systemClock.Today().Serial() + start->Serial()), 1.0);
+  }
+  const Clock& clock = shiftedClock ? static_cast<const Clock&>(*shiftedClock) : systemClock;
   QtUserInterface userInterface;
   const bool screenshots = !options.screenshotDir.empty();
-  userInterface.SetUnattended(screenshots);
+  userInterface.SetUnattended(options.unattended);
   Environment env{ResolveProgramFolder(options.home), clock, userInterface};
 
   SiteConfig site;
@@ -85,7 +91,7 @@ int main(int argc, char** argv) {
   }
 
   mMain state(env, options.switches);
-  if (!screenshots) InstallFirstRunDialog(state, userInterface);
+  if (!options.unattended) InstallFirstRunDialog(state, userInterface);
   state.StartUp();
   QCoreApplication::processEvents();
 
