@@ -1,0 +1,122 @@
+// velmora: the window program. Start-up (settings, folders, the meetings of
+// the last shown date, the switches), then the main window until it closes.
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "app/mMain.h"
+#include "core/Clock.h"
+#include "core/SiteConfig.h"
+#include "ui/AppActions.h"
+#include "ui/GuiCommandLine.h"
+#include "ui/QtUserInterface.h"
+#include "ui/Screenshots.h"
+#include "ui/UiStyle.h"
+#include "ui/frmConfig.h"
+#include "ui/frmMain.h"
+
+namespace {
+
+// Prints the wall-clock time (ns since the epoch) when the window is first
+// on screen, for the start-up measurement.
+class ExposeReporter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && window && window->isExposed()) {
+      const auto ns =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
+      std::cout << "velmora: shown at " << ns << std::endl;
+      watched->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+
+bool WantsHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace velmora;
+  if (WantsHelp(argc, argv)) {
+    std::cout << GuiUsage();
+    return 0;
+  }
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  QApplication app(argc, argv);  // takes Qt's own options out of argv
+  GuiOptions options;
+  std::string error;
+  if (!ParseGuiOptions(argc, argv, options, error)) {
+    std::cerr << "velmora: " << error << "\n" << GuiUsage();
+    return 2;
+  }
+  QApplication::setApplicationName(QStringLiteral("velmora"));
+  QApplication::setWindowIcon(ui::VelmoraIcon());
+  // The main window may hide in the tray while a dialog closes: the program
+  // ends when the main window closes, not with the last visible window.
+  QApplication::setQuitOnLastWindowClosed(false);
+  ui::InstallApplicationFont();
+
+  SystemClock systemClock;
+  std::unique_ptr<ShiftedClock> shiftedClock;
+  if (auto start = DateTime::Parse(options.startTime)) {
+    shiftedClock = std::make_unique<ShiftedClock>(DateTime(systemClock.Today().Serial() + start->Serial()), 1.0);
+  }
+  const Clock& clock = shiftedClock ? static_cast<const Clock&>(*shiftedClock) : systemClock;
+  QtUserInterface userInterface;
+  const bool screenshots = !options.screenshotDir.empty();
+  userInterface.SetUnattended(options.unattended);
+  Environment env{ResolveProgramFolder(options.home), clock, userInterface};
+
+  SiteConfig site;
+  if (!site.Load(env.programFolder, error)) userInterface.Inform("Site.ini: " + error, "", MessageIcon::Warning);
+  if ((!options.site.empty() && !site.SetSiteUrl(options.site, error)) ||
+      (!options.caFile.empty() && !site.SetCaFile(options.caFile, error))) {
+    std::cerr << "velmora: " << error << "\n";
+    return 2;
+  }
+
+  mMain state(env, options.switches);
+  if (!options.unattended) InstallFirstRunDialog(state, userInterface);
+  state.StartUp();
+  QCoreApplication::processEvents();
+
+  AppActions actions(state, site);
+  frmMain window(state, site, actions);
+  userInterface.SetOwner(&window);
+  userInterface.SetLoginProgressView(&window);
+  QObject::connect(&window, &frmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+  ExposeReporter reporter;
+  window.Load();
+  if (options.reportStartup) {
+    window.winId();  // makes the native window, so that its first expose is seen
+    if (QWindow* handle = window.windowHandle()) handle->installEventFilter(&reporter);
+  }
+  window.show();
+
+  int status = 0;
+  if (screenshots) {
+    QTimer::singleShot(300, &window, [&] {
+      if (!SaveScreenshots(window, state, userInterface, QString::fromStdString(options.screenshotDir))) status = 1;
+      window.close();
+    });
+  }
+  if (options.quitAfterMs >= 0) QTimer::singleShot(options.quitAfterMs, &window, [&] { window.close(); });
+  const int result = app.exec();
+  return status != 0 ? status : result;
+}

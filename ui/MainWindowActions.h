@@ -1,0 +1,79 @@
+#pragma once
+// What the main window's menus, timer and buttons ask of the rest of the
+// program. frmMain calls only this interface; the program hands it an
+// implementation (AppActions) that runs the work that exists and reports
+// the rest as not available, whose menu entries then stay disabled.
+//
+// Every call runs on the user-interface thread and may take long: the work
+// lets window events run through the UserInterface, so the download window
+// and its cancel button keep answering. The main window does not start a
+// second call while one runs.
+
+#include <filesystem>
+
+class QWidget;
+
+namespace velmora {
+
+enum class MainAction {
+  DownloadMeetings,     // F1: meeting information from the SPAT4 site
+  ShowDownloadList,     // F2: the download selection window
+  ShowCalendar,         // F5: the meeting calendar
+  ShowOddsBrowser,      // a click on the race number
+  OutputPatAllData,     // PAT files of every race
+  OutputPatKaisaiInfo,  // PAT meeting-information files
+  Reconvert,            // convert the saved pages of meeting 0 again
+  ArchiveDay,           // the day archive
+  Scheduler,            // the time events of "/OddsTime"
+};
+
+enum class ActionStatus { Done, Failed, NotAvailable };
+
+struct ActionResult {
+  ActionStatus status = ActionStatus::NotAvailable;
+  // A time event asked to end the program (the main window closes).
+  bool closeProgram = false;
+
+  static ActionResult Of(bool ok) { return {ok ? ActionStatus::Done : ActionStatus::Failed, false}; }
+  bool Ok() const { return status == ActionStatus::Done; }
+};
+
+// Which saved pages "再変換" converts again.
+enum class ReconvertKind { Raceform = 0, Odds = 1, Seiseki = 2 };
+
+class MainWindowActions {
+ public:
+  virtual ~MainWindowActions() = default;
+
+  // Whether the action can run in this build; the main window disables the
+  // entries of those that cannot.
+  virtual bool IsAvailable(MainAction action) const = 0;
+
+  // Logs in and makes the site's meetings the meeting table (and the day's
+  // KaisaiInfo.KAI, and LastDate). Failed when the login failed or the site
+  // named no meeting; nothing is shown then.
+  virtual ActionResult DownloadMeetings() = 0;
+  // PAT files of every race of every meeting, in every layout switched on.
+  virtual ActionResult OutputPatAllData() = 0;
+  // PAT meeting-information files in every layout switched on.
+  virtual ActionResult OutputPatKaisaiInfo() = 0;
+  // Converts the saved pages of races 1 to 12 of meeting 0 again (keeping
+  // them when Option4 is 1); the results of the single races are ignored.
+  virtual ActionResult Reconvert(ReconvertKind kind) = 0;
+  // Archives the day's files.
+  virtual ActionResult ArchiveDay() = 0;
+
+  // "/OddsTime": loads the time-event profile and clears its done marks.
+  // False when the profile is missing (the ticks then do nothing).
+  virtual bool StartScheduler(const std::filesystem::path& profile) = 0;
+  // One tick of the time events, every 5 seconds, downloading without
+  // windows or message boxes and keeping timeline copies of the odds.
+  virtual ActionResult SchedulerTick() = 0;
+
+  // The other windows, opened from the main window (owner).
+  virtual void ShowDownloadList(QWidget* owner) = 0;
+  virtual void ShowCalendar(QWidget* owner) = 0;
+  virtual void ShowOddsBrowser(QWidget* owner, int meetingIndex, int race) = 0;
+};
+
+}  // namespace velmora

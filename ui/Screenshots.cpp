@@ -1,0 +1,72 @@
+#include "ui/Screenshots.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <iostream>
+
+#include "ui/QtUserInterface.h"
+#include "ui/frmAbout.h"
+#include "ui/frmConfig.h"
+#include "ui/frmMain.h"
+#include "ui/frmProgress.h"
+
+namespace velmora {
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+bool Save(QWidget& widget, const QDir& dir, const QString& name) {
+  Settle();
+  const QString path = dir.filePath(name + QStringLiteral(".png"));
+  const bool ok = widget.grab().save(path, "PNG");
+  std::cerr << (ok ? "saved " : "could not save ") << path.toStdString() << '\n';
+  return ok;
+}
+
+// The main window with one of its menus dropped down.
+bool SaveMenu(frmMain& window, const QDir& dir, const QString& menuName, const QString& file) {
+  auto* menu = window.findChild<QMenu*>(menuName);
+  if (!menu) return false;
+  QAction* title = menu->menuAction();
+  menu->popup(window.mapToGlobal(window.menuBar()->actionGeometry(title).bottomLeft()));
+  const bool ok = Save(*menu, dir, file);
+  menu->hide();
+  return ok;
+}
+
+}  // namespace
+
+bool SaveScreenshots(frmMain& window, mMain& main, QtUserInterface& ui, const QString& folder) {
+  QDir dir;
+  if (!dir.mkpath(folder)) return false;
+  dir.setPath(folder);
+  bool ok = Save(window, dir, QStringLiteral("frmMain"));
+  ok = SaveMenu(window, dir, QStringLiteral("mnuNet"), QStringLiteral("frmMain-menu-net")) && ok;
+  ok = SaveMenu(window, dir, QStringLiteral("mnuOdds"), QStringLiteral("frmMain-menu-odds")) && ok;
+  ok = SaveMenu(window, dir, QStringLiteral("mnuOption"), QStringLiteral("frmMain-menu-option")) && ok;
+  {
+    frmConfig config(main, ui, &window);
+    config.show();
+    ok = Save(config, dir, QStringLiteral("frmConfig")) && ok;
+    config.hide();
+  }
+  {
+    frmAbout about(&window);
+    about.show();
+    ok = Save(about, dir, QStringLiteral("frmAbout")) && ok;
+    about.hide();
+  }
+  ui.BeginProgress(8);
+  ui.SetProgressLabel(main.Settings.Data + "2024/05月20日/大井05R単勝.htm");
+  for (int i = 0; i < 3; ++i) ui.StepProgress();
+  if (frmProgress* progress = ui.ProgressWindow()) ok = Save(*progress, dir, QStringLiteral("frmProgress")) && ok;
+  ui.EndProgress();
+  return ok;
+}
+
+}  // namespace velmora
