@@ -20,7 +20,7 @@ constexpr std::string_view kRaceName = "<FONT SIZE=\"+1\" COLOR=\"#009933\">";
 constexpr std::string_view kTableTitle = "<TH COLSPAN=\"9\" BGCOLOR=\"#80FFFF\" ALIGN=\"CENTER\">";
 constexpr std::string_view kBracketCell = "<TH BGCOLOR=";
 constexpr std::string_view kNumberCell = "<TD ALIGN=";
-constexpr int kTableRows = 16;    // the site lists at most sixteen runners
+constexpr int kTableRows = 16;  // the site lists at most sixteen runners
 constexpr int kScratchLength = 16;
 
 bool Contains(std::string_view s, std::string_view w) { return s.find(w) != std::string_view::npos; }

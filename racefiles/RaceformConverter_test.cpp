@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Text.h"
-#include "racefiles/RaceFilesTestSupport.h"
 #include "racefiles/RaceformFile.h"
+#include "racefiles/testsupport/RaceFilesTestSupport.h"
 
 namespace velmora {
 namespace {
@@ -138,7 +138,8 @@ TEST_F(RaceformFixture, TruncatedPageNeverLosesHorses) {
 }
 
 TEST_F(RaceformFixture, HorseNumberBelowOneIsSkipped) {
-  ASSERT_TRUE(converter.AnalyseRaceformPage(Replace(page, "<td align=\"center\">8</td>", "<td align=\"center\">0</td>")));
+  ASSERT_TRUE(
+      converter.AnalyseRaceformPage(Replace(page, "<td align=\"center\">8</td>", "<td align=\"center\">0</td>")));
   EXPECT_EQ(converter.GetRaceInfo().Tou, 9);
   EXPECT_EQ(converter.GetRaceInfo().Horse.Name[7], "");
 }

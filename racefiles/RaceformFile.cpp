@@ -28,8 +28,9 @@ std::string ReadRaceKey(const racefile::KeyValue& kv, const KaisaiRecord& meetin
   } else if (k == "RACENO") {
     out.RaceNo = clsCommon::GetLong(v, 1, 2);
   } else if (k == "TOU") {
-    out.Tou = clsCommon::GetLong(v, 1, 2);
-    if (out.Tou < 0 || out.Tou > kMaxHorses) return "TOU=" + v + " は頭数の範囲外です";
+    const std::int32_t tou = clsCommon::GetLong(v, 1, 2);
+    if (tou < 0 || tou > kMaxHorses) return "TOU=" + v + " は頭数の範囲外です";
+    out.Tou = tou;
   } else if (k == "KAISAI") {
     out.Kai = clsCommon::GetLong(v, 1, 2);
     out.Nichi = clsCommon::GetLong(v, 3, 2);
@@ -162,8 +163,8 @@ bool RaceformFile::Read(std::string_view utf8Text, const KaisaiRecord& meeting, 
     const std::string line = clsCommon::EraseComment(text::ToUpper(lines[i]));
     if (line.find("[HORSEINFO]") != std::string::npos) horseSection = true;
     const racefile::KeyValue kv = racefile::SplitKeyValue(line);
-    std::string problem = horseSection ? ReadHorseKey(kv, out.Horse, entry, horseRead)
-                                       : ReadRaceKey(kv, meeting, race, out, updateStamp);
+    std::string problem =
+        horseSection ? ReadHorseKey(kv, out.Horse, entry, horseRead) : ReadRaceKey(kv, meeting, race, out, updateStamp);
     if (!problem.empty()) {
       error = racefile::LineLabel(i) + problem;
       break;

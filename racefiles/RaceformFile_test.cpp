@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "racefiles/RaceFilesTestSupport.h"
+#include "racefiles/testsupport/RaceFilesTestSupport.h"
 
 namespace velmora {
 namespace {
@@ -92,6 +92,7 @@ TEST(RaceformFileRead, MalformedLineStopsTheRead) {
     EXPECT_EQ(r.ok, c.ok);
     EXPECT_EQ(r.error.rfind(c.where, 0), 0u) << r.error;
     EXPECT_EQ((c.ok ? r.info.Horse.Name[0] : r.info.Name), "BEFORE");
+    EXPECT_EQ(r.info.Tou, 0);  // a malformed value is not taken
   }
 }
 

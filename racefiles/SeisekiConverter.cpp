@@ -27,6 +27,7 @@ constexpr std::string_view kAmountCell = "<TD NOWRAP ALIGN=\"RIGHT\">";
 constexpr std::string_view kRefundCell = "<TH COLSPAN=\"6\" NOWRAP>";
 constexpr std::string_view kColumnName = "<FONT COLOR=\"WHITE\">";
 constexpr int kScratchLength = 16;
+constexpr std::string_view kBlockCut = "払戻金の表が途中で切れています";
 
 bool Contains(std::string_view s, std::string_view w) { return s.find(w) != std::string_view::npos; }
 
@@ -70,7 +71,8 @@ std::int32_t BabaOf(std::string_view w, std::int32_t old) {
 }
 
 int BetTypeOf(std::string_view cell) {
-  static constexpr std::string_view kNames[] = {"単勝", "複勝", "枠複", "枠単", "馬複", "馬単", "ワイド", "三連複", "三連単"};
+  static constexpr std::string_view kNames[] = {"単勝", "複勝",   "枠複",   "枠単",  "馬複",
+                                                "馬単", "ワイド", "三連複", "三連単"};
   for (std::size_t i = 0; i < std::size(kNames); ++i) {
     if (Contains(cell, kNames[i])) return static_cast<int>(i) + 1;
   }
@@ -240,8 +242,8 @@ bool SeisekiConverter::AnalysePayment(HtmlBuffer& buffer, std::string_view heade
         ++column;
         break;
       case 1:
-        combination =
-            MakePayNo(text::Trim(clsCommon::RemoveTAB(clsCommon::GetHtmlText(buffer, kComboCell, "</TD>", true, false))));
+        combination = MakePayNo(
+            text::Trim(clsCommon::RemoveTAB(clsCommon::GetHtmlText(buffer, kComboCell, "</TD>", true, false))));
         break;
       case 2:
         if (!StorePaymentCell(buffer, column, types, combination, stored)) return false;
@@ -250,7 +252,7 @@ bool SeisekiConverter::AnalysePayment(HtmlBuffer& buffer, std::string_view heade
         HtmlBuffer rest = buffer;
         rest.Drop(pos[3] - 1);
         if (rest.FindExact("</TH>") == 0) {
-          error_ = "払戻金の表が途中で切れています";
+          error_ = kBlockCut;
           return false;
         }
         AnalysePayback(clsCommon::GetHtmlText(buffer, kRefundCell, "</TH>", true, false));
@@ -267,7 +269,7 @@ bool SeisekiConverter::AnalysePayment(HtmlBuffer& buffer, std::string_view heade
     env_.ui.ProcessEvents();
   }
   if (!closed) {
-    error_ = "払戻金の表が途中で切れています";
+    error_ = kBlockCut;
     return false;
   }
   return stored;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Text.h"
-#include "racefiles/RaceFilesTestSupport.h"
 #include "racefiles/SeisekiFile.h"
+#include "racefiles/testsupport/RaceFilesTestSupport.h"
 
 namespace velmora {
 namespace {
@@ -74,7 +74,8 @@ TEST_F(SeisekiFixture, OutFinishesRefundsAndNoSale) {
   EXPECT_EQ(Pay(BetType::Fuku, 1).Money, 160);
   EXPECT_EQ(r.PayCount[2], 0);
   const std::string file = text::DecodeCp932(test::TempDir::Read(InDay("大井06R成績.SEI")));
-  EXPECT_NE(file.find(";枠複\r\n;発売なし\r\n;枠単\r\nPay=04\r\nPayType=4\r\nPayNo=4-1\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find(";枠複\r\n;発売なし\r\n;枠単\r\nPay=04\r\nPayType=4\r\nPayNo=4-1\r\n"), std::string::npos)
+      << file;
   EXPECT_NE(file.find("Tou=8\r\n"), std::string::npos);
 }
 
@@ -189,8 +190,12 @@ TEST_F(SeisekiFixture, HeaderAndRefundWords) {
     std::int32_t weather, baba;
   };
   const Case cases[] = {
-      {"天候：晴 馬場：良", 1, 1},   {"天候：曇 馬場：稍重", 2, 2}, {"天候：小雨 馬場：重", 4, 3},
-      {"天候：雨 馬場：不良", 3, 4}, {"天候：小雪", 6, 0},          {"天候：雪", 5, 0},
+      {"天候：晴 馬場：良", 1, 1},
+      {"天候：曇 馬場：稍重", 2, 2},
+      {"天候：小雨 馬場：重", 4, 3},
+      {"天候：雨 馬場：不良", 3, 4},
+      {"天候：小雪", 6, 0},
+      {"天候：雪", 5, 0},
       {"馬場：良", 0, 0},  // without 天候 nothing is read
   };
   for (const Case& c : cases) {

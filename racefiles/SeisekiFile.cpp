@@ -61,8 +61,9 @@ std::string ReadRaceKey(const racefile::KeyValue& kv, RaceResult& out, DateTime&
   } else if (k == "raceno") {
     out.RaceNo = clsCommon::GetLong(v, 1, 2);
   } else if (k == "tou") {
-    out.Tou = clsCommon::GetLong(v, 1, 2);
-    if (out.Tou < 0 || out.Tou > kMaxHorses) return "tou=" + v + " は頭数の範囲外です";
+    const std::int32_t tou = clsCommon::GetLong(v, 1, 2);
+    if (tou < 0 || tou > kMaxHorses) return "tou=" + v + " は頭数の範囲外です";
+    out.Tou = tou;
   } else if (k == "weather") {
     out.Weather = clsCommon::GetLong(v, 1, 2);
   } else if (k == "baba") {
@@ -207,7 +208,8 @@ bool SeisekiFile::Build(const RaceResult& r, std::int32_t fieldSize, DateTime no
   w.Line("Pay=" + Num(r.Pay));
   w.Line("Lap=" + racefile::OneLine(r.Lap));
   w.Line("Scratch=");
-  for (std::size_t k = 0; k < r.Corner.size(); ++k) w.Line("Corner" + Num(k + 1) + "=" + racefile::OneLine(r.Corner[k]));
+  for (std::size_t k = 0; k < r.Corner.size(); ++k)
+    w.Line("Corner" + Num(k + 1) + "=" + racefile::OneLine(r.Corner[k]));
   w.Line("Update=" + today + " " + time);
   w.Empty();
   w.Line("[RaceResult]");
@@ -265,9 +267,15 @@ bool SeisekiFile::Read(std::string_view utf8Text, RaceResult& out, DateTime& upd
     const racefile::KeyValue kv = racefile::SplitKeyValue(line);
     std::string problem;
     switch (st.section) {
-      case ReadState::Section::Race: problem = ReadRaceKey(kv, out, updateStamp); break;
-      case ReadState::Section::Horse: problem = ReadHorseKey(kv, out, st.entry); break;
-      case ReadState::Section::Payout: problem = ReadPayoutKey(kv, out, st); break;
+      case ReadState::Section::Race:
+        problem = ReadRaceKey(kv, out, updateStamp);
+        break;
+      case ReadState::Section::Horse:
+        problem = ReadHorseKey(kv, out, st.entry);
+        break;
+      case ReadState::Section::Payout:
+        problem = ReadPayoutKey(kv, out, st);
+        break;
     }
     if (!problem.empty()) {
       error = racefile::LineLabel(i) + problem;

@@ -72,6 +72,7 @@ TEST(SeisekiFileRead, MalformedLineStopsTheRead) {
     EXPECT_EQ(r.error.rfind(c.where, 0), 0u) << r.error;
     EXPECT_EQ(r.result.Slot(BetType::Tan, 0)->Money, 450);
     EXPECT_LE(r.result.PayCount[0], 3);
+    EXPECT_EQ(r.result.Tou, 0);  // a malformed value is not taken
   }
 }
 
