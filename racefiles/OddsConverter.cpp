@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <unicode/uchar.h>
+
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
 #include "core/Text.h"
@@ -34,7 +36,10 @@ constexpr std::string_view kSpacer = "<TH COLSPAN=\"2\">";
 // --- Cells ---------------------------------------------------------------------------
 
 std::string CellText(HtmlBuffer& page, std::string_view marker, std::string_view end) {
-  return clsCommon::RemoveTAB(clsCommon::RemoveLF(clsCommon::GetHtmlText(page, marker, end, true, false)));
+  std::string cell = clsCommon::GetHtmlText(page, marker, end, true, false);
+  // Most cells hold neither: the two passes would give the cell as it is.
+  if (cell.find_first_of("\n\t") == std::string::npos) return cell;
+  return clsCommon::RemoveTAB(clsCommon::RemoveLF(cell));
 }
 
 std::string Cell(HtmlBuffer& page, std::string_view marker) { return CellText(page, marker, "</TD>"); }
@@ -59,20 +64,76 @@ std::int32_t Held(std::int32_t v, std::int32_t max = kMaxOdds) {
 
 std::int32_t Tenths(double v) { return RoundHalfEven32(v * 10.0); }
 
+// The page upper-cased one character for one character (ß stays ß), as the
+// markers are compared. Pages are ASCII markup and Japanese text, which
+// has no letter case.
+HtmlBuffer UpperCasePage(std::string_view page) {
+  std::u32string cps = text::ToU32(page);
+  for (char32_t& c : cps) {
+    if (c < 0x80) {
+      if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
+    } else if (c < 0x3000 || (c > 0x9FFF && (c < 0xFF61 || c > 0xFF9F))) {
+      c = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+    }
+  }
+  return HtmlBuffer(std::move(cps));
+}
+
+// Code page 932 bytes of a text that is ASCII but for a few lines: the
+// ASCII lines go across as they are.
+std::string EncodeMostlyAscii(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const std::size_t end = std::min(utf8.find('\n'), utf8.size() - 1) + 1;
+    const std::string_view line = utf8.substr(0, end);
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      out += line;
+    } else {
+      out += text::EncodeCp932(line);
+    }
+    utf8.remove_prefix(end);
+  }
+  return out;
+}
+
+// The saved page's whole text, decoded from code page 932.
+std::string LoadPage(const std::filesystem::path& file) {
+  std::string bytes;
+  if (!ReadFileBytes(file, bytes)) return {};
+  return text::DecodeCp932(bytes);
+}
+
 // --- The marker loop ---------------------------------------------------------------
 
 // At every step the marker found first (the earlier of the set on a tie)
 // is handled; the handler always consumes it, so the page shrinks. The
 // loop goes on while the marker `condition` was found in the step.
+//
+// A marker's position stays right while the cursor has not passed it (the
+// page never changes), so only the markers the step consumed are looked
+// for again.
 template <typename Handle>
 void ScanMarkers(HtmlBuffer& page, std::span<const std::string_view> markers, std::size_t condition, UserInterface& ui,
                  Handle&& handle) {
+  constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+  std::array<std::size_t, 8> at{};  // absolute position of the next match, kAbsent when none is left
   std::array<std::size_t, 8> pos{};
-  const std::size_t count = std::min(markers.size(), pos.size());
+  const std::size_t count = std::min(markers.size(), at.size());
+  for (std::size_t i = 0; i < count; ++i) at[i] = 0;
+  bool first = true;
   do {
-    for (std::size_t i = 0; i < count; ++i) pos[i] = page.FindExact(markers[i]);
-    const int first = FirstFound(std::span<const std::size_t>(pos.data(), count));
-    if (first >= 0) handle(static_cast<std::size_t>(first));
+    const std::size_t cursor = page.Offset();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (first || (at[i] != kAbsent && at[i] < cursor)) {
+        const std::size_t p = page.FindExact(markers[i]);
+        at[i] = p == 0 ? kAbsent : cursor + p - 1;
+      }
+      pos[i] = at[i] == kAbsent ? 0 : at[i] - cursor + 1;
+    }
+    first = false;
+    const int winner = FirstFound(std::span<const std::size_t>(pos.data(), count));
+    if (winner >= 0) handle(static_cast<std::size_t>(winner));
     ui.ProcessEvents();
   } while (pos[condition] > 0);
 }
@@ -128,7 +189,7 @@ void ScanPairPage(HtmlBuffer& page, const PairLayout& layout, UserInterface& ui,
       }
       ++column;
     } else {
-      clsCommon::GetHtmlText(page, layout.markers[k], "</TH>", true, false);
+      clsCommon::GetHtmlText(page, kSpacer, "</TH>", true, false);
       ++column;
     }
   });
@@ -398,7 +459,7 @@ OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_v
   PageResult result;
   tou_ = 0;
   try {
-    HtmlBuffer buffer(text::ToUpper(page));
+    HtmlBuffer buffer = UpperCasePage(page);
     result.ok = Parse(kind, buffer, firstHorse);
     result.tou = tou_;
   } catch (const std::exception& e) {
@@ -410,7 +471,7 @@ OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_v
 // --- The conversion ------------------------------------------------------------------------
 
 bool OddsConverter::ParseFile(const std::filesystem::path& page, std::int32_t i, std::int32_t firstHorse) {
-  HtmlBuffer buffer(text::ToUpper(clsCommon::LoadFile(page)));
+  HtmlBuffer buffer = UpperCasePage(LoadPage(page));
   return Parse(static_cast<BetType>(i), buffer, firstHorse);
 }
 
@@ -472,7 +533,7 @@ bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race) {
   const std::filesystem::path file = RaceFilePath(meeting, race, "オッズ.ODD");
   std::string bytes;
   if (KaisaiRecord::IsRace(race)) {
-    bytes = text::EncodeCp932(OddsFile::Build(meeting, race, odds_, env_.clock.Now()));
+    bytes = EncodeMostlyAscii(OddsFile::Build(meeting, race, odds_, env_.clock.Now()));
     error.clear();
   }
   if (error.empty() && WriteFileAtomic(file, bytes, &error)) {

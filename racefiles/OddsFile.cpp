@@ -89,13 +89,23 @@ class LineCursor {
   std::size_t next_ = 0;
 };
 
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // code points [from, from + n) of s, 0-based.
-std::string_view MidCp(std::string_view s, std::size_t from, std::size_t n) {
-  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return from >= s.size() ? std::string_view() : s.substr(from, n);
+std::string_view MidCp(std::string_view s, std::size_t from, std::size_t n, bool ascii) {
+  if (ascii) return from >= s.size() ? std::string_view() : s.substr(from, n);
   std::size_t b = text::ByteOffsetOfCodePoint(s, from);
   std::string_view rest = s.substr(b);
   return rest.substr(0, text::ByteOffsetOfCodePoint(rest, n));
+}
+
+std::int32_t FieldValue(std::string_view field) {
+  if (std::optional<double> v = ParseNumber(field)) return RoundHalfEven32(*v);
+  if (field.find("---") != std::string_view::npos) return kNoOdds;
+  if (field.find("***") != std::string_view::npos) return kOddsOut;
+  return 0;
 }
 
 // Keys are compared in lower case. Only ASCII letters need folding: no
@@ -107,7 +117,9 @@ std::string AsciiLower(std::string s) {
 }
 
 void FillRow(std::span<std::int32_t> row, std::string_view text, int count, int width) {
-  for (int f = 1; f <= count; ++f) row[static_cast<std::size_t>(f - 1)] = OddsFile::GetOddsField(text, f, width);
+  const bool ascii = IsAscii(text);
+  const auto w = static_cast<std::size_t>(width);
+  for (std::size_t f = 0; f < static_cast<std::size_t>(count); ++f) row[f] = FieldValue(MidCp(text, f * w, w, ascii));
 }
 
 // One table line: "kk:" and the fields. Lines without ":" (and empty ones)
@@ -334,12 +346,8 @@ DateTime OddsFile::GetOddsFileUpdate(const std::filesystem::path& file, DateTime
 
 std::int32_t OddsFile::GetOddsField(std::string_view line, int k, int width) {
   if (k < 1 || width < 1) return 0;
-  const std::string_view field =
-      MidCp(line, static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(width), static_cast<std::size_t>(width));
-  if (std::optional<double> v = ParseNumber(field)) return RoundHalfEven32(*v);
-  if (field.find("---") != std::string_view::npos) return kNoOdds;
-  if (field.find("***") != std::string_view::npos) return kOddsOut;
-  return 0;
+  const auto w = static_cast<std::size_t>(width);
+  return FieldValue(MidCp(line, static_cast<std::size_t>(k - 1) * w, w, IsAscii(line)));
 }
 
 std::string OddsFile::FormatOddsField(std::int32_t value, int width) {
