@@ -84,14 +84,16 @@ class HtmlBuffer {
     mutable std::u32string folded;  // filled on the first tolerant search
   };
   struct CachedFind {
+    std::string key;        // the needle as the caller gave it (UTF-8)
     std::u32string needle;  // folded when tolerant
     bool tolerant = false;
     std::size_t from = 0;  // absolute offset the search started at
     std::size_t at = 0;    // absolute offset of the match, npos when absent
     std::uint64_t lastUse = 0;
+    std::vector<std::uint8_t> skip;  // Horspool shifts for characters below 128
   };
 
-  std::size_t FindAbsolute(std::u32string needle, bool tolerant) const;
+  std::size_t FindAbsolute(std::string_view needle, bool tolerant) const;
 
   std::shared_ptr<const Page> page_;
   std::size_t cursor_ = 0;

@@ -120,17 +120,21 @@ std::size_t Cp932Width(std::string_view utf8) {
 }
 
 std::u32string ToU32(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
+  // Never more code points than bytes; runs of ASCII (most of a page's
+  // markup) are copied straight across.
+  std::u32string out(s.size(), U'\0');
+  char32_t* o = out.data();
   std::size_t i = 0;
   while (i < s.size()) {
     auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      *o++ = b;
+      ++i;
+      continue;
+    }
     char32_t c;
     std::size_t len;
-    if (b < 0x80) {
-      c = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
+    if ((b & 0xE0) == 0xC0) {
       c = b & 0x1F;
       len = 2;
     } else if ((b & 0xF0) == 0xE0) {
@@ -140,12 +144,12 @@ std::u32string ToU32(std::string_view s) {
       c = b & 0x07;
       len = 4;
     } else {
-      out.push_back(U'\uFFFD');
+      *o++ = U'\uFFFD';
       ++i;
       continue;
     }
     if (i + len > s.size()) {
-      out.push_back(U'\uFFFD');
+      *o++ = U'\uFFFD';
       break;
     }
     bool ok = true;
@@ -158,13 +162,14 @@ std::u32string ToU32(std::string_view s) {
       c = (c << 6) | (cb & 0x3F);
     }
     if (!ok) {
-      out.push_back(U'\uFFFD');
+      *o++ = U'\uFFFD';
       ++i;
       continue;
     }
-    out.push_back(c);
+    *o++ = c;
     i += len;
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 

@@ -1,0 +1,551 @@
+#include "racefiles/OddsConverter.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include <unicode/uchar.h>
+
+#include "core/AtomicFile.h"
+#include "core/RacePaths.h"
+#include "core/Text.h"
+#include "core/VbNumber.h"
+#include "core/clsCommon.h"
+#include "racefiles/OddsFile.h"
+
+namespace velmora {
+namespace {
+
+// A page the odds file cannot be made from. Thrown by the parsers, caught
+// where the conversion or the single parse began.
+struct PageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+constexpr std::int32_t kMaxOdds = 999999;             // a field of 6 digits
+constexpr std::int32_t kMaxSanrentanOdds = 9999999;   // 三連単: 7 digits
+constexpr std::int32_t kBrackets = 8;
+
+constexpr std::string_view kRowStart = "<TR ALIGN=\"RIGHT\">";
+constexpr std::string_view kOddsCell = "<TD NOWRAP";
+constexpr std::string_view kColumnHeader = "<TH ALIGN=\"MIDDLE\" BGCOLOR=\"#CCCCFF\" COLSPAN=\"2\">";
+constexpr std::string_view kSpacer = "<TH COLSPAN=\"2\">";
+
+// --- Cells ---------------------------------------------------------------------------
+
+std::string CellText(HtmlBuffer& page, std::string_view marker, std::string_view end) {
+  std::string cell = clsCommon::GetHtmlText(page, marker, end, true, false);
+  // Most cells hold neither: the two passes would give the cell as it is.
+  if (cell.find_first_of("\n\t") == std::string::npos) return cell;
+  return clsCommon::RemoveTAB(clsCommon::RemoveLF(cell));
+}
+
+std::string Cell(HtmlBuffer& page, std::string_view marker) { return CellText(page, marker, "</TD>"); }
+
+std::int32_t HeaderNumber(HtmlBuffer& page, std::string_view marker) {
+  return clsCommon::GetLong(CellText(page, marker, "</TH>"));
+}
+
+void CutThrough(HtmlBuffer& page, std::string_view marker) { clsCommon::CutHtmlText(page, marker, true); }
+
+// A horse number as a page shows it; the tables end at 18.
+std::int32_t Horse(std::int32_t h) {
+  if (h > kMaxHorses) throw PageError("馬番が範囲外です(" + std::to_string(h) + ")");
+  return h;
+}
+
+// A value the odds file can hold: -1, -2 or odds up to the field's width.
+std::int32_t Held(std::int32_t v, std::int32_t max = kMaxOdds) {
+  if (v < kOddsOut || v > max) throw PageError("オッズの値が範囲外です(" + std::to_string(v) + ")");
+  return v;
+}
+
+std::int32_t Tenths(double v) { return RoundHalfEven32(v * 10.0); }
+
+// The page upper-cased one character for one character (ß stays ß), as the
+// markers are compared. Pages are ASCII markup and Japanese text, which
+// has no letter case.
+HtmlBuffer UpperCasePage(std::string_view page) {
+  std::u32string cps = text::ToU32(page);
+  for (char32_t& c : cps) {
+    if (c < 0x80) {
+      if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
+    } else if (c < 0x3000 || (c > 0x9FFF && (c < 0xFF61 || c > 0xFF9F))) {
+      c = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+    }
+  }
+  return HtmlBuffer(std::move(cps));
+}
+
+// Code page 932 bytes of a text that is ASCII but for a few lines: the
+// ASCII lines go across as they are.
+std::string EncodeMostlyAscii(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const std::size_t end = std::min(utf8.find('\n'), utf8.size() - 1) + 1;
+    const std::string_view line = utf8.substr(0, end);
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      out += line;
+    } else {
+      out += text::EncodeCp932(line);
+    }
+    utf8.remove_prefix(end);
+  }
+  return out;
+}
+
+// The saved page's whole text, decoded from code page 932.
+std::string LoadPage(const std::filesystem::path& file) {
+  std::string bytes;
+  if (!ReadFileBytes(file, bytes)) return {};
+  return text::DecodeCp932(bytes);
+}
+
+// --- The marker loop ---------------------------------------------------------------
+
+// At every step the marker found first (the earlier of the set on a tie)
+// is handled; the handler always consumes it, so the page shrinks. The
+// loop goes on while the marker `condition` was found in the step.
+//
+// A marker's position stays right while the cursor has not passed it (the
+// page never changes), so only the markers the step consumed are looked
+// for again.
+template <typename Handle>
+void ScanMarkers(HtmlBuffer& page, std::span<const std::string_view> markers, std::size_t condition, UserInterface& ui,
+                 Handle&& handle) {
+  constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+  std::array<std::size_t, 8> at{};  // absolute position of the next match, kAbsent when none is left
+  std::array<std::size_t, 8> pos{};
+  const std::size_t count = std::min(markers.size(), at.size());
+  for (std::size_t i = 0; i < count; ++i) at[i] = 0;
+  bool first = true;
+  do {
+    const std::size_t cursor = page.Offset();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (first || (at[i] != kAbsent && at[i] < cursor)) {
+        const std::size_t p = page.FindExact(markers[i]);
+        at[i] = p == 0 ? kAbsent : cursor + p - 1;
+      }
+      pos[i] = at[i] == kAbsent ? 0 : at[i] - cursor + 1;
+    }
+    first = false;
+    const int winner = FirstFound(std::span<const std::size_t>(pos.data(), count));
+    if (winner >= 0) handle(static_cast<std::size_t>(winner));
+    ui.ProcessEvents();
+  } while (pos[condition] > 0);
+}
+
+// The layout shared by the pair and triple pages: rows start with P0,
+// column headers (P1) fill a table of first horses, a row header gives the
+// other horse, odds cells (P3) take the column's header; P4 is an empty
+// header cell that takes a column.
+struct PairLayout {
+  std::span<const std::string_view> markers;  // P0, P1, row header(s), P3[, P4]
+  std::size_t rowHeaders = 1;
+  std::size_t columns = 8;
+  bool presetColumns = false;  // the column table starts as 1..8
+  bool wrapColumns = false;    // a header beyond the table goes to its first entry
+  bool setsTou = false;
+};
+
+// Calls store(x, y, cell) for every odds cell with a column header x and a
+// row header y above 0.
+template <typename Store>
+void ScanPairPage(HtmlBuffer& page, const PairLayout& layout, UserInterface& ui, std::int32_t& tou, Store&& store) {
+  std::array<std::int32_t, 16> table{};
+  if (layout.presetColumns)
+    for (std::size_t i = 0; i < layout.columns; ++i) table[i] = static_cast<std::int32_t>(i + 1);
+  const std::size_t cellMarker = 2 + layout.rowHeaders;
+  std::size_t column = 0;
+  std::int32_t y = 0;
+  if (layout.setsTou) tou = 0;
+  ScanMarkers(page, layout.markers, cellMarker, ui, [&](std::size_t k) {
+    if (k == 0) {
+      CutThrough(page, layout.markers[0]);
+      column = 0;
+    } else if (k == 1) {
+      const std::int32_t header = HeaderNumber(page, layout.markers[1]);
+      if (column >= layout.columns) {
+        if (!layout.wrapColumns) {
+          ++column;
+          return;
+        }
+        column = 0;
+      }
+      table[column++] = header;
+    } else if (k < cellMarker) {
+      y = Horse(HeaderNumber(page, layout.markers[k]));
+      if (layout.setsTou) tou = std::max(tou, y);
+    } else if (k == cellMarker) {
+      const std::string cell = Cell(page, layout.markers[k]);
+      // A cell before any header of its column has no first horse: skipped.
+      if (column < layout.columns && y > 0 && table[column] != 0) {
+        const std::int32_t x = table[column];
+        if (x < 1 || x > kMaxHorses) throw PageError("列の馬番が範囲外です(" + std::to_string(x) + ")");
+        store(x, y, cell);
+      }
+      ++column;
+    } else {
+      clsCommon::GetHtmlText(page, kSpacer, "</TH>", true, false);
+      ++column;
+    }
+  });
+}
+
+std::size_t Ix(std::int32_t n) { return static_cast<std::size_t>(n - 1); }
+
+std::int32_t FirstHorse(std::int32_t p) {
+  if (p < 1 || p > kMaxHorses) throw PageError("ページの馬番が範囲外です(" + std::to_string(p) + ")");
+  return p;
+}
+
+template <typename Table>
+void Fill(Table& table, std::int32_t v) {
+  for (auto& row : table) row.fill(v);
+}
+
+}  // namespace
+
+// --- Properties and paths --------------------------------------------------------------
+
+OddsConverter::OddsConverter(const Environment& env)
+    : env_(env), log_(env), timeline_(env), folder_(env.programFolder / "Data") {}
+
+void OddsConverter::SetFolder(const std::filesystem::path& folder) { folder_ = folder; }
+
+std::filesystem::path OddsConverter::RaceFilePath(const KaisaiRecord& meeting, std::int32_t race,
+                                                  std::string_view suffix) const {
+  return DayFolder(folder_, meeting.Date) /
+         PathFromUtf8(RaceFileName(horseRace_.GetCourse(meeting.Course), race, suffix));
+}
+
+// --- Cells -------------------------------------------------------------------------------
+
+std::int32_t OddsConverter::GetOddsValue(std::string_view cell) {
+  if (std::optional<double> v = ParseNumber(cell)) return Tenths(*v);
+  for (std::string_view out : {"除外", "取消", "-"})
+    if (cell.find(out) != std::string_view::npos) return kOddsOut;
+  return kNoOdds;
+}
+
+void OddsConverter::GetOddsRange(std::string_view cell, std::int32_t& lower, std::int32_t& upper) {
+  lower = kNoOdds;
+  upper = kNoOdds;
+  const std::size_t dash = cell.find('-');
+  const std::optional<double> first = ParseNumber(cell.substr(0, dash));
+  if (!first) return;
+  lower = Tenths(*first);
+  if (dash == std::string_view::npos) {
+    upper = lower;
+    return;
+  }
+  std::string_view second = cell.substr(dash + 1);
+  second = second.substr(0, second.find('-'));
+  if (std::optional<double> v = ParseNumber(second)) upper = Tenths(*v);
+}
+
+void OddsConverter::SetWideCell(std::int32_t x, std::int32_t y, std::string_view cell) {
+  WideOdds& w = odds_.Wide;
+  std::int32_t lower = kNoOdds;
+  std::int32_t upper = kNoOdds;
+  GetOddsRange(cell, lower, upper);
+  if (lower == kNoOdds) {
+    lower = kOddsOut;  // no number: the pair is out
+    upper = kOddsOut;
+  }
+  w.Lower[Ix(x)][Ix(y)] = w.Lower[Ix(y)][Ix(x)] = Held(lower);
+  w.Upper[Ix(x)][Ix(y)] = w.Upper[Ix(y)][Ix(x)] = Held(upper);
+  if (lower >= 0) w.OK = true;
+}
+
+// --- Clearing ----------------------------------------------------------------------------
+
+// Every horse entry, 17 and 18 included: a conversion never leaves a value
+// of an earlier race in the tables.
+void OddsConverter::ClearBetType(std::int32_t betType) {
+  switch (static_cast<BetType>(betType)) {
+    case BetType::Tan: {
+      TanFukuWakuOdds& t = odds_.TanFukuWaku;
+      t.Tansho.fill(kNoOdds);
+      for (auto& f : t.Fukusho) f.fill(kNoOdds);
+      Fill(t.Wakuren, kNoOdds);
+      Fill(t.Wakutan, kNoOdds);
+      t.TanshoOK = t.FukushoOK = t.WakurenOK = t.WakutanOK = false;
+      break;
+    }
+    case BetType::Umaren:
+      Fill(odds_.Umaren.Umaren, kNoOdds);
+      odds_.Umaren.OK = false;
+      break;
+    case BetType::Umatan:
+      Fill(odds_.Umatan.Umatan, kNoOdds);
+      odds_.Umatan.OK = false;
+      break;
+    case BetType::Wide:
+      Fill(odds_.Wide.Lower, kNoOdds);
+      Fill(odds_.Wide.Upper, kNoOdds);
+      odds_.Wide.OK = false;
+      break;
+    case BetType::Sanrenpuku:
+      for (auto& plane : odds_.Sanrenpuku.Odds) Fill(plane, kNoOdds);
+      odds_.Sanrenpuku.OK = false;
+      break;
+    case BetType::Sanrentan:
+      for (auto& plane : odds_.Sanrentan.Odds) Fill(plane, kNoOdds);
+      odds_.Sanrentan.OK = false;
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Page parsers --------------------------------------------------------------------------
+
+bool OddsConverter::AnalyseTansho(HtmlBuffer& page) {
+  static constexpr std::array<std::string_view, 3> kMarkers{kRowStart, "<TD ALIGN=\"RIGHT\">", kOddsCell};
+  TanFukuWakuOdds& t = odds_.TanFukuWaku;
+  std::int32_t n = 0;
+  std::int32_t h = 0;
+  ScanMarkers(page, kMarkers, 2, env_.ui, [&](std::size_t k) {
+    if (k == 0) {
+      CutThrough(page, kMarkers[0]);
+    } else if (k == 1) {
+      h = Horse(clsCommon::GetLong(Cell(page, kMarkers[1])));
+      n = std::max(n, h);
+    } else {
+      const std::string win = Cell(page, kOddsCell);
+      const std::string place = Cell(page, kOddsCell);
+      if (h <= 0) return;
+      const std::int32_t v = Held(GetOddsValue(win));
+      t.Tansho[Ix(h)] = v;
+      if (v >= 0) t.TanshoOK = true;
+      std::int32_t lower = kNoOdds;
+      std::int32_t upper = kNoOdds;
+      GetOddsRange(place, lower, upper);
+      if (v == kOddsOut) lower = upper = kOddsOut;
+      t.Fukusho[Ix(h)][0] = Held(lower);
+      t.Fukusho[Ix(h)][1] = Held(upper);
+      if (lower >= 0) t.FukushoOK = true;
+    }
+  });
+  tou_ = n;
+  return t.TanshoOK;
+}
+
+bool OddsConverter::AnalyseWaku(HtmlBuffer& page) {
+  static constexpr std::array<std::string_view, 4> kMarkers{
+      "<TH NOWRAP BGCOLOR=\"#00A4FF\" COLSPAN=\"16\">", kRowStart, "<TH BGCOLOR=", kOddsCell};
+  TanFukuWakuOdds& t = odds_.TanFukuWaku;
+  bool fuku = true;
+  std::int32_t r = 0;
+  std::int64_t column = 0;
+  ScanMarkers(page, kMarkers, 3, env_.ui, [&](std::size_t k) {
+    if (k == 0) {
+      fuku = CellText(page, kMarkers[0], "</TH>").find("複式オッズ") != std::string::npos;
+      column = 0;
+    } else if (k == 1) {
+      CutThrough(page, kRowStart);
+      column = 0;
+    } else if (k == 2) {
+      r = HeaderNumber(page, kMarkers[2]);
+    } else {
+      const std::string cell = Cell(page, kOddsCell);
+      const std::int64_t c = ++column;
+      if (c > kBrackets || r < 1 || r > kBrackets) return;
+      const std::int32_t v = Held(GetOddsValue(cell));
+      const auto ci = static_cast<std::size_t>(c - 1);
+      if (fuku) {
+        t.Wakuren[ci][Ix(r)] = t.Wakuren[Ix(r)][ci] = v;
+        if (v >= 0) t.WakurenOK = true;
+      } else {
+        t.Wakutan[ci][Ix(r)] = v;
+        if (v >= 0) t.WakutanOK = true;
+      }
+    }
+  });
+  return t.WakurenOK || t.WakutanOK;
+}
+
+bool OddsConverter::AnalyseUmaren(HtmlBuffer& page) {
+  static constexpr std::array<std::string_view, 6> kMarkers{
+      kRowStart, kColumnHeader, "<TH NOWRAP BGCOLOR=\"#CCCCFF\">", "<TH NOWRAP  BGCOLOR=\"#CCCCFF\">", kOddsCell,
+      kSpacer};
+  UmarenOdds& u = odds_.Umaren;
+  ScanPairPage(page, {.markers = kMarkers, .rowHeaders = 2, .setsTou = true}, env_.ui, tou_,
+               [&](std::int32_t x, std::int32_t y, std::string_view cell) {
+                 const std::int32_t v = Held(GetOddsValue(cell));
+                 u.Umaren[Ix(x)][Ix(y)] = u.Umaren[Ix(y)][Ix(x)] = v;
+                 if (v >= 0) u.OK = true;
+               });
+  return u.OK;
+}
+
+bool OddsConverter::AnalyseWide(HtmlBuffer& page) {
+  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell,
+                                                            kSpacer};
+  ScanPairPage(page, {.markers = kMarkers, .setsTou = true}, env_.ui, tou_,
+               [&](std::int32_t x, std::int32_t y, std::string_view cell) { SetWideCell(x, y, cell); });
+  return odds_.Wide.OK;
+}
+
+bool OddsConverter::AnalyseUmatan(HtmlBuffer& page) {
+  static constexpr std::array<std::string_view, 4> kMarkers{kRowStart, kColumnHeader, "<TH BGCOLOR=\"#CCCCFF\">",
+                                                            kOddsCell};
+  UmatanOdds& u = odds_.Umatan;
+  ScanPairPage(page, {.markers = kMarkers, .presetColumns = true, .wrapColumns = true, .setsTou = true}, env_.ui,
+               tou_, [&](std::int32_t x, std::int32_t y, std::string_view cell) {
+                 const std::int32_t v = Held(GetOddsValue(cell));
+                 u.Umatan[Ix(x)][Ix(y)] = v;
+                 if (v >= 0) u.OK = true;
+               });
+  return u.OK;
+}
+
+bool OddsConverter::AnalyseSanrenpuku(HtmlBuffer& page, std::int32_t p) {
+  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell,
+                                                            kSpacer};
+  SanrenpukuOdds& s = odds_.Sanrenpuku;
+  auto& plane = s.Odds[Ix(FirstHorse(p))];
+  std::int32_t unused = 0;
+  ScanPairPage(page, {.markers = kMarkers}, env_.ui, unused,
+               [&](std::int32_t x, std::int32_t y, std::string_view cell) {
+                 const std::int32_t v = Held(GetOddsValue(cell));
+                 plane[Ix(x)][Ix(y)] = plane[Ix(y)][Ix(x)] = v;
+                 if (v >= 0) s.OK = true;
+               });
+  return s.OK;
+}
+
+bool OddsConverter::AnalyseSanrentan(HtmlBuffer& page, std::int32_t p) {
+  static constexpr std::array<std::string_view, 4> kMarkers{kRowStart, kColumnHeader, "<TH BGCOLOR=\"#CCCCFF\">",
+                                                            kOddsCell};
+  SanrentanOdds& s = odds_.Sanrentan;
+  auto& plane = s.Odds[Ix(FirstHorse(p))];
+  std::int32_t unused = 0;
+  ScanPairPage(page, {.markers = kMarkers, .columns = 16, .wrapColumns = true}, env_.ui, unused,
+               [&](std::int32_t x, std::int32_t y, std::string_view cell) {
+                 const std::int32_t v = Held(GetOddsValue(cell), kMaxSanrentanOdds);
+                 plane[Ix(x)][Ix(y)] = v;
+                 if (v >= 0) s.OK = true;
+               });
+  return s.OK;
+}
+
+bool OddsConverter::Parse(BetType kind, HtmlBuffer& page, std::int32_t firstHorse) {
+  switch (kind) {
+    case BetType::Tan:
+      return AnalyseTansho(page);
+    case BetType::Wakufuku:
+      return AnalyseWaku(page);
+    case BetType::Umaren:
+      return AnalyseUmaren(page);
+    case BetType::Umatan:
+      return AnalyseUmatan(page);
+    case BetType::Wide:
+      return AnalyseWide(page);
+    case BetType::Sanrenpuku:
+      return AnalyseSanrenpuku(page, firstHorse);
+    case BetType::Sanrentan:
+      return AnalyseSanrentan(page, firstHorse);
+    default:
+      return false;
+  }
+}
+
+OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_view page, std::int32_t firstHorse) {
+  PageResult result;
+  tou_ = 0;
+  try {
+    HtmlBuffer buffer = UpperCasePage(page);
+    result.ok = Parse(kind, buffer, firstHorse);
+    result.tou = tou_;
+  } catch (const std::exception& e) {
+    result.error = e.what();
+  }
+  return result;
+}
+
+// --- The conversion ------------------------------------------------------------------------
+
+bool OddsConverter::ParseFile(const std::filesystem::path& page, std::int32_t i, std::int32_t firstHorse) {
+  HtmlBuffer buffer = UpperCasePage(LoadPage(page));
+  return Parse(static_cast<BetType>(i), buffer, firstHorse);
+}
+
+bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::int32_t i, std::int32_t selector,
+                               bool& flag, std::vector<std::filesystem::path>& parsed) {
+  auto run = [&](std::string_view suffix, std::int32_t firstHorse) {
+    const std::filesystem::path page = RaceFilePath(meeting, race, suffix);
+    std::error_code ec;
+    if ((selector != 0 && selector != i) || !std::filesystem::is_regular_file(page, ec)) return;
+    flag = ParseFile(page, i, firstHorse);
+    parsed.push_back(page);
+  };
+  ClearBetType(i);
+  switch (static_cast<BetType>(i)) {
+    case BetType::Tan:
+    case BetType::Wakufuku:
+    case BetType::Umaren:
+    case BetType::Umatan:
+    case BetType::Wide:
+      run(horseRace_.GetBetTypeName(static_cast<BetType>(i)) + ".htm", 0);
+      break;
+    case BetType::Sanrenpuku:
+    case BetType::Sanrentan:
+      for (std::int32_t p = 1; p <= tou_; ++p)
+        run(horseRace_.GetBetTypeName(static_cast<BetType>(i)) + FormatZeroPad(p, 2) + ".htm", p);
+      break;
+    default:
+      break;
+  }
+  return flag;
+}
+
+bool OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector) {
+  try {
+    if (!KaisaiRecord::IsRace(race)) throw PageError("レース番号が範囲外です(" + std::to_string(race) + ")");
+    clsCommon(env_).MakeFolders(DayFolder(folder_, meeting.Date));
+    tou_ = 0;
+    bool flag = false;
+    std::vector<std::filesystem::path> parsed;
+    for (std::int32_t i = selector == 0 ? 1 : selector; i <= kBetTypeCount; ++i)
+      if (!RunBetType(meeting, race, i, selector, flag, parsed)) break;
+    meeting.Tou[static_cast<std::size_t>(KaisaiRecord::Slot(race))] = static_cast<std::int16_t>(tou_);
+    if (selector != 0 || !flag) return flag;
+    // The pages go only once their odds are safely in the file.
+    if (!OutputOdds(meeting, race)) return false;
+    if (!leftHtml_) {
+      std::error_code ec;
+      for (const std::filesystem::path& page : parsed) std::filesystem::remove(page, ec);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    log_.WriteLog("AnalyseOdds", 0, e.what());
+    return false;
+  }
+}
+
+bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race) {
+  std::string error = "レース番号が範囲外です(" + std::to_string(race) + ")";
+  const std::filesystem::path file = RaceFilePath(meeting, race, "オッズ.ODD");
+  std::string bytes;
+  if (KaisaiRecord::IsRace(race)) {
+    bytes = EncodeMostlyAscii(OddsFile::Build(meeting, race, odds_, env_.clock.Now()));
+    error.clear();
+  }
+  if (error.empty() && WriteFileAtomic(file, bytes, &error)) {
+    if (timelineOdds_) {
+      timeline_.SetFolder(folder_);
+      timeline_.SaveTimeline(meeting, race, bytes);
+    }
+    return true;
+  }
+  env_.ui.ShowMessage("オッズ出力" + error, "ベルモラSPAT4", MessageIcon::Warning, MessageButtons::Ok);
+  log_.WriteLog("OutputOdds", 0, error);
+  return false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,126 @@
+#include "racefiles/Timeline.h"
+
+#include <bit>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "core/AtomicFile.h"
+#include "core/RacePaths.h"
+#include "core/clsHorseRace.h"
+
+namespace velmora {
+namespace {
+
+std::uint64_t LoadLe(std::string_view bytes, std::size_t at, std::size_t size) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < size; ++i) v |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  return v;
+}
+
+void StoreLe(std::string& bytes, std::size_t at, std::size_t size, std::uint64_t v) {
+  for (std::size_t i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool InIndex(std::int32_t r) { return r >= 1 && r <= Timeline::kRecords; }
+
+// The first 1,440 bytes of an index (all of a shorter one); nothing beyond
+// them is ever used.
+bool ReadIndexBytes(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(Timeline::kIndexBytes, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  if (in.bad()) return false;
+  out.resize(static_cast<std::size_t>(in.gcount()));
+  return true;
+}
+
+}  // namespace
+
+Timeline::Timeline(const Environment& env) : env_(env), log_(env), folder_(env.programFolder / "Data") {}
+
+std::filesystem::path Timeline::IndexPath(DateTime date) const { return DayFolder(folder_, date) / "timeline.idx"; }
+
+std::int32_t Timeline::RecordNumber(std::int32_t course, std::int32_t race) {
+  const std::int64_t r = (std::int64_t{clsHorseRace().ToJraCourse(course)} - 1) * 12 + race;
+  if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max()) return 0;
+  return static_cast<std::int32_t>(r);
+}
+
+std::string Timeline::SnapshotName(std::string_view courseName, std::int32_t race, std::int32_t snapshot) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(snapshot) & 0xFFU);
+  return RaceFileName(courseName, race, std::string(hex) + "オッズ.ODD");
+}
+
+bool Timeline::ReadRecord(std::string_view index, std::int32_t r, TimelineRecord& record) {
+  if (!InIndex(r)) return false;
+  const std::size_t at = static_cast<std::size_t>(r - 1) * kRecordBytes;
+  if (index.size() < at + kRecordBytes) return false;
+  record.Count = static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLe(index, at, 4)));
+  record.Time = DateTime(std::bit_cast<double>(LoadLe(index, at + 4, 8)));
+  return true;
+}
+
+bool Timeline::WriteRecord(std::string& index, std::int32_t r, const TimelineRecord& record) {
+  if (!InIndex(r)) return false;
+  const std::size_t at = static_cast<std::size_t>(r - 1) * kRecordBytes;
+  if (index.size() < at + kRecordBytes) return false;
+  StoreLe(index, at, 4, static_cast<std::uint32_t>(record.Count));
+  StoreLe(index, at + 4, 8, std::bit_cast<std::uint64_t>(record.Time.Serial()));
+  return true;
+}
+
+std::string Timeline::Repaired(std::string index) {
+  if (index.size() == kIndexBytes) return index;
+  // Whole records up to the 120th stay; a cut record and anything beyond go.
+  const std::size_t keep = std::min(index.size() / kRecordBytes * kRecordBytes, kIndexBytes);
+  index.resize(keep);
+  index.resize(kIndexBytes, '\0');
+  return index;
+}
+
+bool Timeline::InitializeTimeline(const std::filesystem::path& indexPath) {
+  std::string error;
+  if (WriteFileAtomic(indexPath, std::string(kIndexBytes, '\0'), &error)) return true;
+  log_.WriteLog("InitializeTimeline", 0, error);
+  return false;
+}
+
+bool Timeline::SaveTimeline(const KaisaiRecord& meeting, std::int32_t race, std::string_view oddsFileBytes) {
+  auto fail = [&](const std::string& description) {
+    log_.WriteLog("SaveTimeline", 0, description);
+    return false;
+  };
+  const std::int32_t r = RecordNumber(meeting.Course, race);
+  if (!InIndex(r)) return fail("タイムラインのレコード番号が範囲外です(" + std::to_string(r) + ")");
+
+  const std::filesystem::path indexPath = IndexPath(meeting.Date);
+  std::error_code ec;
+  std::string index;
+  if (!std::filesystem::exists(indexPath, ec)) {
+    if (!InitializeTimeline(indexPath)) return false;
+    index.assign(kIndexBytes, '\0');
+  } else if (!ReadIndexBytes(indexPath, index)) {
+    return fail("タイムラインを読めません(" + PathToUtf8(indexPath) + ")");
+  }
+  index = Repaired(std::move(index));
+
+  TimelineRecord record;
+  ReadRecord(index, r, record);
+  const std::int32_t n = record.Count < 0 ? 0 : record.Count;
+  const std::int32_t k = n == std::numeric_limits<std::int32_t>::max() ? n : n + 1;
+
+  const std::string name = SnapshotName(clsHorseRace().GetCourse(meeting.Course), race, k);
+  std::string error;
+  if (!WriteFileAtomic(indexPath.parent_path() / PathFromUtf8(name), oddsFileBytes, &error)) return fail(error);
+  record.Count = k;
+  record.Time = env_.clock.Now();
+  WriteRecord(index, r, record);
+  if (!WriteFileAtomic(indexPath, index, &error)) return fail(error);
+  return true;
+}
+
+}  // namespace velmora

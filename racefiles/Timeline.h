@@ -1,0 +1,81 @@
+#pragma once
+// The odds timeline: every odds file written during a download is also kept
+// as a numbered snapshot, so a day's successive odds of a race survive later
+// downloads.
+//
+// Snapshots lie in the day folder beside the odds file and carry its bytes:
+// course + race "00R" + the snapshot number as two upper-case hexadecimal
+// digits (only the last two: snapshot 256 is "00" again) + "オッズ.ODD",
+// e.g. 大井05R1Aオッズ.ODD for snapshot 26.
+//
+// timeline.idx, one per day folder for all courses, counts them: fixed
+// 12-byte records, numbered from 1 (record r at byte (r - 1) × 12):
+//
+//   offset 0, 4 bytes  snapshot count, signed, little-endian
+//   offset 4, 8 bytes  time of the last snapshot, IEEE 754 double,
+//                      little-endian, days since 1899-12-30 (fraction = time)
+//
+// The record of a race is (JRA-style course number - 1) × 12 + race, so the
+// seven local courses use records 1..84 in blocks of twelve. A new index is
+// 120 records of zeros (1,440 bytes), and no record lies beyond them. An
+// index of any other size is taken as damaged: its whole records up to the
+// 120th are kept and the rest is zeros again. A negative count reads as 0.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/DateTime.h"
+#include "core/Environment.h"
+#include "core/KaisaiRecord.h"
+#include "core/clsLog.h"
+
+namespace velmora {
+
+struct TimelineRecord {
+  std::int32_t Count = 0;
+  DateTime Time;
+};
+
+class Timeline {
+ public:
+  static constexpr std::size_t kRecordBytes = 12;
+  static constexpr std::int32_t kRecords = 120;
+  static constexpr std::size_t kIndexBytes = kRecordBytes * kRecords;
+
+  explicit Timeline(const Environment& env);
+
+  // Root of the per-date tree (the data folder).
+  void SetFolder(const std::filesystem::path& dataFolder) { folder_ = dataFolder; }
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  // Saves the odds file's bytes as the race's next snapshot and counts it in
+  // the day's index (created when missing). False after an error, which is
+  // logged under "SaveTimeline" (or "InitializeTimeline"); the odds file
+  // itself is never touched.
+  bool SaveTimeline(const KaisaiRecord& meeting, std::int32_t race, std::string_view oddsFileBytes);
+  // Writes a new index of 120 zero records; errors are logged.
+  bool InitializeTimeline(const std::filesystem::path& indexPath);
+
+  std::filesystem::path IndexPath(DateTime date) const;
+  // The record number of a race: 0 or less for a course outside the seven
+  // local courses.
+  static std::int32_t RecordNumber(std::int32_t course, std::int32_t race);
+  // "大井05R1Aオッズ.ODD" for snapshot 26 of 大井 race 5.
+  static std::string SnapshotName(std::string_view courseName, std::int32_t race, std::int32_t snapshot);
+
+  // Record r (1..120) of an index; false outside the index.
+  static bool ReadRecord(std::string_view index, std::int32_t r, TimelineRecord& record);
+  // Puts record r (1..120) into the index; false outside the index.
+  static bool WriteRecord(std::string& index, std::int32_t r, const TimelineRecord& record);
+  // The index as it should be: 1,440 bytes, damaged parts as zeros.
+  static std::string Repaired(std::string index);
+
+ private:
+  const Environment& env_;
+  clsLog log_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace velmora
