@@ -14,7 +14,7 @@
 #include "core/OddsRecords.h"
 #include "core/clsCommon.h"
 #include "core/clsLog.h"
-#include "export/RaceDataSource.h"
+#include "core/RaceDataSource.h"
 
 namespace velmora {
 

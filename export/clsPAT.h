@@ -31,7 +31,7 @@
 #include "core/clsCommon.h"
 #include "core/clsLog.h"
 #include "export/PatRaceTitle.h"
-#include "export/RaceDataSource.h"
+#include "core/RaceDataSource.h"
 
 namespace velmora {
 

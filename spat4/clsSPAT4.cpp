@@ -20,7 +20,14 @@ bool IsReadOnlyFile(const std::filesystem::path& p) {
 }  // namespace
 
 clsSPAT4::clsSPAT4(const Environment& env, const SiteConfig& site)
-    : env_(env), site_(site), net_(env), log_(env), common_(env), kaisai_(env) {
+    : env_(env),
+      site_(site),
+      net_(env),
+      log_(env),
+      common_(env),
+      kaisai_(env),
+      converter_(std::make_unique<clsSpat4Odds>(env)),
+      store_(env) {
   net_.SetCaBundle(site.CaFile());
   SetFolder(env.programFolder / "data");
   kaisai_.SetTemporaryFolder(env.programFolder / "spat4");
@@ -30,6 +37,7 @@ void clsSPAT4::SetFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   folder_ = !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : env_.programFolder / "data";
   kaisai_.SetFolder(folder_);
+  store_.SetFolder(folder_);
 }
 
 std::string clsSPAT4::LoginForm() const {

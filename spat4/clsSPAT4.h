@@ -8,7 +8,9 @@
 // The login state lives in the site's cookies, which the HTTP client keeps
 // for the whole process. Nothing here records whether it is logged in.
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -21,6 +23,8 @@
 #include "core/clsHorseRace.h"
 #include "core/clsLog.h"
 #include "spat4/clsKaisaiInfo.h"
+#include "racefiles/RaceDataStore.h"
+#include "racefiles/clsSpat4Odds.h"
 #include "spat4/clsNet.h"
 
 namespace velmora {
@@ -75,6 +79,44 @@ class clsSPAT4 {
   KaisaiRecord GetKaisai(int index) const { return kaisai_.GetKaisai(index); }
   void CheckFileState(std::span<KaisaiRecord> entries) const { kaisai_.CheckFileState(entries); }
 
+  // Race pages (one race per call; the meeting is normally an entry of the
+  // program's meeting table and is updated in place). Each is true when the
+  // pages were fetched, saved and converted; the race's download request is
+  // then cleared. On a failure the request stays for the next pass and no
+  // race file is replaced.
+  bool FetchRaceform(KaisaiRecord& meeting, int race);
+  bool FetchOdds(KaisaiRecord& meeting, int race);
+  bool FetchSeiseki(KaisaiRecord& meeting, int race);
+
+  // Whether bet type t's pages are fetched for the race (OddsFlag and field size).
+  bool IsOddsWanted(int t, const KaisaiRecord& meeting, int race) const;
+  // The saved page of bet type t (h: first horse of a 三連 page, 0 otherwise).
+  std::filesystem::path OddsPagePath(int t, const KaisaiRecord& meeting, int race, int h) const;
+  void DeleteOddsPages(const KaisaiRecord& meeting, int race);
+  struct OddsRequest {
+    std::string body;
+    std::string path;
+    std::string referer;
+  };
+  OddsRequest MakeOddsRequest(int t, int h, int race) const;
+
+  // The race data store: the race files read back for exporters and windows.
+  RaceDataStore& Store() { return store_; }
+  bool LoadRaceform(const KaisaiRecord& meeting, int race) { return store_.LoadRaceform(meeting, race); }
+  bool LoadOdds(const KaisaiRecord& meeting, int race, int timeIndex = 0) {
+    return store_.LoadOdds(meeting, race, timeIndex);
+  }
+  bool LoadSeiseki(const KaisaiRecord& meeting, int race) { return store_.LoadSeiseki(meeting, race); }
+  DateTime UpdateOdds() const { return store_.UpdateOdds(); }
+  DateTime UpdateRaceform() const { return store_.UpdateRaceform(); }
+  DateTime UpdateSeiseki() const { return store_.UpdateSeiseki(); }
+
+  // The page converter (replaceable for tests).
+  clsSpat4Odds& Converter() { return *converter_; }
+  void SetConverter(std::unique_ptr<clsSpat4Odds> converter) { converter_ = std::move(converter); }
+  // The pause after every saved page (it keeps the load on the site low).
+  void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
+
   // The login form as it is posted (for tests; it carries personal data).
   std::string LoginForm() const;
 
@@ -84,6 +126,19 @@ class clsSPAT4 {
   clsLog& Log() { return log_; }
 
  private:
+  bool FetchOddsPage(int t, int race, const std::filesystem::path& page, int h);
+  bool FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
+                     std::string_view suffix);
+  std::string RaceLabel(const KaisaiRecord& meeting, int race, std::string_view kind) const;
+  std::filesystem::path RacePagePath(const KaisaiRecord& meeting, int race, std::string_view suffix) const;
+  void PrepareConverter();
+  // Progress bridges: nothing is shown or asked with HideDownload.
+  void ShowProgressFile(const std::filesystem::path& page);
+  bool IsCanceled() const;
+  void StepProgress();
+  // Waits while letting window events run.
+  void Pause(std::chrono::milliseconds ms);
+
   const Environment& env_;
   const SiteConfig& site_;
   clsNet net_;
@@ -91,6 +146,9 @@ class clsSPAT4 {
   clsCommon common_;
   clsHorseRace horseRace_;
   clsKaisaiInfo kaisai_;
+  std::unique_ptr<clsSpat4Odds> converter_;
+  RaceDataStore store_;
+  std::chrono::milliseconds pagePause_{50};
 
   std::int32_t memberId_ = 0;
   DateTime memberBirthday_;

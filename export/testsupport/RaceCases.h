@@ -17,7 +17,7 @@
 #include "core/OddsRecords.h"
 #include "core/RaceInfo.h"
 #include "core/RaceResult.h"
-#include "export/RaceDataSource.h"
+#include "core/RaceDataSource.h"
 
 namespace velmora::test {
 

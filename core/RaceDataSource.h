@@ -4,8 +4,8 @@
 // files. The race data store implements it; the exporters own a reference to
 // one and reload it for every race, so the copies they take belong to them.
 //
-// Header only and built on the core records alone, so that the store can
-// implement it without linking the exporters.
+// Built on the core records alone, so that the store (racefiles) implements
+// it and the exporters use it without either linking the other.
 
 #include <cstdint>
 #include <filesystem>

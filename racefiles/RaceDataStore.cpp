@@ -1,0 +1,72 @@
+#include "racefiles/RaceDataStore.h"
+
+#include <cmath>
+
+#include "core/AtomicFile.h"
+#include "core/RacePaths.h"
+#include "core/clsCommon.h"
+#include "racefiles/OddsFile.h"
+#include "racefiles/RaceformFile.h"
+#include "racefiles/SeisekiFile.h"
+
+namespace velmora {
+
+RaceDataStore::RaceDataStore(const Environment& env) : env_(env), log_(env), folder_(env.programFolder / "data") {}
+
+std::filesystem::path RaceDataStore::RaceFile(const KaisaiRecord& meeting, int race, std::string_view suffix) const {
+  if (!KaisaiRecord::IsRace(race) || meeting.Date.IsEmpty()) return {};
+  auto found = FindFileNoCase(DayFolder(folder_, meeting.Date),
+                              RaceFileName(horseRace_.GetCourse(meeting.Course), race, suffix));
+  return found ? *found : std::filesystem::path();
+}
+
+bool RaceDataStore::LoadRaceform(const KaisaiRecord& meeting, std::int32_t race) {
+  raceInfo_ = RaceInfo{};
+  const std::filesystem::path file = RaceFile(meeting, race, "出馬表.RF");
+  if (file.empty()) return false;
+  std::string error;
+  const bool read = RaceformFile::Read(clsCommon::LoadFile(file), meeting, race, raceInfo_, raceformStamp_, error);
+  if (!error.empty()) log_.WriteLog("LoadRaceform", 0, error);
+  return read;
+}
+
+bool RaceDataStore::LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) {
+  raceResult_ = RaceResult{};
+  const std::filesystem::path file = RaceFile(meeting, race, "成績.SEI");
+  if (file.empty()) return false;
+  std::string error;
+  const bool read = SeisekiFile::Read(clsCommon::LoadFile(file), raceResult_, seisekiStamp_, error);
+  if (!error.empty()) log_.WriteLog("LoadSeiseki", 0, error);
+  return read;
+}
+
+bool RaceDataStore::IsOddsLoaded(const KaisaiRecord& meeting, int race, int timeIndex) const {
+  if (loadedMeeting_.Date != meeting.Date || loadedMeeting_.Course != meeting.Course) return false;
+  if (loadedRace_ != race || loadedTimeIndex_ != timeIndex) return false;
+  const std::filesystem::path file = RaceFile(meeting, race, "オッズ.ODD");
+  if (file.empty()) return false;
+  const DateTime fileStamp =
+      OddsFile::GetOddsFileUpdate(file, KaisaiRecord::IsRace(race) ? meeting.StartTime[KaisaiRecord::Slot(race)]
+                                                                   : DateTime());
+  // Minute boundaries from the loaded stamp to the file's: a file rewritten
+  // within the same minute counts as the same.
+  auto minute = [](DateTime d) { return std::floor(d.Serial() * 1440.0 + 1e-6); };
+  return minute(fileStamp) - minute(oddsStamp_) <= 0;
+}
+
+void RaceDataStore::ClearOdds() { OddsFile::ClearOdds(odds_); }
+
+bool RaceDataStore::LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) {
+  const std::filesystem::path file = RaceFile(meeting, race, "オッズ.ODD");
+  if (file.empty()) return false;
+  if (IsOddsLoaded(meeting, race, timeIndex)) return true;
+  ClearOdds();
+  const DateTime start = meeting.StartTime[KaisaiRecord::Slot(race)];
+  const bool read = OddsFile::Read(clsCommon::LoadFile(file), odds_, start, &oddsStamp_);
+  loadedMeeting_ = meeting;
+  loadedRace_ = race;
+  loadedTimeIndex_ = timeIndex;
+  return read;
+}
+
+}  // namespace velmora

@@ -1,0 +1,55 @@
+#pragma once
+// The page converter: turns the saved pages of a race into its race files
+// (race card 出馬表.RF, odds オッズ.ODD with its timeline copies, results
+// 成績.SEI) and brings the meeting record up to date. One object per
+// downloader and per re-conversion; set Folder, LeftHtml and TimelineOdds
+// before converting.
+//
+// The methods are virtual so that the downloader's tests can stand in a
+// converter of their own.
+
+#include <filesystem>
+#include <memory>
+
+#include "core/Environment.h"
+#include "core/KaisaiRecord.h"
+#include "core/OddsRecords.h"
+
+namespace velmora {
+
+class RaceformConverter;
+class OddsConverter;
+class SeisekiConverter;
+
+class clsSpat4Odds {
+ public:
+  explicit clsSpat4Odds(const Environment& env);
+  virtual ~clsSpat4Odds();
+  clsSpat4Odds(const clsSpat4Odds&) = delete;
+  clsSpat4Odds& operator=(const clsSpat4Odds&) = delete;
+
+  // Root of the data tree.
+  virtual void SetFolder(const std::filesystem::path& folder);
+  // Keep the pages after conversion.
+  virtual void SetLeftHtml(bool keep);
+  // Save a numbered timeline copy of every odds file written.
+  virtual void SetTimelineOdds(bool on);
+
+  // True when the race card was converted and 出馬表.RF written.
+  virtual bool AnalyseRaceform(KaisaiRecord& meeting, int race);
+  // Selector 0: every odds page of the race, then オッズ.ODD; a bet type:
+  // only that type's pages, nothing written (to learn the field size).
+  virtual bool AnalyseOdds(KaisaiRecord& meeting, int race, int selector);
+  // True when the results were converted and 成績.SEI written.
+  virtual bool AnalyseSeiseki(KaisaiRecord& meeting, int race);
+
+  // The odds of the last conversion.
+  const RaceOdds& Odds() const;
+
+ private:
+  std::unique_ptr<RaceformConverter> raceform_;
+  std::unique_ptr<OddsConverter> odds_;
+  std::unique_ptr<SeisekiConverter> seiseki_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,227 @@
+// Race page downloads of clsSPAT4: race cards, odds of every selected bet
+// type and results, one race per call, saved in the day folder and handed
+// to the converter.
+#include <algorithm>
+#include <thread>
+
+#include "core/AtomicFile.h"
+#include "core/RacePaths.h"
+#include "core/Text.h"
+#include "core/VbNumber.h"
+#include "spat4/clsSPAT4.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kNoAnswer = "サーバーの応答がありません(オッズダウンロード)";
+constexpr int kMaxFirstHorses = 18;
+
+std::string Race2(int race) { return FormatZeroPad(race, 2); }
+
+}  // namespace
+
+std::string clsSPAT4::RaceLabel(const KaisaiRecord& meeting, int race, std::string_view kind) const {
+  return meeting.Date.Format("yyyy年mm月dd日") + horseRace_.GetCourse(meeting.Course) + Race2(race) + "R" +
+         std::string(kind);
+}
+
+std::filesystem::path clsSPAT4::RacePagePath(const KaisaiRecord& meeting, int race, std::string_view suffix) const {
+  return DayFolder(folder_, meeting.Date) /
+         PathFromUtf8(RaceFileName(horseRace_.GetCourse(meeting.Course), race, suffix));
+}
+
+void clsSPAT4::PrepareConverter() {
+  converter_->SetLeftHtml(leftHtml_);
+  converter_->SetTimelineOdds(timelineOdds_);
+  converter_->SetFolder(folder_);
+}
+
+void clsSPAT4::ShowProgressFile(const std::filesystem::path& page) {
+  if (!hideDownload_) env_.ui.SetProgressLabel(PathToUtf8(page.filename()));
+}
+
+bool clsSPAT4::IsCanceled() const { return !hideDownload_ && env_.ui.IsCancelled(); }
+
+void clsSPAT4::StepProgress() {
+  if (!hideDownload_) env_.ui.StepProgress();
+}
+
+void clsSPAT4::Pause(std::chrono::milliseconds ms) {
+  using clock = std::chrono::steady_clock;
+  const auto until = clock::now() + ms;
+  env_.ui.ProcessEvents();
+  while (clock::now() < until) {
+    std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(
+        std::chrono::milliseconds(10), std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now())));
+    env_.ui.ProcessEvents();
+  }
+}
+
+bool clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
+                             std::string_view suffix) {
+  if (!KaisaiRecord::IsRace(race)) return false;
+  const std::filesystem::path page = RacePagePath(meeting, race, suffix);
+  std::string bytes;
+  if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=" + std::string(handler) + "&PLACEIDR=1&RACER=" + Race2(race),
+                   bytes) <= 0)
+    return false;
+  const std::string label = RaceLabel(meeting, race, kind);
+  log_.WriteLog("SPAT", 0, label + "のダウンロードが完了しました");
+  StepProgress();
+  // The site's error page is no race page: it is neither saved nor converted.
+  if (IsErrorPage(text::DecodeCp932(bytes))) return false;
+  SaveFile(page, bytes, true);
+  Pause(pagePause_);
+  PrepareConverter();
+  const bool converted =
+      kind == "出馬表" ? converter_->AnalyseRaceform(meeting, race) : converter_->AnalyseSeiseki(meeting, race);
+  if (!converted) {
+    log_.WriteLog("SPAT", 0, label + "のHTML解析処理に失敗しました");
+    return false;
+  }
+  (kind == "出馬表" ? meeting.DownloadRaceform : meeting.DownloadSeiseki)[KaisaiRecord::Slot(race)] = 0;
+  return true;
+}
+
+bool clsSPAT4::FetchRaceform(KaisaiRecord& meeting, int race) {
+  ShowProgressFile(RacePagePath(meeting, race, "出馬表.htm"));
+  if (IsCanceled()) return false;
+  return FetchRacePage(meeting, race, "WP103S", "出馬表", "出馬表.htm");
+}
+
+bool clsSPAT4::FetchSeiseki(KaisaiRecord& meeting, int race) {
+  ShowProgressFile(RacePagePath(meeting, race, "成績.htm"));
+  return FetchRacePage(meeting, race, "WP105S", "成績", "成績.htm");
+}
+
+bool clsSPAT4::IsOddsWanted(int t, const KaisaiRecord& meeting, int race) const {
+  if (!KaisaiRecord::IsRace(race)) return false;
+  const int tou = meeting.Tou[KaisaiRecord::Slot(race)];
+  auto bit = [this](int b) { return clsCommon::GetBit(oddsFlag_, b); };
+  switch (t) {
+    case 1: return bit(1);
+    case 3: return bit(2) && tou >= 9;
+    case 5: return bit(3) && tou >= 3;
+    case 6: return bit(5);
+    case 7: return bit(4) && tou >= 4;
+    case 8: return bit(6) && tou >= 4;
+    case 9: return bit(7);
+    default: return false;
+  }
+}
+
+std::filesystem::path clsSPAT4::OddsPagePath(int t, const KaisaiRecord& meeting, int race, int h) const {
+  std::string suffix = horseRace_.GetBetTypeName(static_cast<BetType>(t));
+  if (h > 0) suffix += Race2(h);
+  return RacePagePath(meeting, race, suffix + ".htm");
+}
+
+void clsSPAT4::DeleteOddsPages(const KaisaiRecord& meeting, int race) {
+  if (!KaisaiRecord::IsRace(race)) return;
+  std::error_code ec;
+  for (int t = 1; t <= 7; ++t) std::filesystem::remove(OddsPagePath(t, meeting, race, 0), ec);
+  const int tou = std::clamp<int>(meeting.Tou[KaisaiRecord::Slot(race)], 0, kMaxFirstHorses);
+  for (int t = 8; t <= 9; ++t) {
+    for (int h = 1; h <= tou; ++h) std::filesystem::remove(OddsPagePath(t, meeting, race, h), ec);
+  }
+}
+
+clsSPAT4::OddsRequest clsSPAT4::MakeOddsRequest(int t, int h, int race) const {
+  const std::string rr = Race2(race);
+  const std::string ts = std::to_string(t);
+  OddsRequest r;
+  if (h <= 1) {
+    r.body = "HANDLERR=WP110S&PLACEIDR=1&RACER=" + rr + "&KINDINFOR=" + ts + "&PLACE=1&RACE=" + rr + "&SHIKILINK=" + ts;
+    r.path = site_.SitePath();
+  } else {
+    const std::string hs = std::to_string(h);
+    const std::string prev = std::to_string(h - 1);
+    r.body = "UMANUM=" + hs + "&sanrenLink" + prev + "-1=" + hs + "&sanrenLink" + prev + "-2=";
+    r.referer = "?HANDLERR=WP110S&PLACEIDR=1&RACER=" + rr + "&KINDINFOR=" + ts;
+    r.path = site_.SitePath() + r.referer;
+  }
+  return r;
+}
+
+bool clsSPAT4::FetchOddsPage(int t, int race, const std::filesystem::path& page, int h) {
+  ShowProgressFile(page);
+  const OddsRequest request = MakeOddsRequest(t, h, race);
+  net_.SetReferer(request.referer);
+  net_.SetUseSSL(true);
+  env_.ui.ProcessEvents();
+  env_.ui.ProcessEvents();
+  std::string bytes;
+  const int received = net_.PostHttp(site_.SiteAuthority(), bytes, request.path, request.body);
+  env_.ui.ProcessEvents();
+  bool result = false;
+  if (received <= 0) {
+    log_.WriteLog("SPAT4", 0, kNoAnswer);
+  } else {
+    if (!IsErrorPage(text::DecodeCp932(bytes))) {
+      SaveFile(page, bytes, true);
+      result = true;
+    }
+    StepProgress();
+  }
+  net_.SetReferer("");
+  return result;
+}
+
+bool clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
+  if (!KaisaiRecord::IsRace(race)) return false;
+  const int slot = KaisaiRecord::Slot(race);
+  std::string bytes;
+  if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=WP109S&PLACEIDR=1&RACER=" + Race2(race), bytes) <= 0) {
+    log_.WriteLog("SPAT4", 0, kNoAnswer);
+    return false;
+  }
+  if (IsErrorPage(text::DecodeCp932(bytes))) return false;
+
+  int n = meeting.Tou[slot];
+  DeleteOddsPages(meeting, race);
+  bool result = false;
+  // A page that did not arrive keeps the old odds file: converting the rest
+  // would replace it with a table that lacks that page's odds.
+  bool missing = false;
+  for (int t = 1; t <= 9; ++t) {
+    if (IsOddsWanted(t, meeting, race)) {
+      if (t <= 7) {
+        if (FetchOddsPage(t, race, OddsPagePath(t, meeting, race, 0), 0)) {
+          result = true;
+          if (n == 0) {
+            PrepareConverter();
+            if (converter_->AnalyseOdds(meeting, race, t)) n = meeting.Tou[slot];
+          }
+        } else {
+          missing = true;
+        }
+        Pause(pagePause_);
+      } else if (n > 0) {
+        const int horses = std::clamp<int>(meeting.Tou[slot], 0, kMaxFirstHorses);
+        for (int h = 1; h <= horses; ++h) {
+          result = FetchOddsPage(t, race, OddsPagePath(t, meeting, race, h), h);
+          missing = missing || !result;
+          env_.ui.ProcessEvents();
+          Pause(pagePause_);
+          if (IsCanceled()) return result;
+        }
+      }
+    }
+    if (IsCanceled()) break;
+  }
+  if (IsCanceled()) return result;
+  const std::string label = RaceLabel(meeting, race, "オッズ");
+  if (missing) {
+    log_.WriteLog("SPAT", 0, label + "のページが揃わないため変換しません");
+    return false;
+  }
+  PrepareConverter();
+  if (converter_->AnalyseOdds(meeting, race, 0)) {
+    meeting.DownloadOdds[slot] = 0;
+    return true;
+  }
+  log_.WriteLog("SPAT", 0, label + "のHTML解析処理に失敗しました");
+  return false;
+}
+
+}  // namespace velmora
