@@ -45,8 +45,7 @@ struct Harville {
         ex[SimPools::Pair(i, j)] = q[Idx(i)] * q[Idx(j)] / (1.0 - q[Idx(i)]);
         for (int k = 1; k <= n; ++k) {
           if (k == i || k == j || q[Idx(k)] <= 0) continue;
-          tri[SimOdds::Index3(i, j, k)] =
-              ex[SimPools::Pair(i, j)] * q[Idx(k)] / (1.0 - q[Idx(i)] - q[Idx(j)]);
+          tri[SimOdds::Index3(i, j, k)] = ex[SimPools::Pair(i, j)] * q[Idx(k)] / (1.0 - q[Idx(i)] - q[Idx(j)]);
         }
       }
     }
@@ -65,6 +64,100 @@ struct Harville {
     return trio[SimOdds::Index3(s[0], s[1], s[2])];
   }
 };
+
+// The shake of one combination of one pool in the minute.
+struct Shaker {
+  std::uint64_t key;
+  std::int64_t minute;
+  double operator()(Pool pool, std::size_t index) const { return Shake(key, minute, pool, index, kPoolShake); }
+};
+
+// 馬単, 三連単 and 複勝: one share per combination as it is.
+void FillOrderedPools(const Harville& h, const Shaker& shake, SimPools& p) {
+  const int n = p.fieldSize;
+  for (int i = 1; i <= n; ++i) {
+    double inPlace = 0;
+    for (int j = 1; j <= n; ++j) {
+      if (j == i) continue;
+      std::size_t x = SimPools::Pair(i, j);
+      p.umatan[x] = h.ex[x] * shake(Pool::Umatan, x);
+      if (p.placesPaid == 2) inPlace += h.ex[x] + h.ex[SimPools::Pair(j, i)];
+      for (int k = 1; k <= n; ++k) {
+        if (k == i || k == j) continue;
+        std::size_t y = SimOdds::Index3(i, j, k);
+        p.trifecta[y] = h.tri[y] * shake(Pool::Trifecta, y);
+        if (p.placesPaid == 3 && j < k) inPlace += h.Trio(i, j, k);
+      }
+    }
+    p.place[Idx(i)] = inPlace * shake(Pool::Place, Idx(i));
+  }
+  for (auto* v : {&p.umatan, &p.trifecta, &p.place}) Normalise(*v);
+}
+
+// 馬連, ワイド and 三連複: shaken and normalised once per set of horses,
+// then written in every order.
+void FillUnorderedPools(const Harville& h, const Shaker& shake, SimPools& p) {
+  const int n = p.fieldSize;
+  std::vector<double> umaren(N * N, 0.0), wide(N * N, 0.0), trio(N * N * N, 0.0);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = i + 1; j <= n; ++j) {
+      std::size_t x = SimPools::Pair(i, j);
+      umaren[x] = (h.ex[x] + h.ex[SimPools::Pair(j, i)]) * shake(Pool::Umaren, x);
+      double both = 0;
+      for (int k = 1; k <= n; ++k) {
+        if (k != i && k != j) both += h.Trio(i, j, k);
+      }
+      wide[x] = both * shake(Pool::Wide, x);
+      for (int k = j + 1; k <= n; ++k) {
+        std::size_t y = SimOdds::Index3(i, j, k);
+        trio[y] = h.trio[y] * shake(Pool::Trio, y);
+      }
+    }
+  }
+  for (auto* v : {&umaren, &wide, &trio}) Normalise(*v);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = i + 1; j <= n; ++j) {
+      p.umaren[SimPools::Pair(i, j)] = p.umaren[SimPools::Pair(j, i)] = umaren[SimPools::Pair(i, j)];
+      p.wide[SimPools::Pair(i, j)] = p.wide[SimPools::Pair(j, i)] = wide[SimPools::Pair(i, j)];
+      for (int k = j + 1; k <= n; ++k) {
+        double v = trio[SimOdds::Index3(i, j, k)];
+        for (auto [a, b, c] : {std::array{i, j, k}, std::array{i, k, j}, std::array{j, i, k}, std::array{j, k, i},
+                               std::array{k, i, j}, std::array{k, j, i}}) {
+          p.trio[SimOdds::Index3(a, b, c)] = v;
+        }
+      }
+    }
+  }
+}
+
+// 枠複 and 枠単: the sums over the horses of the brackets.
+void FillBracketPools(const SimRace& race, const Harville& h, const Shaker& shake, SimPools& p) {
+  for (int i = 1; i <= p.fieldSize; ++i) {
+    for (int j = 1; j <= p.fieldSize; ++j) {
+      if (i == j) continue;
+      int a = race.runners[Idx(i)].bracket, b = race.runners[Idx(j)].bracket;
+      p.wakutan[SimPools::Bracket(a, b)] += h.ex[SimPools::Pair(i, j)];
+      p.wakuren[SimPools::Bracket(std::min(a, b), std::max(a, b))] += h.ex[SimPools::Pair(i, j)];
+    }
+  }
+  for (std::size_t x = 0; x < 64; ++x) {
+    p.wakutan[x] *= shake(Pool::Wakutan, x);
+    p.wakuren[x] *= shake(Pool::Wakuren, x);
+  }
+  Normalise(p.wakutan);
+  Normalise(p.wakuren);
+  for (int a = 1; a <= 8; ++a) {
+    for (int b = a + 1; b <= 8; ++b) p.wakuren[SimPools::Bracket(b, a)] = p.wakuren[SimPools::Bracket(a, b)];
+  }
+}
+
+void ClearUnsold(SimPools& p) {
+  std::vector<double>* pools[] = {nullptr,   &p.win,    &p.place, &p.wakuren, &p.wakutan,
+                                  &p.umaren, &p.umatan, &p.wide,  &p.trio,    &p.trifecta};
+  for (int t = 1; t <= 9; ++t) {
+    if (!p.sold[static_cast<std::size_t>(t)]) std::fill(pools[t]->begin(), pools[t]->end(), 0.0);
+  }
+}
 
 std::int32_t Cut(BetType type, double x) {
   const std::int32_t cap = type == BetType::Sanrentan ? 9999999 : 999999;
@@ -150,89 +243,17 @@ std::vector<double> SimMarket::WinProbabilities(std::int64_t minute) const {
 
 SimPools SimMarket::PoolsAt(DateTime now) const {
   const std::int64_t minute = std::llround(MinuteAt(now).Serial() * 1440.0);
-  const int n = race_->FieldSize();
   SimPools p;
-  p.fieldSize = n;
+  p.fieldSize = race_->FieldSize();
   p.placesPaid = race_->Starters() >= 8 ? 3 : 2;
   for (int t = 1; t <= 9; ++t) p.sold[static_cast<std::size_t>(t)] = IsSold(*race_, static_cast<BetType>(t));
   p.win = WinProbabilities(minute);
-  Harville h(p.win, n);
-  auto shake = [&](Pool pool, std::size_t index) { return Shake(key_, minute, pool, index, kPoolShake); };
-
-  for (int i = 1; i <= n; ++i) {
-    double inPlace = 0;
-    for (int j = 1; j <= n; ++j) {
-      if (j == i) continue;
-      p.umatan[SimPools::Pair(i, j)] = h.ex[SimPools::Pair(i, j)] * shake(Pool::Umatan, SimPools::Pair(i, j));
-      if (p.placesPaid == 2) inPlace += h.ex[SimPools::Pair(i, j)] + h.ex[SimPools::Pair(j, i)];
-      for (int k = j + 1; k <= n && p.placesPaid == 3; ++k) {
-        if (k != i) inPlace += h.Trio(i, j, k);
-      }
-      for (int k = 1; k <= n; ++k) {
-        if (k == i || k == j) continue;
-        std::size_t x = SimOdds::Index3(i, j, k);
-        p.trifecta[x] = h.tri[x] * shake(Pool::Trifecta, x);
-      }
-    }
-    p.place[Idx(i)] = inPlace * shake(Pool::Place, Idx(i));
-  }
-  // Symmetric pools: shaken and normalised once per combination, then mirrored.
-  std::vector<double> umaren(N * N, 0.0), wide(N * N, 0.0), trio(N * N * N, 0.0);
-  for (int i = 1; i <= n; ++i) {
-    for (int j = i + 1; j <= n; ++j) {
-      std::size_t x = SimPools::Pair(i, j);
-      umaren[x] = (h.ex[x] + h.ex[SimPools::Pair(j, i)]) * shake(Pool::Umaren, x);
-      double both = 0;
-      for (int k = 1; k <= n; ++k) {
-        if (k != i && k != j) both += h.Trio(i, j, k);
-      }
-      wide[x] = both * shake(Pool::Wide, x);
-      for (int k = j + 1; k <= n; ++k) {
-        std::size_t y = SimOdds::Index3(i, j, k);
-        trio[y] = h.trio[y] * shake(Pool::Trio, y);
-      }
-    }
-  }
-  for (auto* v : {&umaren, &wide, &trio, &p.umatan, &p.trifecta, &p.place}) Normalise(*v);
-  for (int i = 1; i <= n; ++i) {
-    for (int j = i + 1; j <= n; ++j) {
-      for (auto [from, to] : {std::pair{&umaren, &p.umaren}, std::pair{&wide, &p.wide}}) {
-        (*to)[SimPools::Pair(i, j)] = (*to)[SimPools::Pair(j, i)] = (*from)[SimPools::Pair(i, j)];
-      }
-      for (int k = j + 1; k <= n; ++k) {
-        double v = trio[SimOdds::Index3(i, j, k)];
-        for (auto [a, b, c] : {std::array{i, j, k}, std::array{i, k, j}, std::array{j, i, k}, std::array{j, k, i},
-                               std::array{k, i, j}, std::array{k, j, i}}) {
-          p.trio[SimOdds::Index3(a, b, c)] = v;
-        }
-      }
-    }
-  }
-  if (p.sold[static_cast<std::size_t>(BetType::Wakufuku)]) {
-    for (int i = 1; i <= n; ++i) {
-      for (int j = 1; j <= n; ++j) {
-        if (i == j) continue;
-        int a = race_->runners[Idx(i)].bracket, b = race_->runners[Idx(j)].bracket;
-        p.wakutan[SimPools::Bracket(a, b)] += h.ex[SimPools::Pair(i, j)];
-        p.wakuren[SimPools::Bracket(std::min(a, b), std::max(a, b))] += h.ex[SimPools::Pair(i, j)];
-      }
-    }
-    for (std::size_t x = 0; x < 64; ++x) {
-      p.wakutan[x] *= shake(Pool::Wakutan, x);
-      p.wakuren[x] *= shake(Pool::Wakuren, x);
-    }
-    Normalise(p.wakutan);
-    Normalise(p.wakuren);
-    for (int a = 1; a <= 8; ++a) {
-      for (int b = a + 1; b <= 8; ++b) p.wakuren[SimPools::Bracket(b, a)] = p.wakuren[SimPools::Bracket(a, b)];
-    }
-  }
-  for (int t = 1; t <= 9; ++t) {
-    if (p.sold[static_cast<std::size_t>(t)]) continue;
-    std::vector<double>* unsold[] = {nullptr,     &p.win,    &p.place, &p.wakuren, &p.wakutan,
-                                     &p.umaren, &p.umatan, &p.wide,  &p.trio,    &p.trifecta};
-    std::fill(unsold[t]->begin(), unsold[t]->end(), 0.0);
-  }
+  Harville h(p.win, p.fieldSize);
+  Shaker shake{key_, minute};
+  FillOrderedPools(h, shake, p);
+  FillUnorderedPools(h, shake, p);
+  if (p.sold[static_cast<std::size_t>(BetType::Wakufuku)]) FillBracketPools(*race_, h, shake, p);
+  ClearUnsold(p);
   return p;
 }
 
@@ -316,8 +337,8 @@ void SimMarket::FillWideRange(const SimPools& pools, SimOdds& odds) const {
       std::int32_t lo = SimOdds::kNone, hi = SimOdds::kNone;
       for (int k = 1; k <= n; ++k) {
         if (k == i || k == j || out(k)) continue;
-        std::int32_t v = PayoutTenths(BetType::Wide, own,
-                                      {own, pools.wide[SimPools::Pair(i, k)], pools.wide[SimPools::Pair(j, k)]});
+        std::int32_t v =
+            PayoutTenths(BetType::Wide, own, {own, pools.wide[SimPools::Pair(i, k)], pools.wide[SimPools::Pair(j, k)]});
         lo = lo < 0 ? v : std::min(lo, v);
         hi = std::max(hi, v);
       }

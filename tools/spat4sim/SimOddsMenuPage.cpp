@@ -64,9 +64,9 @@ std::string SimOddsMenuPage::Render(const SimRaceModel& model, DateTime now) {
     }
     std::string k = std::to_string(kind);
     b += L::Line("<td align=\"center\"><form method=\"post\" action=\"/keiba/pc\">" + Hidden("HANDLERR", "WP110S") +
-                 Hidden("PLACEIDR", place) + Hidden("RACER", raceNo) + Hidden("KINDINFOR", k) +
-                 Hidden("PLACE", place) + Hidden("RACE", raceNo) + Hidden("SHIKILINK", k) +
-                 "<input type=\"submit\" value=\"" + KindName(kind) + "\"></form></td>");
+                 Hidden("PLACEIDR", place) + Hidden("RACER", raceNo) + Hidden("KINDINFOR", k) + Hidden("PLACE", place) +
+                 Hidden("RACE", raceNo) + Hidden("SHIKILINK", k) + "<input type=\"submit\" value=\"" + KindName(kind) +
+                 "\"></form></td>");
   }
   b += L::Line("</tr>");
   b += L::Line("</table>");

@@ -71,8 +71,8 @@ std::string SimOddsPage::Tansho(const SimRace& race, const SimOdds& odds) {
                   : std::string("&nbsp;");
     }
     b += L::Line("<tr align=\"right\">" + BracketCell(h.bracket) + "<td align=\"right\">" + std::to_string(h.number) +
-                 "</td><th align=\"left\" nowrap>" + L::Escape(h.name) + "</th><td nowrap>" + win +
-                 "</td><td nowrap>" + place + "</td></tr>");
+                 "</td><th align=\"left\" nowrap>" + L::Escape(h.name) + "</th><td nowrap>" + win + "</td><td nowrap>" +
+                 place + "</td></tr>");
   }
   b += L::Line("</table>");
   return b;

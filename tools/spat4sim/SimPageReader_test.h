@@ -131,7 +131,8 @@ void Scan(std::string& buf, const std::vector<std::string>& markers, std::size_t
 inline std::vector<std::string> Words(const std::string& s) {
   std::vector<std::string> v;
   std::size_t start = 0;
-  for (std::size_t sp; (sp = s.find(' ', start)) != std::string::npos; start = sp + 1) v.push_back(s.substr(start, sp - start));
+  for (std::size_t sp; (sp = s.find(' ', start)) != std::string::npos; start = sp + 1)
+    v.push_back(s.substr(start, sp - start));
   v.push_back(s.substr(start));
   return v;
 }
@@ -364,7 +365,8 @@ inline std::string PayNo(const std::string& cell) {
   for (const auto& part : [&] {
          std::vector<std::string> v;
          std::size_t start = 0;
-         for (std::size_t d; (d = s.find('-', start)) != std::string::npos; start = d + 1) v.push_back(s.substr(start, d - start));
+         for (std::size_t d; (d = s.find('-', start)) != std::string::npos; start = d + 1)
+           v.push_back(s.substr(start, d - start));
          v.push_back(s.substr(start));
          return v;
        }()) {
@@ -440,7 +442,13 @@ inline Results ReadResults(const std::string& cp932) {
         if (auto d = w.find("Ｍ"); d != std::string::npos) {
           r.distance = Long(w.substr(0, d));
         } else if (Has(w, "天候")) {
-          r.weather = Has(w, "晴") ? 1 : Has(w, "曇") ? 2 : Has(w, "小雨") ? 4 : Has(w, "雨") ? 3 : Has(w, "小雪") ? 6 : Has(w, "雪") ? 5 : 0;
+          r.weather = Has(w, "晴")     ? 1
+                      : Has(w, "曇")   ? 2
+                      : Has(w, "小雨") ? 4
+                      : Has(w, "雨")   ? 3
+                      : Has(w, "小雪") ? 6
+                      : Has(w, "雪")   ? 5
+                                       : 0;
         } else if (Has(w, "馬場")) {
           r.baba = Has(w, "不") ? 4 : Has(w, "良") ? 1 : Has(w, "稍") ? 2 : Has(w, "重") ? 3 : 0;
         } else if (Has(w, "年") && Has(w, "月") && Has(w, "日")) {
@@ -450,7 +458,11 @@ inline Results ReadResults(const std::string& cp932) {
     } else if (k == 1) {
       std::string row = Take(buf, m[1], "</TR>", true);
       std::string finish = Take(row, "<TH NOWRAP", "</TH>");
-      int cyaku = Has(finish, "取消") ? -1 : Has(finish, "除外") ? -2 : Has(finish, "中止") ? -3 : Has(finish, "失格") ? -4 : Long(finish);
+      int cyaku = Has(finish, "取消")   ? -1
+                  : Has(finish, "除外") ? -2
+                  : Has(finish, "中止") ? -3
+                  : Has(finish, "失格") ? -4
+                                        : Long(finish);
       int n = Long(Take(row, "<TH NOWRAP", "</TH>"));
       if (n <= 0) return;
       ResultRow& x = r.rows[static_cast<std::size_t>(n)];

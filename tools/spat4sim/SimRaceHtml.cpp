@@ -39,8 +39,7 @@ std::string SimRaceHtml::Heading(const SimMeeting& meeting, const SimRace& race)
                std::to_string(race.number) + "R</b></font>　" + L::Escape(race.name) + "</td></tr>");
   b += L::Line("<tr><td align=\"left\"><font size=\"-1\">" + DateText(race.postTime) + "　第" +
                std::to_string(meeting.kai) + "回 第" + std::to_string(meeting.nichi) + "日　" + race.conditions +
-               "　ダート" + std::to_string(race.distance) + "m　" + FormatHm(race.postTime) +
-               "発走</font></td></tr>");
+               "　ダート" + std::to_string(race.distance) + "m　" + FormatHm(race.postTime) + "発走</font></td></tr>");
   b += L::Line("</table>");
   return b;
 }
@@ -65,8 +64,8 @@ std::string SimRaceHtml::Odds(std::int32_t tenths) {
 std::string SimRaceHtml::Yen(std::int32_t yen) { return FormatGrouped(yen) + "円"; }
 
 std::string SimRaceHtml::DateText(DateTime date) {
-  return std::to_string(date.Year()) + "年" + std::to_string(date.Month()) + "月" + std::to_string(date.Day()) +
-         "日(" + date.Format("aaa") + ")";
+  return std::to_string(date.Year()) + "年" + std::to_string(date.Month()) + "月" + std::to_string(date.Day()) + "日(" +
+         date.Format("aaa") + ")";
 }
 
 }  // namespace velmora::spat4sim

@@ -71,9 +71,12 @@ void ExpectPairs(const SimRaceModel& m, DateTime now) {
   const SimOdds o = m.OddsAt(now);
   const int n = m.Race().FieldSize();
   rd::Square umaren = rd::Unset(), umatan = rd::Unset(), lower = rd::Unset(), upper = rd::Unset();
-  auto at = [](rd::Square& s, int a, int b) -> int& { return s[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]; };
-  EXPECT_EQ(rd::ReadMatrix(OddsPage(m, now, 5), rd::kUmaren,
-                           [&](int x, int y, const std::string& c) { at(umaren, x, y) = at(umaren, y, x) = rd::OddsValue(c); }),
+  auto at = [](rd::Square& s, int a, int b) -> int& {
+    return s[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+  };
+  EXPECT_EQ(rd::ReadMatrix(
+                OddsPage(m, now, 5), rd::kUmaren,
+                [&](int x, int y, const std::string& c) { at(umaren, x, y) = at(umaren, y, x) = rd::OddsValue(c); }),
             n);
   EXPECT_EQ(rd::ReadMatrix(OddsPage(m, now, 6), rd::kUmatan,
                            [&](int x, int y, const std::string& c) { at(umatan, x, y) = rd::OddsValue(c); }),
@@ -102,7 +105,9 @@ void ExpectTriples(const SimRaceModel& m, DateTime now, int first) {
   const SimOdds o = m.OddsAt(now);
   const int n = m.Race().FieldSize();
   rd::Square trio = rd::Unset(), trifecta = rd::Unset();
-  auto at = [](rd::Square& s, int a, int b) -> int& { return s[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]; };
+  auto at = [](rd::Square& s, int a, int b) -> int& {
+    return s[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+  };
   rd::ReadMatrix(OddsPage(m, now, 8, first), rd::kSanrenpuku,
                  [&](int x, int y, const std::string& c) { at(trio, x, y) = at(trio, y, x) = rd::OddsValue(c); });
   rd::ReadMatrix(OddsPage(m, now, 9, first), rd::kSanrentan,

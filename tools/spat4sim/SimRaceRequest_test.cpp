@@ -30,9 +30,7 @@ class SimRaceRequestTest : public ::testing::Test {
     ASSERT_EQ(site_.Day().Meetings()[0].races[0].FieldSize(), 13);
   }
 
-  std::string Get(const std::string& query) {
-    return site_.Handle({"GET", "/keiba/pc", query, "", cookie_, ""}).html;
-  }
+  std::string Get(const std::string& query) { return site_.Handle({"GET", "/keiba/pc", query, "", cookie_, ""}).html; }
   std::string Post(const std::string& query, const std::string& body, const std::string& type = kForm) {
     return site_.Handle({"POST", "/keiba/pc", query, body, cookie_, type}).html;
   }
@@ -83,7 +81,7 @@ TEST_F(SimRaceRequestTest, MalformedRequestsGetTheErrorPage) {
     return s.replace(s.find(from), from.size(), to);
   };
   const std::vector<std::string> gets = {
-      query + "&X=1",                                       // an extra field
+      query + "&X=1",                             // an extra field
       "PLACEIDR=2&HANDLERR=WP103S&RACER=" + rr_,  // reordered
       replaced(query, "RACER=01", "RACER=1"),
       replaced(query, "RACER=01", "RACER=12"),  // the meeting has eleven races
@@ -96,18 +94,18 @@ TEST_F(SimRaceRequestTest, MalformedRequestsGetTheErrorPage) {
   EXPECT_TRUE(IsError(Post(query, "")));  // a race card by POST with the query
 
   const std::vector<std::pair<std::string, std::string>> posts = {
-      {"", replaced(body, "KINDINFOR=5", "KINDINFOR=2")},     // 複勝 has no page of its own
+      {"", replaced(body, "KINDINFOR=5", "KINDINFOR=2")},  // 複勝 has no page of its own
       {"", replaced(replaced(body, "KINDINFOR=5", "KINDINFOR=4"), "SHIKILINK=5", "SHIKILINK=4")},
-      {"", replaced(body, "SHIKILINK=5", "SHIKILINK=6")},     // kind and link disagree
+      {"", replaced(body, "SHIKILINK=5", "SHIKILINK=6")},  // kind and link disagree
       {"", replaced(body, "&PLACE=2", "&PLACE=1")},
       {"", replaced(body, "&RACE=01", "&RACE=02")},
       {"", body + "&UMANUM=2"},
-      {FollowUp(8), FirstHorse(17)},                          // no 17th horse
+      {FollowUp(8), FirstHorse(17)},  // no 17th horse
       {FollowUp(8), FirstHorse(0)},
       {FollowUp(9), replaced(FirstHorse(3), "sanrenLink2-1=3", "sanrenLink2-1=4")},
       {FollowUp(9), replaced(FirstHorse(3), "sanrenLink2-2=", "sanrenLink2-2=3")},
       {FollowUp(9), replaced(FirstHorse(3), "UMANUM=3", "UMANUM=03")},
-      {FollowUp(5), FirstHorse(2)},                           // 馬連 has one page only
+      {FollowUp(5), FirstHorse(2)},  // 馬連 has one page only
       {FollowUp(8) + "&PLACE=2", FirstHorse(2)},
       {"HANDLERR=WP110S&PLACEIDR=2&KINDINFOR=8", FirstHorse(2)},
       {replaced(FollowUp(8), "PLACEIDR=2", "PLACEIDR=1"), FirstHorse(16)},  // thirteen runners there

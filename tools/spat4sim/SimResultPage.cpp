@@ -16,7 +16,8 @@ constexpr BetType kFirstBlock[] = {BetType::Tan,     BetType::Fuku,   BetType::W
 constexpr BetType kSecondBlock[] = {BetType::Wide, BetType::Sanrenpuku, BetType::Sanrentan};
 
 const char* PayoutName(BetType t) {
-  static const char* const kNames[] = {"", "単勝", "複勝", "枠複", "枠単", "馬複", "馬単", "ワイド", "三連複", "三連単"};
+  static const char* const kNames[] = {"",     "単勝", "複勝",   "枠複",   "枠単",
+                                       "馬複", "馬単", "ワイド", "三連複", "三連単"};
   return kNames[static_cast<int>(t)];
 }
 
@@ -106,16 +107,15 @@ std::string SimResultPage::Rows(const SimRaceModel& model, const SimResult& resu
     std::string finish = f.status.empty() ? std::to_string(f.position) : f.status;
     std::string last = f.position == 1 ? f.time : f.margin;
     int popularity = Popularity(odds, f.number);
-    b += L::Line(
-        "<tr align=\"right\"><th nowrap>" + finish + "</th><td align=\"center\" bgcolor=\"" +
-        SimRaceHtml::BracketColour(h.bracket) + "\">" + SimRaceHtml::BracketLabel(h.bracket) + "</td><th nowrap>" +
-        std::to_string(h.number) + "</th><th nowrap align=\"left\">" + L::Escape(h.name) + "</th><td>" + h.sexAge +
-        "</td><td>" + std::to_string(h.carriedTenths / 10) + "." + std::to_string(h.carriedTenths % 10) +
-        "</td><th nowrap align=\"left\">" + L::Escape(h.jockey) + "</th><th nowrap>" +
-        (last.empty() ? std::string("&nbsp;") : last) + "</th><td>" +
-        (h.IsScratched() ? std::string("&nbsp;")
-                         : std::to_string(h.bodyWeight) + "(" + SimRaceCardPage::WeightChangeText(h) + ")") +
-        "</td><td>" + (popularity > 0 ? std::to_string(popularity) : std::string("&nbsp;")) + "</td></tr>");
+    b += L::Line("<tr align=\"right\"><th nowrap>" + finish + "</th><td align=\"center\" bgcolor=\"" +
+                 SimRaceHtml::BracketColour(h.bracket) + "\">" + SimRaceHtml::BracketLabel(h.bracket) +
+                 "</td><th nowrap>" + std::to_string(h.number) + "</th><th nowrap align=\"left\">" + L::Escape(h.name) +
+                 "</th><td>" + h.sexAge + "</td><td>" + std::to_string(h.carriedTenths / 10) + "." +
+                 std::to_string(h.carriedTenths % 10) + "</td><th nowrap align=\"left\">" + L::Escape(h.jockey) +
+                 "</th><th nowrap>" + (last.empty() ? std::string("&nbsp;") : last) + "</th><td>" +
+                 (h.IsScratched() ? std::string("&nbsp;")
+                                  : std::to_string(h.bodyWeight) + "(" + SimRaceCardPage::WeightChangeText(h) + ")") +
+                 "</td><td>" + (popularity > 0 ? std::to_string(popularity) : std::string("&nbsp;")) + "</td></tr>");
   }
   b += L::Line("</table>");
   return b;
