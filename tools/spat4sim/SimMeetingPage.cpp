@@ -17,6 +17,11 @@ std::string HeaderCellText(const SimMeeting& m) {
   return m.courseName + "競馬 第" + std::to_string(m.kai) + "回 第" + std::to_string(m.nichi) + "日";
 }
 
+// The meeting's PLACEIDR: its place in the page, from 1.
+int PlaceOf(const SimDay& day, const SimMeeting& meeting) {
+  return static_cast<int>(&meeting - day.Meetings().data()) + 1;
+}
+
 std::string RaceButtonName(int raceNo) { return (raceNo < 10 ? "RACER0" : "RACER") + std::to_string(raceNo); }
 
 }  // namespace
@@ -60,7 +65,7 @@ std::string SimMeetingPage::MeetingBlock(const SimDay& day, const SimMeeting& me
   b += L::Line("</table>");
   b += L::Line("<form method=\"POST\" name=\"ACTION\" action=\"/keiba/pc\">");
   b += L::Line("<input type=\"hidden\" name=\"HANDLERR\" value=\"WP103S\">");
-  b += L::Line("<input type=\"hidden\" name=\"PLACEIDR\" value=\"1\">");
+  b += L::Line("<input type=\"hidden\" name=\"PLACEIDR\" value=\"" + std::to_string(PlaceOf(day, meeting)) + "\">");
   b += L::Line("<table width=\"600\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">");
   b += L::Line(
       "<tr bgcolor=\"#dddddd\"><th nowrap>レース</th><th nowrap>発走時刻</th><th>レース名</th>"

@@ -7,7 +7,9 @@
 // What readers of the page rely on, after upper-casing it:
 //   the date cell      <TH HEIGHT="25">  "yyyy年m月d日 (曜) 現在の開催要領"
 //   the header cell    <TH COLSPAN="7" BGCOLOR="#90E5FF">  "大井競馬 第13回 第3日"
-//   the race table     <FORM METHOD="POST" NAME="ACTION" ACTION="/KEIBA/PC">, then
+//   the race table     <FORM METHOD="POST" NAME="ACTION" ACTION="/KEIBA/PC"> (its
+//                      hidden PLACEIDR is the meeting's place in the page, from
+//                      1, as the race page requests name it), then
 //                      rows opened by a bare <TR>, cells opened by <TD ...>
 //   the sale state     "発売中", "締切" or "確 定"
 // The table's header row carries attributes (so it is no bare <TR>), and

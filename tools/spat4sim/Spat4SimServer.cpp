@@ -12,6 +12,7 @@
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "tools/spat4sim/SimBasicPages.h"
+#include "tools/spat4sim/SimRacePages.h"
 
 namespace velmora::spat4sim {
 namespace {
@@ -96,6 +97,7 @@ Spat4SimServer::Spat4SimServer(Spat4SimOptions options) : options_(std::move(opt
   site_->SetCredentials(options_.credentials);
   site_->SetServiceHours(options_.hours);
   site_->SetServiceStopped(options_.serviceStopped);
+  SimRacePages::Register(*site_);
   for (const auto& rule : options_.faults) faults_.Add(rule);
   faults_.SetLatency(options_.latencyMs);
 }

@@ -11,6 +11,7 @@
 //   // trust sim.CaPath(), talk to sim.BaseUrl() ("https://127.0.0.1:PORT/keiba/pc")
 //   sim.AddFault(*FaultRule::Parse("drop,handler=WP110S"));
 //   auto requests = sim.Requests();
+//   SimOdds odds = sim.Race(61, 5)->OddsAt(sim.Now());  // what the odds pages show
 //
 // The server answers on a pool of threads; everything here may be called
 // from the test's thread while it runs. A ManualClock handed in should only
@@ -29,6 +30,7 @@
 #include "tools/spat4sim/SimCertificates.h"
 #include "tools/spat4sim/SimFaults.h"
 #include "tools/spat4sim/SimLogin.h"
+#include "tools/spat4sim/SimRaceModel.h"
 #include "tools/spat4sim/SimRequestLog.h"
 #include "tools/spat4sim/SimSite.h"
 
@@ -84,6 +86,11 @@ class Spat4SimServer {
 
   SimSite& Site() { return *site_; }
   const SimDay& Day() const { return site_->Day(); }
+  // What the race pages of a race show: odds at any moment, the result
+  // (see SimRaceModel). Empty when the day has no such race.
+  std::optional<SimRaceModel> Race(int courseCode, int raceNo) const {
+    return SimRaceModel::ForCourse(Day(), courseCode, raceNo);
+  }
 
   void SetCredentials(SimCredentials credentials) { site_->SetCredentials(std::move(credentials)); }
   void SetServiceStopped(bool stopped) { site_->SetServiceStopped(stopped); }

@@ -124,6 +124,25 @@ TEST_F(Spat4SimServerTest, PagesAfterLoginNeedTheCookieAndLogoutEndsIt) {
   EXPECT_TRUE(IsError(Get(target, cookie)));
 }
 
+TEST_F(Spat4SimServerTest, ServesTheRacePagesOverTheNetwork) {
+  std::string cookie = LogIn();
+  auto card = Get("/keiba/pc?HANDLERR=WP103S&PLACEIDR=1&RACER=01", cookie);
+  ASSERT_TRUE(card);
+  EXPECT_NE(text::ToUpper(Text(card)).find("<TH COLSPAN=\"9\" BGCOLOR=\"#80FFFF\" ALIGN=\"CENTER\">"),
+            std::string::npos);
+  EXPECT_FALSE(IsError(Get("/keiba/pc?HANDLERR=WP109S&PLACEIDR=1&RACER=01", cookie)));
+  auto win = Post("HANDLERR=WP110S&PLACEIDR=1&RACER=01&KINDINFOR=1&PLACE=1&RACE=01&SHIKILINK=1", cookie);
+  ASSERT_TRUE(win);
+  EXPECT_NE(Text(win).find("<td nowrap>"), std::string::npos);
+  httplib::Headers h = {{"Cookie", cookie}};
+  auto second = Client()->Post("/keiba/pc?HANDLERR=WP110S&PLACEIDR=1&RACER=01&KINDINFOR=9", h,
+                               "UMANUM=2&sanrenLink1-1=2&sanrenLink1-2=", kForm);
+  ASSERT_TRUE(second);
+  EXPECT_NE(Text(second).find("1頭目：2番"), std::string::npos);
+  EXPECT_TRUE(IsError(Get("/keiba/pc?HANDLERR=WP103S&PLACEIDR=1&RACER=1", cookie)));
+  EXPECT_TRUE(IsError(Get("/keiba/pc?HANDLERR=WP103S&PLACEIDR=1&RACER=01")));  // no session
+}
+
 TEST_F(Spat4SimServerTest, StoppedServiceAnswersEveryRequestWithTheStoppedPage) {
   std::string cookie = LogIn();
   sim_->SetServiceStopped(true);
