@@ -42,6 +42,8 @@ class clsSPAT4 {
   void SetMemberBirthday(DateTime birth) { memberBirthday_ = birth.Serial() >= 1.0 ? birth.DatePart() : DateTime(); }
   // PIN; kept only: no request sends it.
   void SetMemberPass(std::int32_t pass) { memberPass_ = pass <= 0 ? 0 : pass; }
+  // The meeting being downloaded, 1 for the first of the day: the race
+  // requests name it as the place (PLACEIDR, PLACE).
   void SetKaisaiID(std::int32_t id) { kaisaiId_ = id < 0 ? 0 : id; }
   void SetRaceNo(std::int32_t race) { raceNo_ = race >= 1 && race <= kMaxRaces ? race : 1; }
   // The data folder; a folder that does not exist falls back to the
@@ -129,6 +131,7 @@ class clsSPAT4 {
   bool FetchOddsPage(int t, int race, const std::filesystem::path& page, int h);
   bool FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
                      std::string_view suffix);
+  std::string Place() const;
   std::string RaceLabel(const KaisaiRecord& meeting, int race, std::string_view kind) const;
   std::filesystem::path RacePagePath(const KaisaiRecord& meeting, int race, std::string_view suffix) const;
   void PrepareConverter();

@@ -20,6 +20,11 @@ std::string Race2(int race) { return FormatZeroPad(race, 2); }
 
 }  // namespace
 
+// The meeting's place on the site: the downloader names the meeting it
+// fetches (KaisaiID, 1 for the first meeting of the day), so that on a day
+// of two or three meetings each one's pages are its own.
+std::string clsSPAT4::Place() const { return std::to_string(kaisaiId_ > 0 ? kaisaiId_ : 1); }
+
 std::string clsSPAT4::RaceLabel(const KaisaiRecord& meeting, int race, std::string_view kind) const {
   return meeting.Date.Format("yyyy年mm月dd日") + horseRace_.GetCourse(meeting.Course) + Race2(race) + "R" +
          std::string(kind);
@@ -62,7 +67,7 @@ bool clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string_view h
   if (!KaisaiRecord::IsRace(race)) return false;
   const std::filesystem::path page = RacePagePath(meeting, race, suffix);
   std::string bytes;
-  if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=" + std::string(handler) + "&PLACEIDR=1&RACER=" + Race2(race),
+  if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=" + std::string(handler) + "&PLACEIDR=" + Place() + "&RACER=" + Race2(race),
                    bytes) <= 0)
     return false;
   const std::string label = RaceLabel(meeting, race, kind);
@@ -131,13 +136,14 @@ clsSPAT4::OddsRequest clsSPAT4::MakeOddsRequest(int t, int h, int race) const {
   const std::string ts = std::to_string(t);
   OddsRequest r;
   if (h <= 1) {
-    r.body = "HANDLERR=WP110S&PLACEIDR=1&RACER=" + rr + "&KINDINFOR=" + ts + "&PLACE=1&RACE=" + rr + "&SHIKILINK=" + ts;
+    r.body = "HANDLERR=WP110S&PLACEIDR=" + Place() + "&RACER=" + rr + "&KINDINFOR=" + ts + "&PLACE=" + Place() +
+             "&RACE=" + rr + "&SHIKILINK=" + ts;
     r.path = site_.SitePath();
   } else {
     const std::string hs = std::to_string(h);
     const std::string prev = std::to_string(h - 1);
     r.body = "UMANUM=" + hs + "&sanrenLink" + prev + "-1=" + hs + "&sanrenLink" + prev + "-2=";
-    r.referer = "?HANDLERR=WP110S&PLACEIDR=1&RACER=" + rr + "&KINDINFOR=" + ts;
+    r.referer = "?HANDLERR=WP110S&PLACEIDR=" + Place() + "&RACER=" + rr + "&KINDINFOR=" + ts;
     r.path = site_.SitePath() + r.referer;
   }
   return r;
@@ -171,7 +177,7 @@ bool clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
   if (!KaisaiRecord::IsRace(race)) return false;
   const int slot = KaisaiRecord::Slot(race);
   std::string bytes;
-  if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=WP109S&PLACEIDR=1&RACER=" + Race2(race), bytes) <= 0) {
+  if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=WP109S&PLACEIDR=" + Place() + "&RACER=" + Race2(race), bytes) <= 0) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
     return false;
   }

@@ -157,6 +157,8 @@ bool Spat4SimServer::Listen(std::string* error) {
   http_->Get(".*", serve);
   http_->Post(".*", serve);
   http_->set_keep_alive_timeout(options_.keepAliveSeconds);
+  // Answers go out at once, not held back for the client's acknowledgement.
+  http_->set_tcp_nodelay(true);
   port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host)
                              : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
   if (port_ <= 0) return fail("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
