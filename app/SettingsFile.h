@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 namespace velmora {
 

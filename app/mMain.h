@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "core/DateTime.h"
 #include "core/KaisaiRecord.h"
 #include "core/Environment.h"
