@@ -13,6 +13,9 @@ const std::vector<CliCommand>& Commands() {
        "start up without windows, optionally set the account, and print the effective settings", RunSettings},
       {"meetings", "[--date D | --download]",
        "print the meeting table of a date, or download today's from the site", RunMeetings},
+      {"convert", "[--date D] [--meeting I] [--race R|all] [--kind raceform|odds|results|all]",
+       "convert a day's saved pages into race files again", RunConvert},
+      {"show", "[--date D] [--meeting I] --race R", "print a stored race: runners, odds tables, payouts", RunShow},
   };
   return table;
 }

@@ -23,7 +23,7 @@ void PrintHelp(std::ostream& out) {
          "commands:\n";
   for (const CliCommand& c : Commands()) {
     std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
-    out << "  " << head << std::string(head.size() < 16 ? 16 - head.size() : 1, ' ') << c.summary << "\n";
+    out << "  " << head << "\n      " << c.summary << "\n";
   }
   out << "\nDates are YYYY-MM-DD or today.\n";
 }

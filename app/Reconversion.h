@@ -1,0 +1,42 @@
+#pragma once
+// Converting saved pages again: the main window's "再変換" (one kind, every
+// race number of meeting 0) and the headless tool's convert command (chosen
+// races and kinds, only where pages were saved).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Environment.h"
+#include "core/KaisaiRecord.h"
+#include "core/Settings.h"
+
+namespace velmora {
+
+enum class RaceFileKind { Raceform = 1, Odds = 2, Seiseki = 4 };
+
+struct ConversionOutcome {
+  int race = 0;
+  RaceFileKind kind = RaceFileKind::Raceform;
+  bool pageFound = false;  // a saved page of the kind was there
+  bool converted = false;  // the race file was written
+};
+
+struct ConversionRequest {
+  std::vector<int> races;        // race numbers 1..12
+  int kinds = 7;                 // RaceFileKind bits
+  bool onlyWithPages = true;     // skip a kind whose saved page is missing
+};
+
+// Converts in the order of a download pass (race card, results, odds) and
+// updates the meeting record as the converters do. The settings give the
+// data folder and whether pages are kept (Option4).
+std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const Settings& settings,
+                                                 KaisaiRecord& meeting, const ConversionRequest& request);
+
+// Whether the day folder holds a saved page of that kind for the race.
+bool HasSavedPage(const std::filesystem::path& dataFolder, const KaisaiRecord& meeting, int race, RaceFileKind kind);
+
+const char* KindName(RaceFileKind kind);
+
+}  // namespace velmora

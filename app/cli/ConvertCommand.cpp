@@ -1,0 +1,67 @@
+// velmora-cli convert: the saved pages of a day converted into race files again.
+#include "app/Reconversion.h"
+#include "app/cli/CliCommand.h"
+#include "app/cli/CliDate.h"
+#include "app/cli/CliSelection.h"
+#include "core/AtomicFile.h"
+#include "core/VbNumber.h"
+#include "core/clsHorseRace.h"
+#include "spat4/clsKaisaiInfo.h"
+
+namespace velmora::cli {
+namespace {
+
+int KindsFrom(std::string_view arg) {
+  if (arg == "all") return 7;
+  if (arg == "raceform") return static_cast<int>(RaceFileKind::Raceform);
+  if (arg == "odds") return static_cast<int>(RaceFileKind::Odds);
+  if (arg == "results") return static_cast<int>(RaceFileKind::Seiseki);
+  return 0;
+}
+
+}  // namespace
+
+int RunConvert(CliContext& context, const std::vector<std::string>& args) {
+  CommandArgs a;
+  std::string error;
+  if (!ParseCommandArgs(args, {"--date", "--meeting", "--race", "--kind"}, {}, a, error))
+    return context.Fail("convert: " + error, kExitUsage);
+  auto date = ParseCliDate(a.Get("--date").value_or("today"), context.env.clock);
+  if (!date) return context.Fail("convert: --date takes YYYY-MM-DD or today", kExitUsage);
+  const int kinds = KindsFrom(a.Get("--kind").value_or("all"));
+  if (kinds == 0) return context.Fail("convert: --kind takes raceform, odds, results or all", kExitUsage);
+
+  mMain m(context.env, SwitchText(context.options));
+  m.StartUp();
+  if (!LoadDay(m, *date, error)) return context.Fail(error);
+  std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("all"), m, error);
+  if (meetings.empty()) return context.Fail(error, kExitUsage);
+
+  clsHorseRace codes;
+  int written = 0;
+  int failed = 0;
+  for (int i : meetings) {
+    KaisaiRecord& meeting = m.KaisaiTable[static_cast<std::size_t>(i)];
+    ConversionRequest request;
+    request.races = SelectRaces(a.Get("--race").value_or("all"), meeting, error);
+    if (request.races.empty()) return context.Fail(error, kExitUsage);
+    request.kinds = kinds;
+    for (const ConversionOutcome& o : ConvertSavedPages(context.env, m.Settings, meeting, request)) {
+      context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(o.race, 2) << "R " << KindName(o.kind)
+                  << ": " << (o.converted ? "written" : o.pageFound ? "conversion failed (see the log)" : "no saved page")
+                  << "\n";
+      written += o.converted ? 1 : 0;
+      failed += o.pageFound && !o.converted ? 1 : 0;
+    }
+  }
+  // The conversions taught the meeting records field sizes, scratches and distances.
+  clsKaisaiInfo info(context.env);
+  info.SetFolder(PathFromUtf8(m.Settings.Data));
+  info.SaveKaisaiInfo(m.KaisaiTable);
+  context.out << written << " race files written, " << failed << " failed\n";
+  if (failed > 0) return kExitFailed;
+  if (written == 0) return context.Fail("no saved pages to convert for that selection");
+  return kExitOk;
+}
+
+}  // namespace velmora::cli

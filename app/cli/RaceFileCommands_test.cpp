@@ -1,0 +1,103 @@
+// convert and show on a day folder filled from the simulated site.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/MeetingDownload.h"
+#include "app/cli/CliRun.h"
+#include "core/ScriptedUserInterface.h"
+#include "core/Text.h"
+#include "core/testsupport/TempDir.h"
+#include "tools/spat4sim/SimRaceModel.h"
+#include "tools/spat4sim/Spat4SimServer.h"
+
+namespace velmora::cli {
+namespace {
+
+struct RaceFileCommands : ::testing::Test {
+  test::TempDir home;
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
+  ScriptedUserInterface ui;
+  Environment env{home.path(), *clock, ui};
+  std::unique_ptr<spat4sim::Spat4SimServer> sim;
+  KaisaiRecord meeting;
+
+  void SetUp() override {
+    spat4sim::Spat4SimOptions o;
+    o.seed = 5;
+    o.date = DateTime::FromDate(2024, 5, 20);
+    o.clock = clock;
+    o.keepAliveSeconds = 1;
+    sim = std::make_unique<spat4sim::Spat4SimServer>(o);
+    ASSERT_TRUE(sim->Start());
+    SiteConfig site;
+    std::string error;
+    ASSERT_TRUE(site.SetSiteUrl(sim->BaseUrl(), error));
+    ASSERT_TRUE(site.SetCaFile(sim->CaPath().string(), error));
+    mMain m(env, "");
+    m.StartUp();
+    m.Settings.ID = 12345678;
+    m.Settings.Birth = DateTime::FromDate(1970, 1, 1);
+    m.SaveSettings();
+    clsSPAT4 session(env, site);
+    ASSERT_TRUE(DownloadMeetings(m, session));
+    meeting = m.KaisaiTable[0];
+    // Race 1's pages, kept after conversion, then the race files removed:
+    // what is left is what convert works on.
+    ASSERT_TRUE(session.Login());
+    session.SetLeftHtml(1);
+    session.SetHideDownload(true);
+    session.SetPagePause(std::chrono::milliseconds(0));
+    ASSERT_TRUE(session.FetchRaceform(meeting, 1));
+    ASSERT_TRUE(session.FetchSeiseki(meeting, 1));
+    ASSERT_TRUE(session.FetchOdds(meeting, 1));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home / "data")) {
+      auto ext = e.path().extension().string();
+      if (ext == ".RF" || ext == ".ODD" || ext == ".SEI") std::filesystem::remove(e.path());
+    }
+  }
+
+  int Cli(std::vector<std::string> args, std::string& out) {
+    std::vector<const char*> argv{"velmora-cli", "--home", home.path().c_str()};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream o;
+    std::ostringstream e;
+    int status = cli::Run(static_cast<int>(argv.size()), argv.data(), o, e);
+    out = o.str() + e.str();
+    return status;
+  }
+};
+
+TEST_F(RaceFileCommands, ConvertWritesWhatThePagesHoldAndShowPrintsIt) {
+  std::string out;
+  ASSERT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
+  EXPECT_NE(out.find("01R 出馬表: written"), std::string::npos) << out;
+  EXPECT_NE(out.find("01R 成績: written"), std::string::npos) << out;
+  EXPECT_NE(out.find("01R オッズ: written"), std::string::npos) << out;
+  EXPECT_NE(out.find("3 race files written, 0 failed"), std::string::npos) << out;
+
+  ASSERT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "1"}, out), 0) << out;
+  auto model = spat4sim::SimRaceModel::At(sim->Day(), 0, 1);
+  ASSERT_TRUE(model);
+  const spat4sim::SimResult result = model->Result();
+  ASSERT_FALSE(result.rows.empty());
+  const int winner = result.rows[0].number;
+  EXPECT_NE(out.find("race card read, odds read, results read"), std::string::npos) << out;
+  EXPECT_NE(out.find(text::Narrow(model->Race().Runner(winner)->name)), std::string::npos) << out;
+  EXPECT_NE(out.find("馬連"), std::string::npos);
+  EXPECT_NE(out.find("払戻金"), std::string::npos);
+}
+
+TEST_F(RaceFileCommands, NothingToConvertOrShowIsAnError) {
+  std::string out;
+  EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--race", "2"}, out), 1);
+  EXPECT_NE(out.find("no saved pages"), std::string::npos) << out;
+  EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "2"}, out), 1);
+  EXPECT_EQ(Cli({"convert", "--date", "2024-05-21"}, out), 1);
+  EXPECT_NE(out.find("no meeting information"), std::string::npos) << out;
+  EXPECT_EQ(Cli({"convert", "--kind", "everything"}, out), 2);
+  EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "13"}, out), 2);
+}
+
+}  // namespace
+}  // namespace velmora::cli
