@@ -16,6 +16,8 @@ const std::vector<CliCommand>& Commands() {
       {"convert", "[--date D] [--meeting I] [--race R|all] [--kind raceform|odds|results|all]",
        "convert a day's saved pages into race files again", RunConvert},
       {"show", "[--date D] [--meeting I] --race R", "print a stored race: runners, odds tables, payouts", RunShow},
+      {"export", "--format pat98|patv50|csv [--date D] [--meeting I] [--race R|all] [--kaisai-info] [--out DIR|FILE]",
+       "write PAT files or CSV from the stored race files", RunExport},
   };
   return table;
 }

@@ -45,5 +45,6 @@ int RunSettings(CliContext& context, const std::vector<std::string>& args);
 int RunMeetings(CliContext& context, const std::vector<std::string>& args);
 int RunConvert(CliContext& context, const std::vector<std::string>& args);
 int RunShow(CliContext& context, const std::vector<std::string>& args);
+int RunExport(CliContext& context, const std::vector<std::string>& args);
 
 }  // namespace velmora::cli

@@ -6,6 +6,7 @@
 #include "app/MeetingDownload.h"
 #include "app/cli/CliRun.h"
 #include "core/ScriptedUserInterface.h"
+#include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
 #include "tools/spat4sim/SimRaceModel.h"
@@ -86,6 +87,45 @@ TEST_F(RaceFileCommands, ConvertWritesWhatThePagesHoldAndShowPrintsIt) {
   EXPECT_NE(out.find(text::Narrow(model->Race().Runner(winner)->name)), std::string::npos) << out;
   EXPECT_NE(out.find("馬連"), std::string::npos);
   EXPECT_NE(out.find("払戻金"), std::string::npos);
+}
+
+TEST_F(RaceFileCommands, ExportWritesBothLayoutsAndCsv) {
+  std::string out;
+  ASSERT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
+  auto count = [](const std::filesystem::path& folder, std::string_view prefix) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      n += e.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+    }
+    return n;
+  };
+  ASSERT_EQ(Cli({"export", "--format", "pat98", "--date", "2024-05-20", "--meeting", "0", "--race", "1", "--out",
+                 (home / "pat98").string(), "--kaisai-info"},
+                out),
+            0)
+      << out;
+  EXPECT_NE(out.find("01R: race card odds results"), std::string::npos) << out;
+  EXPECT_EQ(count(home / "pat98", "Zo-"), 1);
+  EXPECT_EQ(count(home / "pat98", "Ks-"), 1);
+  EXPECT_EQ(count(home / "pat98", "So-"), 0);  // PAT98 has no three-horse odds
+  EXPECT_GE(count(home / "pat98", "Uy-"), 1);
+  ASSERT_EQ(Cli({"export", "--format", "patv50", "--date", "2024-05-20", "--race", "1", "--out",
+                 (home / "v50").string()},
+                out),
+            0)
+      << out;
+  EXPECT_EQ(count(home / "v50", "So-"), 1);
+  EXPECT_EQ(count(home / "v50", "Yo-"), 1);
+  ASSERT_EQ(Cli({"export", "--format", "csv", "--date", "2024-05-20", "--race", "1", "--out", (home / "csv").string()},
+                out),
+            0)
+      << out;
+  EXPECT_EQ(count(home / "csv", "2024年05月20日"), 1);  // the name the odds browser proposes
+  EXPECT_EQ(Cli({"export", "--format", "pat97"}, out), 2);
+  EXPECT_EQ(Cli({"export", "--format", "csv", "--date", "2024-05-20", "--race", "2", "--out",
+                 (home / "csv").string()},
+                out),
+            1);  // no odds for race 2
 }
 
 TEST_F(RaceFileCommands, NothingToConvertOrShowIsAnError) {

@@ -1,0 +1,159 @@
+// velmora-cli export: PAT98 / PAT V50 files or CSV from the stored race files.
+#include "app/cli/CliCommand.h"
+#include "app/cli/CliDate.h"
+#include "app/cli/CliSelection.h"
+#include "core/AtomicFile.h"
+#include "core/VbNumber.h"
+#include "core/clsHorseRace.h"
+#include "export/clsCsvOdds.h"
+#include "export/clsPAT.h"
+#include "racefiles/RaceDataStore.h"
+
+namespace velmora::cli {
+namespace {
+
+struct ExportTarget {
+  int patFormat = 0;  // 1 PAT98, 2 PAT V50, 0 CSV
+  std::filesystem::path out;
+};
+
+bool MakeFolder(const std::filesystem::path& folder, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    error = "cannot create the output folder " + PathToUtf8(folder);
+    return false;
+  }
+  return true;
+}
+
+// PAT files of the chosen races; the number of races with a file written.
+int ExportPat(CliContext& context, const mMain& m, const ExportTarget& target, const std::vector<int>& meetings,
+              const std::string& raceArg, bool& failed, std::string& error) {
+  RaceDataStore store(context.env);
+  clsPAT pat(context.env, store);
+  pat.SetShowErrors(false);
+  pat.SetDataFolder(PathFromUtf8(m.Settings.Data));
+  pat.SetPatFormat(target.patFormat);
+  pat.SetTreatJraCode(m.Settings.Option1);
+  if (!pat.SetOutputFolder(target.out)) {
+    error = "the output folder is not usable: " + PathToUtf8(target.out);
+    failed = true;
+    return 0;
+  }
+  clsHorseRace codes;
+  int written = 0;
+  for (int i : meetings) {
+    const KaisaiRecord& meeting = m.KaisaiTable[static_cast<std::size_t>(i)];
+    for (int race : SelectRaces(raceArg, meeting, error)) {
+      const bool card = pat.WritePatRaceform(meeting, race);
+      const bool odds = pat.WritePatOdds(meeting, race, 0);
+      const bool result = pat.WritePatSeiseki(meeting, race);
+      if (!pat.LastError().empty()) {
+        context.err << "velmora-cli: " << pat.LastError() << "\n";
+        failed = true;
+      }
+      if (!card && !odds && !result) continue;
+      ++written;
+      context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(race, 2) << "R:"
+                  << (card ? " race card" : "") << (odds ? " odds" : "") << (result ? " results" : "") << "\n";
+    }
+  }
+  return written;
+}
+
+int ExportCsv(CliContext& context, const mMain& m, const ExportTarget& target, const std::vector<int>& meetings,
+              const std::string& raceArg, bool& failed, std::string& error) {
+  RaceDataStore store(context.env);
+  clsCsvOdds csv(context.env, store);
+  csv.SetDataFolder(PathFromUtf8(m.Settings.Data));
+  std::error_code ec;
+  const bool intoFolder = std::filesystem::is_directory(target.out, ec) || target.out.extension() != ".csv";
+  int written = 0;
+  for (int i : meetings) {
+    const KaisaiRecord& meeting = m.KaisaiTable[static_cast<std::size_t>(i)];
+    std::vector<int> races = SelectRaces(raceArg, meeting, error);
+    if (!intoFolder && (races.size() != 1 || meetings.size() != 1)) {
+      error = "--out names one file: choose one meeting and one race, or give a folder";
+      failed = true;
+      return written;
+    }
+    for (int race : races) {
+      const std::filesystem::path file =
+          intoFolder ? target.out / PathFromUtf8(clsCsvOdds::DefaultFileName(meeting, race)) : target.out;
+      if (!MakeFolder(file.parent_path().empty() ? "." : file.parent_path(), error)) {
+        failed = true;
+        return written;
+      }
+      csv.SetFolder(file.parent_path());
+      csv.SetFileName(file);
+      if (csv.WriteCsvOdds(meeting, race)) {
+        ++written;
+        context.out << PathToUtf8(file) << "\n";
+      } else if (!csv.LastError().empty()) {
+        context.err << "velmora-cli: " << csv.LastError() << "\n";
+        failed = true;
+      }
+    }
+  }
+  return written;
+}
+
+}  // namespace
+
+int RunExport(CliContext& context, const std::vector<std::string>& args) {
+  CommandArgs a;
+  std::string error;
+  if (!ParseCommandArgs(args, {"--format", "--date", "--meeting", "--race", "--out"}, {"--kaisai-info"}, a, error))
+    return context.Fail("export: " + error, kExitUsage);
+  const std::string format = a.Get("--format").value_or("");
+  ExportTarget target;
+  if (format == "pat98") {
+    target.patFormat = 1;
+  } else if (format == "patv50") {
+    target.patFormat = 2;
+  } else if (format != "csv") {
+    return context.Fail("export: --format takes pat98, patv50 or csv", kExitUsage);
+  }
+  auto date = ParseCliDate(a.Get("--date").value_or("today"), context.env.clock);
+  if (!date) return context.Fail("export: --date takes YYYY-MM-DD or today", kExitUsage);
+  if (target.patFormat == 0 && a.Has("--kaisai-info"))
+    return context.Fail("export: --kaisai-info writes PAT files only", kExitUsage);
+
+  mMain m(context.env, SwitchText(context.options));
+  m.StartUp();
+  if (!LoadDay(m, *date, error)) return context.Fail(error);
+  std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("all"), m, error);
+  if (meetings.empty()) return context.Fail(error, kExitUsage);
+  const std::string raceArg = a.Get("--race").value_or("all");
+  if (raceArg != "all" && SelectRaces(raceArg, m.KaisaiTable[0], error).empty()) return context.Fail(error, kExitUsage);
+
+  const std::string defaultOut =
+      target.patFormat == 1 ? m.Settings.Output1 : target.patFormat == 2 ? m.Settings.Output2 : ".";
+  target.out = PathFromUtf8(a.Get("--out").value_or(defaultOut));
+  if (target.patFormat != 0 && !MakeFolder(target.out, error)) return context.Fail(error);
+
+  bool failed = false;
+  int written = target.patFormat != 0 ? ExportPat(context, m, target, meetings, raceArg, failed, error)
+                                      : ExportCsv(context, m, target, meetings, raceArg, failed, error);
+  if (target.patFormat != 0 && a.Has("--kaisai-info")) {
+    RaceDataStore store(context.env);
+    clsPAT pat(context.env, store);
+    pat.SetShowErrors(false);
+    pat.SetPatFormat(target.patFormat);
+    pat.SetTreatJraCode(m.Settings.Option1);
+    if (pat.SetOutputFolder(target.out) && pat.WritePatKaisaiInfo(m.KaisaiTable)) {
+      context.out << "meeting information written\n";
+    } else {
+      context.err << "velmora-cli: meeting information not written: " << pat.LastError() << "\n";
+      failed = true;
+    }
+  }
+  if (failed && !error.empty()) context.err << "velmora-cli: " << error << "\n";
+  context.out << written << " race(s) exported to " << PathToUtf8(target.out) << "\n";
+  if (failed) return kExitFailed;
+  if (written == 0 && !a.Has("--kaisai-info")) return context.Fail("nothing to export for that selection");
+  return kExitOk;
+}
+
+}  // namespace velmora::cli
