@@ -26,7 +26,7 @@ class AppActions : public MainWindowActions {
   ActionResult DownloadMeetings() override;
   ActionResult OutputPatAllData() override { return {}; }
   ActionResult OutputPatKaisaiInfo() override { return {}; }
-  ActionResult Reconvert(ReconvertKind /*kind*/) override { return {}; }
+  ActionResult Reconvert(ReconvertKind kind) override;
   ActionResult ArchiveDay() override { return {}; }
   bool StartScheduler(const std::filesystem::path& /*profile*/) override { return false; }
   ActionResult SchedulerTick() override { return {}; }
