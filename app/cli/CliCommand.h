@@ -43,5 +43,7 @@ const CliCommand* FindCommand(std::string_view name);
 // The commands.
 int RunSettings(CliContext& context, const std::vector<std::string>& args);
 int RunMeetings(CliContext& context, const std::vector<std::string>& args);
+int RunRun(CliContext& context, const std::vector<std::string>& args);
+int RunArchive(CliContext& context, const std::vector<std::string>& args);
 
 }  // namespace velmora::cli
