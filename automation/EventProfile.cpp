@@ -52,7 +52,8 @@ void ReadFloating(const clsIniFile& ini, TimeEvent& e, clsLog& log) {
   if (FitsInt16(diff)) {
     e.TimeDiff = static_cast<std::int16_t>(diff);
   } else {
-    log.WriteLog(kHeading, 0, ini.Section() + ": timediff=" + std::to_string(diff) + "は範囲外のためイベントを無効にします");
+    log.WriteLog(kHeading, 0,
+                 ini.Section() + ": timediff=" + std::to_string(diff) + "は範囲外のためイベントを無効にします");
     e.Action = 0;
   }
 }

@@ -20,7 +20,7 @@
 
 namespace velmora {
 
-inline constexpr int kTimeEvents = 60;          // entries per table
+inline constexpr int kTimeEvents = 60;           // entries per table
 inline constexpr std::int32_t kAllRaces = 4095;  // races 1 to 12
 
 enum TimeEventAction : std::int32_t {
@@ -36,14 +36,14 @@ enum TimeEventAction : std::int32_t {
 };
 
 struct TimeEvent {
-  DateTime Time;                    // fixed: the time of day it is due; 0 = none
-  std::int16_t TimeDiff = 0;        // floating: minutes from post time, negative before
-  std::int32_t RaceMask = 0;        // one bit per race 1 to 12
-  std::int16_t Enabled = 0;         // 1 once a profile has been loaded
-  std::int32_t Action = 0;          // 0 = no event
-  std::string Param;                // kept; no action reads it
-  std::int16_t Sound = 0;           // kept; no action reads it
-  bool Done = false;                // fixed: run (or passed over) since the flags were reset
+  DateTime Time;              // fixed: the time of day it is due; 0 = none
+  std::int16_t TimeDiff = 0;  // floating: minutes from post time, negative before
+  std::int32_t RaceMask = 0;  // one bit per race 1 to 12
+  std::int16_t Enabled = 0;   // 1 once a profile has been loaded
+  std::int32_t Action = 0;    // 0 = no event
+  std::string Param;          // kept; no action reads it
+  std::int16_t Sound = 0;     // kept; no action reads it
+  bool Done = false;          // fixed: run (or passed over) since the flags were reset
 };
 
 // A short name of an action code for people ("オッズ"), "なし" for codes

@@ -222,7 +222,8 @@ TEST(TimeEventDay, TheExampleProfileRunsASimulatedDay) {
   for (const LzhMember& member : members) names.insert(member.name);
   EXPECT_TRUE(names.count("KaisaiInfo.KAI"));
   const std::string course = codes.GetCourse(table[0].Course);
-  for (const char* suffix : {"01R出馬表.RF", "01Rオッズ.ODD", "01R成績.SEI"}) EXPECT_TRUE(names.count(course + suffix)) << suffix;
+  for (const char* suffix : {"01R出馬表.RF", "01Rオッズ.ODD", "01R成績.SEI"})
+    EXPECT_TRUE(names.count(course + suffix)) << suffix;
   EXPECT_TRUE(names.count(Timeline::SnapshotName(course, 1, 3))) << "the third snapshot of race 1";
 }
 

@@ -33,6 +33,19 @@ std::uint64_t EventBit(int e) { return std::uint64_t{1} << e; }
 
 int RaceCount(const KaisaiRecord& k) { return std::clamp<int>(k.RaceNo, 0, kMaxRaces); }
 
+// The download requests and the file times a race action (2 to 6) concerns.
+KaisaiRecord::PerRace<std::int16_t>& RequestOf(KaisaiRecord& k, std::int32_t action) {
+  if (action == kActionOdds) return k.DownloadOdds;
+  if (action == kActionSeiseki || action == kActionAllSeiseki) return k.DownloadSeiseki;
+  return k.DownloadRaceform;
+}
+
+const KaisaiRecord::PerRace<DateTime>& FileTimeOf(const KaisaiRecord& k, std::int32_t action) {
+  if (action == kActionOdds) return k.OddsTime;
+  if (action == kActionSeiseki || action == kActionAllSeiseki) return k.SeisekiTime;
+  return k.RaceformTime;
+}
+
 }  // namespace
 
 TimeEventScheduler::TimeEventScheduler(const Environment& env, TimeEventActions& actions, TimeEventMeetings meetings)
@@ -118,16 +131,21 @@ bool TimeEventScheduler::RunFloatingEvents(int meeting, std::int64_t now) {
       const bool done = (k.EventDone[slot] & EventBit(e)) != 0;
       switch (timeevent::CheckFloating(profile_.Floating[static_cast<std::size_t>(e)], race, k.StartTime[slot], done,
                                        now)) {
-        case FloatingState::Due: last = e; [[fallthrough]];
-        case FloatingState::Started: k.EventDone[slot] |= EventBit(e); break;
-        case FloatingState::NotDue: break;
+        case FloatingState::Due:
+          last = e;
+          [[fallthrough]];
+        case FloatingState::Started:
+          k.EventDone[slot] |= EventBit(e);
+          break;
+        case FloatingState::NotDue:
+          break;
       }
     }
     if (last < 0) continue;
     const TimeEvent& e = profile_.Floating[static_cast<std::size_t>(last)];
-    const std::string message = "イベントNo." + std::to_string(last + 1) + "実行開始(" + horseRace_.GetCourse(k.Course) +
-                                FormatZeroPad(race, 2) + "R) 発走:" + std::to_string(e.TimeDiff) + "分=" +
-                                LastTwoHexDigits(k.EventDone[slot]);
+    const std::string message = "イベントNo." + std::to_string(last + 1) + "実行開始(" +
+                                horseRace_.GetCourse(k.Course) + FormatZeroPad(race, 2) +
+                                "R) 発走:" + std::to_string(e.TimeDiff) + "分=" + LastTwoHexDigits(k.EventDone[slot]);
     log_.WriteLog("流動イベント", 0, message);
     const bool result = ExecuteEventAction(e, meeting, race);
     Report({false, last + 1, meeting, race, e.Action, result, message});
@@ -139,10 +157,12 @@ bool TimeEventScheduler::RunFloatingEvents(int meeting, std::int64_t now) {
 bool TimeEventScheduler::ExecuteEventAction(const TimeEvent& event, int meeting, int race) {
   if (event.Enabled != 1) return false;
   switch (event.Action) {
-    case kActionUpdateKaisaiInfo: return actions_.UpdateKaisaiInfo();
+    case kActionUpdateKaisaiInfo:
+      return actions_.UpdateKaisaiInfo();
     case kActionRaceform:
     case kActionOdds:
-    case kActionSeiseki: return RequestRace(event.Action, meeting, race);
+    case kActionSeiseki:
+      return RequestRace(event.Action, meeting, race);
     case kActionAllRaceform:
     case kActionAllSeiseki:
       RequestAllRaces(event.Action);
@@ -152,9 +172,13 @@ bool TimeEventScheduler::ExecuteEventAction(const TimeEvent& event, int meeting,
       closing_ = true;
       actions_.CloseProgram();
       return false;
-    case kActionArchive: actions_.ArchiveFile(); return false;
-    case kActionNankanKaisaiInfo: return actions_.DownloadNankanKaisaiInfo();
-    default: return false;
+    case kActionArchive:
+      actions_.ArchiveFile();
+      return false;
+    case kActionNankanKaisaiInfo:
+      return actions_.DownloadNankanKaisaiInfo();
+    default:
+      return false;
   }
 }
 
@@ -166,14 +190,12 @@ bool TimeEventScheduler::RequestRace(std::int32_t action, int meeting, int race)
   const int slot = KaisaiRecord::Slot(hasRace ? race : 1);
   if (hasRace) {
     KaisaiRecord& k = meetings_.KaisaiTable[index];
-    (action == kActionRaceform ? k.DownloadRaceform : action == kActionOdds ? k.DownloadOdds : k.DownloadSeiseki)[slot] =
-        1;
+    RequestOf(k, action)[static_cast<std::size_t>(slot)] = 1;
   }
   actions_.DownloadData(kAllBetTypes);
   if (!hasRace) return false;
   const KaisaiRecord& k = meetings_.KaisaiTable[index];
-  const DateTime written = (action == kActionRaceform ? k.RaceformTime : action == kActionOdds ? k.OddsTime : k.SeisekiTime)[slot];
-  return written.Serial() > 0;
+  return FileTimeOf(k, action)[static_cast<std::size_t>(slot)].Serial() > 0;
 }
 
 void TimeEventScheduler::RequestAllRaces(std::int32_t action) {
@@ -181,7 +203,7 @@ void TimeEventScheduler::RequestAllRaces(std::int32_t action) {
   for (int m = 0; m < count; ++m) {
     KaisaiRecord& k = meetings_.KaisaiTable[static_cast<std::size_t>(m)];
     for (int race = 1; race <= RaceCount(k); ++race) {
-      (action == kActionAllRaceform ? k.DownloadRaceform : k.DownloadSeiseki)[KaisaiRecord::Slot(race)] = 1;
+      RequestOf(k, action)[static_cast<std::size_t>(KaisaiRecord::Slot(race))] = 1;
     }
   }
 }

@@ -24,7 +24,8 @@ KaisaiRecord Meeting(std::int32_t course, DateTime date = kDay, int races = kMax
   k.Course = course;
   k.RaceNo = races;
   for (int r = 1; r <= races; ++r) {
-    k.StartTime[KaisaiRecord::Slot(r)] = DateTime(date.Serial() + DateTime::FromTime(10, 0).Serial()).AddMinutes(30 * (r - 1));
+    k.StartTime[KaisaiRecord::Slot(r)] =
+        DateTime(date.Serial() + DateTime::FromTime(10, 0).Serial()).AddMinutes(30 * (r - 1));
   }
   return k;
 }
@@ -129,7 +130,7 @@ TEST_F(SchedulerFixture, FixedEventIsDueForThirtyMinutesFromItsTime) {
     DateTime now;
     bool due;
   } cases[] = {
-      {At(11, 59, 59), false}, {At(12, 0, 0), true},  {At(12, 0, 30), true},
+      {At(11, 59, 59), false}, {At(12, 0, 0), true},   {At(12, 0, 30), true},
       {At(12, 30, 59), true},  {At(12, 31, 0), false}, {At(23, 59, 59), false},
   };
   for (const auto& c : cases) {
@@ -166,10 +167,11 @@ TEST_F(SchedulerFixture, AFixedEventLaterInTheDayIsNotPassedOverByAnEarlierOneAf
 
 TEST_F(SchedulerFixture, OnAnotherDayOnlyTheMeetingRefreshRunsAndThenTheMeetingDayTakesOver) {
   Meetings({Meeting(61, kDay.AddDays(-1))});
-  Profile("[TimeStatic1]\ntime=8:00\naction=8\n"
-          "[TimeStatic2]\ntime=9:00\naction=1\n"
-          "[TimeStatic3]\ntime=9:10\naction=9\n"
-          "[TimeVariable1]\ntimediff=-10\naction=3\n");
+  Profile(
+      "[TimeStatic1]\ntime=8:00\naction=8\n"
+      "[TimeStatic2]\ntime=9:00\naction=1\n"
+      "[TimeStatic3]\ntime=9:10\naction=9\n"
+      "[TimeVariable1]\ntimediff=-10\naction=3\n");
   actions.update = [this] {
     Meetings({Meeting(61)});
     return true;
@@ -269,7 +271,8 @@ TEST_F(SchedulerFixture, EveryMeetingOfTheDayHasItsOwnFloatingEvents) {
   EXPECT_EQ(TakeCalls(), Calls({"DownloadData(255) 0:5odds", "DownloadData(255) 1:5odds"}));
   const auto lines = LogLines();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], LogLine(At(11, 50), "流動イベント", "イベントNo.1実行開始(大井05R) 発走:-10分=01"));
+  EXPECT_EQ(lines[lines.size() - 2],
+            LogLine(At(11, 50), "流動イベント", "イベントNo.1実行開始(大井05R) 発走:-10分=01"));
   EXPECT_EQ(lines.back(), LogLine(At(11, 50), "流動イベント", "イベントNo.1実行開始(浦和05R) 発走:-10分=01"));
 }
 
@@ -285,8 +288,9 @@ TEST_F(SchedulerFixture, FloatingEventsBeyondThirtyTwoAreDoneOnceToo) {
 
 TEST_F(SchedulerFixture, EventsWithoutAnActionNeverRun) {
   Meetings({Meeting(61)});
-  Profile("[TimeStatic1]\ntime=12:00\n[TimeStatic2]\ntime=12:00\naction=0\n"
-          "[TimeVariable1]\ntimediff=-10\n[TimeVariable2]\ntimediff=-10\naction=0\n");
+  Profile(
+      "[TimeStatic1]\ntime=12:00\n[TimeStatic2]\ntime=12:00\naction=0\n"
+      "[TimeVariable1]\ntimediff=-10\n[TimeVariable2]\ntimediff=-10\naction=0\n");
   for (DateTime t = At(8, 0); t <= At(23, 59); t = t.AddMinutes(1)) TickAt(t);
   EXPECT_EQ(TakeCalls(), Calls({}));
   EXPECT_TRUE(reports.empty());

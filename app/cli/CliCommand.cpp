@@ -11,11 +11,10 @@ const std::vector<CliCommand>& Commands() {
   static const std::vector<CliCommand> table = {
       {"settings", "[--id N] [--birth D] [--pin-stdin]",
        "start up without windows, optionally set the account, and print the effective settings", RunSettings},
-      {"meetings", "[--date D | --download]",
-       "print the meeting table of a date, or download today's from the site", RunMeetings},
+      {"meetings", "[--date D | --download]", "print the meeting table of a date, or download today's from the site",
+       RunMeetings},
       {"run", "[--tick-seconds N] [--until HH:MM] [--start-time HH:MM] [--speed N]",
-       "the unattended /OddsTime mode: time events of VelmoraTimeEvent.txt until action 7, --until or Ctrl-C",
-       RunRun},
+       "the unattended /OddsTime mode: time events of VelmoraTimeEvent.txt until action 7, --until or Ctrl-C", RunRun},
       {"archive", "[--date D]", "pack a day's folder as spat4_yyyymmdd.lzh in the archive folder", RunArchive},
   };
   return table;

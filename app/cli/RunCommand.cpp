@@ -139,7 +139,8 @@ std::string ReportLine(const TimeEventReport& r, const mMain& m, DateTime now) {
     const KaisaiRecord& k = m.KaisaiTable[static_cast<std::size_t>(r.meeting)];
     line += " " + clsHorseRace().GetCourse(k.Course) + FormatZeroPad(r.race, 2) + "R";
   }
-  const bool noResult = r.action == kActionClose || r.action == kActionArchive || TimeEventActionName(r.action) == "なし";
+  const bool noResult =
+      r.action == kActionClose || r.action == kActionArchive || TimeEventActionName(r.action) == "なし";
   return line + (noResult ? "" : r.result ? ": ok" : ": failed");
 }
 
@@ -154,15 +155,17 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
   if (!scheduler.LoadEventProfile(profile))
     return context.Fail("no time-event profile " + PathToUtf8(profile) + " (see examples/VelmoraTimeEvent.txt)");
   scheduler.InitializeEventFlag();
-  scheduler.SetListener([&](const TimeEventReport& r) { context.out << ReportLine(r, m, env.clock.Now()) << std::endl; });
+  scheduler.SetListener(
+      [&](const TimeEventReport& r) { context.out << ReportLine(r, m, env.clock.Now()) << std::endl; });
 
-  const std::optional<DateTime> until = o.until ? std::optional(NextTimeOfDay(env.clock.Now(), *o.until)) : std::nullopt;
+  const std::optional<DateTime> until =
+      o.until ? std::optional(NextTimeOfDay(env.clock.Now(), *o.until)) : std::nullopt;
   context.out << "run: " << PathToUtf8(profile) << ", a tick every " << FormatFixed(o.tickSeconds, 2) << " s"
               << (until ? ", until " + until->Format("yyyy/mm/dd hh:nn") : std::string()) << std::endl;
 
   StopSignals signals;
-  const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(o.tickSeconds));
+  const auto interval =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(o.tickSeconds));
   auto next = std::chrono::steady_clock::now() + interval;
   std::string reason;
   while (reason.empty()) {
@@ -171,8 +174,10 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
     actions.SetHideDownload(1);
     actions.SetTimelineOdds(1);
     scheduler.RunTimeEvents();
-    if (actions.CloseRequested()) reason = "a time event ended the run";
-    else if (until && env.clock.Now() >= *until) reason = "the --until time came";
+    if (actions.CloseRequested())
+      reason = "a time event ended the run";
+    else if (until && env.clock.Now() >= *until)
+      reason = "the --until time came";
     // A tick that ran long does not make up for the ticks it took.
     const auto now = std::chrono::steady_clock::now();
     while (next <= now) next += interval;

@@ -58,9 +58,9 @@ TEST_F(CliFixture, RunFollowsTheProfileUntilATimeEventEndsIt) {
 
   ASSERT_EQ(Command(RunRun, {"--tick-seconds", "0.05", "--until", "09:00"}), kExitOk) << err.str();
   const std::string text = out.str();
-  for (const char* line : {"固定イベント No.1 開催情報: ok", "固定イベント No.2 Nankan.api開催情報: ok",
-                           "固定イベント No.3 アーカイブ\n", "固定イベント No.4 終了\n",
-                           "run: stopped, a time event ended the run\n"}) {
+  for (const char* line :
+       {"固定イベント No.1 開催情報: ok", "固定イベント No.2 Nankan.api開催情報: ok", "固定イベント No.3 アーカイブ\n",
+        "固定イベント No.4 終了\n", "run: stopped, a time event ended the run\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   std::vector<LzhMember> members;
@@ -76,9 +76,12 @@ TEST_F(CliFixture, RunStopsAtTheUntilTimeAndRefusesBadOptions) {
   EXPECT_EQ(Command(RunRun, {"--tick-seconds", "0.05", "--until", "22:00"}), kExitOk);
   EXPECT_NE(out.str().find("until 2024/05/20 22:00"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("run: stopped, the --until time came"), std::string::npos) << out.str();
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--tick-seconds", "0"}, {"--tick-seconds", "x"}, {"--until", "25:00"}, {"--until", "2024/05/20"},
-           {"--speed", "-1"}, {"--bogus"}}) {
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--tick-seconds", "0"},
+                                                                                   {"--tick-seconds", "x"},
+                                                                                   {"--until", "25:00"},
+                                                                                   {"--until", "2024/05/20"},
+                                                                                   {"--speed", "-1"},
+                                                                                   {"--bogus"}}) {
     EXPECT_EQ(Command(RunRun, bad), kExitUsage) << bad[0];
   }
 }
