@@ -43,7 +43,9 @@ struct KaisaiRecord {
   PerRace<DateTime> OddsTime{};      // last-write time of the race files, 0 when absent
   PerRace<DateTime> RaceformTime{};
   PerRace<DateTime> SeisekiTime{};
-  PerRace<std::int32_t> EventDone{};  // one bit per floating time event run for the race
+  // One bit per floating time event done for the race, bit e for event e
+  // (0..59); not kept in KaisaiInfo.KAI, so a new table starts at 0.
+  PerRace<std::uint64_t> EventDone{};
 
   // Slot of race r (1..12); callers check the range.
   static constexpr int Slot(int race) { return race - 1; }

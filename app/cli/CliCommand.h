@@ -46,5 +46,7 @@ int RunMeetings(CliContext& context, const std::vector<std::string>& args);
 int RunConvert(CliContext& context, const std::vector<std::string>& args);
 int RunShow(CliContext& context, const std::vector<std::string>& args);
 int RunExport(CliContext& context, const std::vector<std::string>& args);
+int RunRun(CliContext& context, const std::vector<std::string>& args);
+int RunArchive(CliContext& context, const std::vector<std::string>& args);
 
 }  // namespace velmora::cli

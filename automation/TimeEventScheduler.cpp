@@ -1,0 +1,215 @@
+#include "automation/TimeEventScheduler.h"
+
+#include <algorithm>
+
+#include "automation/TimeEventRules.h"
+#include "core/VbNumber.h"
+
+namespace velmora {
+namespace {
+
+using timeevent::FloatingState;
+
+constexpr std::int32_t kAllBetTypes = 255;
+
+// Sets the flag on leaving, whatever way the tick ends.
+class BusyGuard {
+ public:
+  explicit BusyGuard(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyGuard() { busy_ = false; }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+std::string LastTwoHexDigits(std::uint64_t bits) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {kHex[(bits >> 4) & 0xF], kHex[bits & 0xF]};
+}
+
+std::uint64_t EventBit(int e) { return std::uint64_t{1} << e; }
+
+int RaceCount(const KaisaiRecord& k) { return std::clamp<int>(k.RaceNo, 0, kMaxRaces); }
+
+// The download requests and the file times a race action (2 to 6) concerns.
+KaisaiRecord::PerRace<std::int16_t>& RequestOf(KaisaiRecord& k, std::int32_t action) {
+  if (action == kActionOdds) return k.DownloadOdds;
+  if (action == kActionSeiseki || action == kActionAllSeiseki) return k.DownloadSeiseki;
+  return k.DownloadRaceform;
+}
+
+const KaisaiRecord::PerRace<DateTime>& FileTimeOf(const KaisaiRecord& k, std::int32_t action) {
+  if (action == kActionOdds) return k.OddsTime;
+  if (action == kActionSeiseki || action == kActionAllSeiseki) return k.SeisekiTime;
+  return k.RaceformTime;
+}
+
+}  // namespace
+
+TimeEventScheduler::TimeEventScheduler(const Environment& env, TimeEventActions& actions, TimeEventMeetings meetings)
+    : env_(env), actions_(actions), meetings_(meetings), log_(env) {}
+
+bool TimeEventScheduler::LoadEventProfile(const std::filesystem::path& path) { return profile_.Load(path, log_); }
+
+void TimeEventScheduler::InitializeEventFlag() {
+  for (TimeEvent& e : profile_.Fixed) {
+    e.RaceMask = kAllRaces;
+    e.Done = false;
+  }
+  for (TimeEvent& e : profile_.Floating) e.RaceMask = kAllRaces;
+  for (KaisaiRecord& k : meetings_.KaisaiTable) {
+    for (int race = 1; race <= kMaxRaces; ++race) k.EventDone[KaisaiRecord::Slot(race)] = 0;
+  }
+}
+
+bool TimeEventScheduler::RunTimeEvents() {
+  if (busy_) {
+    ++skipped_;
+    log_.WriteLog("RunTimeEvents", 0, "前回のイベントを実行中のため、このタイマーを見送りました");
+    return false;
+  }
+  BusyGuard guard(busy_);
+  closing_ = false;
+  const std::int64_t now = timeevent::NowSeconds(env_.clock.Now());
+  const DateTime meetingDate = meetings_.KaisaiTable[0].Date;
+  if (meetingDate.IsEmpty() || !timeevent::SameDay(timeevent::StoredSeconds(meetingDate), now)) {
+    return RunOtherDayEvent(now);
+  }
+  RunFixedEvents(now);
+  // Every meeting of the day has its own races and its own pass; an action
+  // may have replaced the table, so each entry is looked at afresh.
+  for (int m = 0; m < kMaxMeetings && !closing_; ++m) {
+    if (!meetings_.KaisaiTable[static_cast<std::size_t>(m)].Date.IsEmpty()) RunFloatingEvents(m, now);
+  }
+  return true;
+}
+
+bool TimeEventScheduler::RunOtherDayEvent(std::int64_t now) {
+  for (int i = 0; i < kTimeEvents; ++i) {
+    TimeEvent& e = profile_.Fixed[static_cast<std::size_t>(i)];
+    if (!timeevent::IsOtherDayDue(e, now)) continue;
+    const bool result = ExecuteEventAction(e, 0, 0);
+    e.Done = true;
+    Report({true, i + 1, 0, 0, e.Action, result, {}});
+    return result;
+  }
+  return false;
+}
+
+bool TimeEventScheduler::RunFixedEvents(std::int64_t now) {
+  const DateTime meetingDate = meetings_.KaisaiTable[0].Date;
+  int last = -1;
+  for (int i = 0; i < kTimeEvents; ++i) {
+    TimeEvent& e = profile_.Fixed[static_cast<std::size_t>(i)];
+    if (!timeevent::IsFixedDue(e, meetingDate, now)) continue;
+    e.Done = true;
+    // The event before it is passed over with it; one that comes later in
+    // the day (a profile out of time order) keeps its own turn.
+    if (i > 0) {
+      TimeEvent& before = profile_.Fixed[static_cast<std::size_t>(i - 1)];
+      if (timeevent::StoredSeconds(before.Time) <= timeevent::StoredSeconds(e.Time)) before.Done = true;
+    }
+    last = i;
+  }
+  if (last < 0) return false;
+  const TimeEvent& e = profile_.Fixed[static_cast<std::size_t>(last)];
+  const bool result = ExecuteEventAction(e, 0, 0);
+  const std::string message = "イベントNo." + std::to_string(last + 1) + "実行完了";
+  log_.WriteLog("固定イベント", 0, message);
+  Report({true, last + 1, 0, 0, e.Action, result, message});
+  return result;
+}
+
+bool TimeEventScheduler::RunFloatingEvents(int meeting, std::int64_t now) {
+  KaisaiRecord& k = meetings_.KaisaiTable[static_cast<std::size_t>(meeting)];
+  for (int race = 1; race <= RaceCount(k); ++race) {
+    const int slot = KaisaiRecord::Slot(race);
+    int last = -1;
+    for (int e = 0; e < kTimeEvents; ++e) {
+      const bool done = (k.EventDone[slot] & EventBit(e)) != 0;
+      switch (timeevent::CheckFloating(profile_.Floating[static_cast<std::size_t>(e)], race, k.StartTime[slot], done,
+                                       now)) {
+        case FloatingState::Due:
+          last = e;
+          [[fallthrough]];
+        case FloatingState::Started:
+          k.EventDone[slot] |= EventBit(e);
+          break;
+        case FloatingState::NotDue:
+          break;
+      }
+    }
+    if (last < 0) continue;
+    const TimeEvent& e = profile_.Floating[static_cast<std::size_t>(last)];
+    const std::string message = "イベントNo." + std::to_string(last + 1) + "実行開始(" +
+                                horseRace_.GetCourse(k.Course) + FormatZeroPad(race, 2) +
+                                "R) 発走:" + std::to_string(e.TimeDiff) + "分=" + LastTwoHexDigits(k.EventDone[slot]);
+    log_.WriteLog("流動イベント", 0, message);
+    const bool result = ExecuteEventAction(e, meeting, race);
+    Report({false, last + 1, meeting, race, e.Action, result, message});
+    return result;
+  }
+  return false;
+}
+
+bool TimeEventScheduler::ExecuteEventAction(const TimeEvent& event, int meeting, int race) {
+  if (event.Enabled != 1) return false;
+  switch (event.Action) {
+    case kActionUpdateKaisaiInfo:
+      return actions_.UpdateKaisaiInfo();
+    case kActionRaceform:
+    case kActionOdds:
+    case kActionSeiseki:
+      return RequestRace(event.Action, meeting, race);
+    case kActionAllRaceform:
+    case kActionAllSeiseki:
+      RequestAllRaces(event.Action);
+      actions_.DownloadData(kAllBetTypes);
+      return true;
+    case kActionClose:
+      closing_ = true;
+      actions_.CloseProgram();
+      return false;
+    case kActionArchive:
+      actions_.ArchiveFile();
+      return false;
+    case kActionNankanKaisaiInfo:
+      return actions_.DownloadNankanKaisaiInfo();
+    default:
+      return false;
+  }
+}
+
+// Actions 2 to 4: one page kind of one race, then the download pass. A
+// fixed event has no race: the pass runs with nothing asked of it.
+bool TimeEventScheduler::RequestRace(std::int32_t action, int meeting, int race) {
+  const bool hasRace = meeting >= 0 && meeting < kMaxMeetings && KaisaiRecord::IsRace(race);
+  const auto index = static_cast<std::size_t>(hasRace ? meeting : 0);
+  const int slot = KaisaiRecord::Slot(hasRace ? race : 1);
+  if (hasRace) {
+    KaisaiRecord& k = meetings_.KaisaiTable[index];
+    RequestOf(k, action)[static_cast<std::size_t>(slot)] = 1;
+  }
+  actions_.DownloadData(kAllBetTypes);
+  if (!hasRace) return false;
+  const KaisaiRecord& k = meetings_.KaisaiTable[index];
+  return FileTimeOf(k, action)[static_cast<std::size_t>(slot)].Serial() > 0;
+}
+
+void TimeEventScheduler::RequestAllRaces(std::int32_t action) {
+  const int count = std::clamp(meetings_.KaisaiCount, 0, kMaxMeetings);
+  for (int m = 0; m < count; ++m) {
+    KaisaiRecord& k = meetings_.KaisaiTable[static_cast<std::size_t>(m)];
+    for (int race = 1; race <= RaceCount(k); ++race) {
+      RequestOf(k, action)[static_cast<std::size_t>(KaisaiRecord::Slot(race))] = 1;
+    }
+  }
+}
+
+void TimeEventScheduler::Report(TimeEventReport report) {
+  if (listener_) listener_(report);
+}
+
+}  // namespace velmora
