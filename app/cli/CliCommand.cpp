@@ -18,8 +18,6 @@ const std::vector<CliCommand>& Commands() {
       {"show", "[--date D] [--meeting I] --race R", "print a stored race: runners, odds tables, payouts", RunShow},
       {"export", "--format pat98|patv50|csv [--date D] [--meeting I] [--race R|all] [--kaisai-info] [--out DIR|FILE]",
        "write PAT files or CSV from the stored race files", RunExport},
-      {"meetings", "[--date D | --download]", "print the meeting table of a date, or download today's from the site",
-       RunMeetings},
       {"run", "[--tick-seconds N] [--until HH:MM] [--start-time HH:MM] [--speed N]",
        "the unattended /OddsTime mode: time events of VelmoraTimeEvent.txt until action 7, --until or Ctrl-C", RunRun},
       {"archive", "[--date D]", "pack a day's folder as spat4_yyyymmdd.lzh in the archive folder", RunArchive},
