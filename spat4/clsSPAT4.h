@@ -131,6 +131,9 @@ class clsSPAT4 {
   bool FetchOddsPage(int t, int race, const std::filesystem::path& page, int h);
   bool FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
                      std::string_view suffix);
+  // True (and logged) when the last answer carried an HTTP error status:
+  // the server's page, not the site's, so it is neither saved nor converted.
+  bool IsServerError();
   std::string Place() const;
   std::string RaceLabel(const KaisaiRecord& meeting, int race, std::string_view kind) const;
   std::filesystem::path RacePagePath(const KaisaiRecord& meeting, int race, std::string_view suffix) const;

@@ -62,6 +62,13 @@ void clsSPAT4::Pause(std::chrono::milliseconds ms) {
   }
 }
 
+bool clsSPAT4::IsServerError() {
+  const long status = net_.LastStatus();
+  if (status < 400) return false;
+  log_.WriteLog("SPAT4", 0, "サーバーがエラーを返しました(HTTP " + std::to_string(status) + ")");
+  return true;
+}
+
 bool clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
                              std::string_view suffix) {
   if (!KaisaiRecord::IsRace(race)) return false;
@@ -74,7 +81,7 @@ bool clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string_view h
   log_.WriteLog("SPAT", 0, label + "のダウンロードが完了しました");
   StepProgress();
   // The site's error page is no race page: it is neither saved nor converted.
-  if (IsErrorPage(text::DecodeCp932(bytes))) return false;
+  if (IsServerError() || IsErrorPage(text::DecodeCp932(bytes))) return false;
   SaveFile(page, bytes, true);
   Pause(pagePause_);
   PrepareConverter();
@@ -163,7 +170,7 @@ bool clsSPAT4::FetchOddsPage(int t, int race, const std::filesystem::path& page,
   if (received <= 0) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
   } else {
-    if (!IsErrorPage(text::DecodeCp932(bytes))) {
+    if (!IsServerError() && !IsErrorPage(text::DecodeCp932(bytes))) {
       SaveFile(page, bytes, true);
       result = true;
     }
@@ -181,7 +188,7 @@ bool clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
     return false;
   }
-  if (IsErrorPage(text::DecodeCp932(bytes))) return false;
+  if (IsServerError() || IsErrorPage(text::DecodeCp932(bytes))) return false;
 
   int n = meeting.Tou[slot];
   DeleteOddsPages(meeting, race);
