@@ -13,6 +13,9 @@ const std::vector<CliCommand>& Commands() {
        "start up without windows, optionally set the account, and print the effective settings", RunSettings},
       {"meetings", "[--date D | --download]",
        "print the meeting table of a date, or download today's from the site", RunMeetings},
+      {"download", "[--date today] [--meeting I|all] [--race R|all] [--kinds odds,raceform,results] [--bets MASK]",
+       "download today's race pages (one pass, a line per page; Ctrl-C stops) and print what was converted",
+       RunDownload},
   };
   return table;
 }

@@ -43,5 +43,6 @@ const CliCommand* FindCommand(std::string_view name);
 // The commands.
 int RunSettings(CliContext& context, const std::vector<std::string>& args);
 int RunMeetings(CliContext& context, const std::vector<std::string>& args);
+int RunDownload(CliContext& context, const std::vector<std::string>& args);
 
 }  // namespace velmora::cli
