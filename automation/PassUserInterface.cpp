@@ -32,10 +32,13 @@ MessageAnswer PassUserInterface::ShowMessage(std::string_view text, std::string_
   // Unattended: the operations that show messages also log them; a question
   // takes the answer that changes nothing.
   switch (buttons) {
-    case MessageButtons::Ok: return MessageAnswer::Ok;
-    case MessageButtons::OkCancel: return MessageAnswer::Cancel;
+    case MessageButtons::Ok:
+      return MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+      return MessageAnswer::Cancel;
     case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel: return MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+      return MessageAnswer::No;
   }
   return MessageAnswer::Ok;
 }

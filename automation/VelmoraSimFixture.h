@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,7 +78,8 @@ struct VelmoraSimFixture : ::testing::Test {
     meetings.SetFolder(data);
     meetings.SetMemberID(settings.ID);
     meetings.SetMemberBirthday(settings.Birth);
-    ASSERT_TRUE(meetings.Login()) << static_cast<int>(meetings.LastLoginFailure()) << " " << meetings.LastNetworkFailure();
+    ASSERT_TRUE(meetings.Login()) << static_cast<int>(meetings.LastLoginFailure()) << " "
+                                  << meetings.LastNetworkFailure();
     meetings.Logout();
     count = meetings.KaisaiNo();
     for (int i = 0; i < count; ++i) table[static_cast<std::size_t>(i)] = meetings.GetKaisai(i);
@@ -89,7 +90,9 @@ struct VelmoraSimFixture : ::testing::Test {
 
   KaisaiRecord& Meeting(int i) { return table[static_cast<std::size_t>(i)]; }
   static int Slot(int race) { return KaisaiRecord::Slot(race); }
-  int FieldSize(int i, int race) const { return sim->Day().Meetings()[static_cast<std::size_t>(i)].races[static_cast<std::size_t>(race - 1)].FieldSize(); }
+  int FieldSize(int i, int race) const {
+    return sim->Day().Meetings()[static_cast<std::size_t>(i)].races[static_cast<std::size_t>(race - 1)].FieldSize();
+  }
 
   void Request(int i, int race, bool raceform, bool seiseki, bool odds) {
     KaisaiRecord& m = Meeting(i);
@@ -146,7 +149,8 @@ struct VelmoraSimFixture : ::testing::Test {
   }
 
   std::string Log() const {
-    return text::DecodeCp932(test::TempDir::Read(dir / ("log/" + std::to_string(kYear) + "/Log" + std::to_string(kYear) + "0520.txt")));
+    return text::DecodeCp932(
+        test::TempDir::Read(dir / ("log/" + std::to_string(kYear) + "/Log" + std::to_string(kYear) + "0520.txt")));
   }
 };
 

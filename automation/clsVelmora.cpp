@@ -23,18 +23,24 @@ void FillNoOdds(Table& table) {
 
 std::string_view KindLabel(DownloadKind kind) {
   switch (kind) {
-    case DownloadKind::Raceform: return "出馬表";
-    case DownloadKind::Seiseki: return "成績";
-    case DownloadKind::Odds: return "オッズ";
+    case DownloadKind::Raceform:
+      return "出馬表";
+    case DownloadKind::Seiseki:
+      return "成績";
+    case DownloadKind::Odds:
+      return "オッズ";
   }
   return "";
 }
 
 KaisaiRecord::PerRace<std::int16_t>& RequestFlags(KaisaiRecord& meeting, DownloadKind kind) {
   switch (kind) {
-    case DownloadKind::Raceform: return meeting.DownloadRaceform;
-    case DownloadKind::Seiseki: return meeting.DownloadSeiseki;
-    case DownloadKind::Odds: break;
+    case DownloadKind::Raceform:
+      return meeting.DownloadRaceform;
+    case DownloadKind::Seiseki:
+      return meeting.DownloadSeiseki;
+    case DownloadKind::Odds:
+      break;
   }
   return meeting.DownloadOdds;
 }
@@ -183,9 +189,15 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
   passUi_.BeginDownload();
   converter_->Reset();
   switch (kind) {
-    case DownloadKind::Raceform: session_.FetchRaceform(meeting, r); break;
-    case DownloadKind::Seiseki: session_.FetchSeiseki(meeting, r); break;
-    case DownloadKind::Odds: FetchOdds(meeting, r); break;
+    case DownloadKind::Raceform:
+      session_.FetchRaceform(meeting, r);
+      break;
+    case DownloadKind::Seiseki:
+      session_.FetchSeiseki(meeting, r);
+      break;
+    case DownloadKind::Odds:
+      FetchOdds(meeting, r);
+      break;
   }
   passUi_.EndDownload();
   summary.pagesRequested += passUi_.PagesAsked();
@@ -206,9 +218,8 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
         converter_->FileConversionTried() ? DownloadFailureCause::NotConverted : DownloadFailureCause::Refused;
   }
   log_.WriteLog("DownloadData", 0,
-                meeting.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(meeting.Course) +
-                    FormatZeroPad(r, 2) + "R" + std::string(KindLabel(kind)) +
-                    "を取得できませんでした: " + DescribeDownloadFailure(failure));
+                meeting.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(meeting.Course) + FormatZeroPad(r, 2) +
+                    "R" + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeDownloadFailure(failure));
   summary.failures.push_back(std::move(failure));
   return false;
 }

@@ -52,7 +52,9 @@ struct VelmoraFaults : test::VelmoraSimFixture {
            : kind == DownloadKind::Seiseki ? Meeting(0).DownloadSeiseki[s]
                                            : Meeting(0).DownloadOdds[s];
   }
-  bool Unchanged(int race, DownloadKind kind) { return StateOf(RaceFile(0, race, FileOf(kind))) == before[Key(race, FileOf(kind))]; }
+  bool Unchanged(int race, DownloadKind kind) {
+    return StateOf(RaceFile(0, race, FileOf(kind))) == before[Key(race, FileOf(kind))];
+  }
 };
 
 FaultRule Rule(FaultKind kind, std::string handler, std::string target = {}, int delayMs = 0) {
@@ -78,7 +80,8 @@ TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
     DownloadFailureCause cause;
   };
   const Case cases[] = {
-      {"race card dropped", Rule(FaultKind::Drop, "WP103S", "RACER=01"), DownloadKind::Raceform, DownloadFailureCause::NoAnswer},
+      {"race card dropped", Rule(FaultKind::Drop, "WP103S", "RACER=01"), DownloadKind::Raceform,
+       DownloadFailureCause::NoAnswer},
       {"race card HTTP 500", Rule(FaultKind::ServerError, "WP103S"), DownloadKind::Raceform,
        DownloadFailureCause::Refused},
       {"results cut short", Rule(FaultKind::Truncate, "WP105S"), DownloadKind::Seiseki, DownloadFailureCause::NoAnswer},

@@ -144,7 +144,7 @@ TEST_F(VelmoraPass, OddsPagesByFieldSizeAndMask) {
   ASSERT_GT(seed, 0);
   Start(static_cast<std::uint64_t>(seed));
   struct Case {
-    int tou;   // the record's field size
+    int tou;  // the record's field size
     int mask;
   };
   constexpr int kNoTansho = 255 & ~1;
@@ -201,9 +201,9 @@ TEST_F(VelmoraPass, CountDownloadStepsFollowsTheRequestsAndTheMask) {
   t[0].DownloadRaceform[1] = 1;  // 1
   t[0].DownloadSeiseki[1] = 1;   // 1
   t[0].Tou[2] = 10;
-  t[0].DownloadOdds[2] = 1;      // 5 + 2 x 10
-  t[0].DownloadOdds[11] = 1;     // beyond RaceNo: not counted
-  t[2].RaceNo = 12;              // no date: not counted
+  t[0].DownloadOdds[2] = 1;   // 5 + 2 x 10
+  t[0].DownloadOdds[11] = 1;  // beyond RaceNo: not counted
+  t[2].RaceNo = 12;           // no date: not counted
   t[2].DownloadRaceform[0] = 1;
   EXPECT_EQ(v.CountDownloadSteps(255), 37 + 2 + 25);
   EXPECT_EQ(v.CountDownloadSteps(1 | 64), 17 + 2 + 11);
@@ -270,7 +270,8 @@ struct VelmoraPat : VelmoraSimFixture {
   static std::vector<std::string> Prefixes(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     if (!std::filesystem::exists(folder)) return names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(PathToUtf8(e.path().filename()).substr(0, 3));
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      names.push_back(PathToUtf8(e.path().filename()).substr(0, 3));
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -90,7 +90,6 @@ struct Program {
     settings.Birth = DateTime::FromDate(1970, 1, 1);
     settings.Data = PathToUtf8(env.programFolder / "data");
   }
-
 };
 
 int Meetings(Program& p) {

@@ -110,11 +110,16 @@ std::optional<int> ParseArgs(CliContext& context, const std::vector<std::string>
 
 std::string LoginFailureText(const clsSPAT4& s) {
   switch (s.LastLoginFailure()) {
-    case LoginFailure::Unreachable: return "the SPAT4 site did not answer: " + s.LastNetworkFailure();
-    case LoginFailure::ServiceStopped: return "SPAT4 is stopped or outside its service hours";
-    case LoginFailure::NoAnswer: return "the login got no answer: " + s.LastNetworkFailure();
-    case LoginFailure::NoMeeting: return "the login was refused or the site named no meeting (check ID and birth date)";
-    case LoginFailure::None: break;
+    case LoginFailure::Unreachable:
+      return "the SPAT4 site did not answer: " + s.LastNetworkFailure();
+    case LoginFailure::ServiceStopped:
+      return "SPAT4 is stopped or outside its service hours";
+    case LoginFailure::NoAnswer:
+      return "the login got no answer: " + s.LastNetworkFailure();
+    case LoginFailure::NoMeeting:
+      return "the login was refused or the site named no meeting (check ID and birth date)";
+    case LoginFailure::None:
+      break;
   }
   return "the login failed";
 }

@@ -38,8 +38,8 @@ struct CliDownload : ::testing::Test {
   }
 
   int Run(std::vector<std::string> args) {
-    std::vector<std::string> all{"velmora-cli",     "--home", PathToUtf8(dir.path()), "--site", sim->BaseUrl(),
-                                 "--ca-file", PathToUtf8(sim->CaPath())};
+    std::vector<std::string> all{"velmora-cli",  "--home",    PathToUtf8(dir.path()),   "--site",
+                                 sim->BaseUrl(), "--ca-file", PathToUtf8(sim->CaPath())};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<const char*> argv;
     for (const std::string& a : all) argv.push_back(a.c_str());
