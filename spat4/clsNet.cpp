@@ -179,6 +179,7 @@ int clsNet::Perform(const std::string& address, const std::string* form, const s
     return -1;
   }
   busy_ = true;
+  lastStatus_ = 0;
   struct Release {
     bool& flag;
     ~Release() { flag = false; }
@@ -195,6 +196,7 @@ int clsNet::Perform(const std::string& address, const std::string* form, const s
     if (t.error) std::rethrow_exception(t.error);
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (rc == CURLE_OK) lastStatus_ = status;
     if (rc != CURLE_OK || t.body.empty()) {
       failureCode = rc != CURLE_OK ? static_cast<long>(rc) : status;
       return -1;

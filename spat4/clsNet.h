@@ -91,6 +91,9 @@ class clsNet {
   // Why the last call gave -1: the libcurl error code, or the HTTP status
   // of an answer without a body; 0 after a success.
   long LastFailure() const { return lastFailure_; }
+  // The HTTP status of the last call's answer (200, 500, ...); 0 when no
+  // answer came. An error status with a body still counts as an answer.
+  long LastStatus() const { return lastStatus_; }
   // A sentence for the user about a LastFailure value.
   static std::string DescribeFailure(long code);
 
@@ -111,6 +114,7 @@ class clsNet {
   CURLM* multi_ = nullptr;
   bool busy_ = false;
   long lastFailure_ = 0;
+  long lastStatus_ = 0;
 
   bool useSSL_ = false;
   std::string referer_;

@@ -82,6 +82,7 @@ bool clsSPAT4::Login(bool /*updateKaisaiinfo*/) {
 }
 
 void clsSPAT4::Logout() {
+  Pace();
   net_.SetReferer("");
   std::string bytes;
   net_.PostHttp(site_.SiteAuthority(), bytes, site_.SitePath(), "HANDLERR=WP002S");

@@ -116,7 +116,8 @@ class clsSPAT4 {
   // The page converter (replaceable for tests).
   clsSpat4Odds& Converter() { return *converter_; }
   void SetConverter(std::unique_ptr<clsSpat4Odds> converter) { converter_ = std::move(converter); }
-  // The pause after every saved page (it keeps the load on the site low).
+  // The pause after every page before the next request goes out (it keeps
+  // the load on the site low).
   void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
 
   // The login form as it is posted (for tests; it carries personal data).
@@ -131,6 +132,9 @@ class clsSPAT4 {
   bool FetchOddsPage(int t, int race, const std::filesystem::path& page, int h);
   bool FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
                      std::string_view suffix);
+  // True (and logged) when the last answer carried an HTTP error status:
+  // the server's page, not the site's, so it is neither saved nor converted.
+  bool IsServerError();
   std::string Place() const;
   std::string RaceLabel(const KaisaiRecord& meeting, int race, std::string_view kind) const;
   std::filesystem::path RacePagePath(const KaisaiRecord& meeting, int race, std::string_view suffix) const;
@@ -139,8 +143,9 @@ class clsSPAT4 {
   void ShowProgressFile(const std::filesystem::path& page);
   bool IsCanceled() const;
   void StepProgress();
-  // Waits while letting window events run.
-  void Pause(std::chrono::milliseconds ms);
+  // Waits, letting window events run, until the page pause has passed since
+  // the last race page request returned; every request after a page does.
+  void Pace();
 
   const Environment& env_;
   const SiteConfig& site_;
@@ -152,6 +157,7 @@ class clsSPAT4 {
   std::unique_ptr<clsSpat4Odds> converter_;
   RaceDataStore store_;
   std::chrono::milliseconds pagePause_{50};
+  std::chrono::steady_clock::time_point lastAnswer_{};  // when the last race page request returned
 
   std::int32_t memberId_ = 0;
   DateTime memberBirthday_;

@@ -51,9 +51,13 @@ void clsSPAT4::StepProgress() {
   if (!hideDownload_) env_.ui.StepProgress();
 }
 
-void clsSPAT4::Pause(std::chrono::milliseconds ms) {
+// The pause keeps the load on the site low: no request goes out until the
+// pause has passed since the last page came. Counted from the answer, the
+// saving and converting of a page take their part of it instead of adding
+// to it.
+void clsSPAT4::Pace() {
   using clock = std::chrono::steady_clock;
-  const auto until = clock::now() + ms;
+  const auto until = lastAnswer_ + pagePause_;
   env_.ui.ProcessEvents();
   while (clock::now() < until) {
     std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(
@@ -62,21 +66,30 @@ void clsSPAT4::Pause(std::chrono::milliseconds ms) {
   }
 }
 
+bool clsSPAT4::IsServerError() {
+  const long status = net_.LastStatus();
+  if (status < 400) return false;
+  log_.WriteLog("SPAT4", 0, "サーバーがエラーを返しました(HTTP " + std::to_string(status) + ")");
+  return true;
+}
+
 bool clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
                              std::string_view suffix) {
   if (!KaisaiRecord::IsRace(race)) return false;
   const std::filesystem::path page = RacePagePath(meeting, race, suffix);
   std::string bytes;
-  if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=" + std::string(handler) + "&PLACEIDR=" + Place() + "&RACER=" + Race2(race),
-                   bytes) <= 0)
-    return false;
+  Pace();
+  const int received = net_.GetHttp(
+      site_.SiteUrl() + "?HANDLERR=" + std::string(handler) + "&PLACEIDR=" + Place() + "&RACER=" + Race2(race), bytes);
+  lastAnswer_ = std::chrono::steady_clock::now();
+  if (received <= 0) return false;
   const std::string label = RaceLabel(meeting, race, kind);
   log_.WriteLog("SPAT", 0, label + "のダウンロードが完了しました");
   StepProgress();
   // The site's error page is no race page: it is neither saved nor converted.
-  if (IsErrorPage(text::DecodeCp932(bytes))) return false;
+  if (IsServerError() || IsErrorPage(text::DecodeCp932(bytes))) return false;
   SaveFile(page, bytes, true);
-  Pause(pagePause_);
+  env_.ui.ProcessEvents();
   PrepareConverter();
   const bool converted =
       kind == "出馬表" ? converter_->AnalyseRaceform(meeting, race) : converter_->AnalyseSeiseki(meeting, race);
@@ -154,16 +167,17 @@ bool clsSPAT4::FetchOddsPage(int t, int race, const std::filesystem::path& page,
   const OddsRequest request = MakeOddsRequest(t, h, race);
   net_.SetReferer(request.referer);
   net_.SetUseSSL(true);
-  env_.ui.ProcessEvents();
+  Pace();
   env_.ui.ProcessEvents();
   std::string bytes;
   const int received = net_.PostHttp(site_.SiteAuthority(), bytes, request.path, request.body);
+  lastAnswer_ = std::chrono::steady_clock::now();
   env_.ui.ProcessEvents();
   bool result = false;
   if (received <= 0) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
   } else {
-    if (!IsErrorPage(text::DecodeCp932(bytes))) {
+    if (!IsServerError() && !IsErrorPage(text::DecodeCp932(bytes))) {
       SaveFile(page, bytes, true);
       result = true;
     }
@@ -177,11 +191,12 @@ bool clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
   if (!KaisaiRecord::IsRace(race)) return false;
   const int slot = KaisaiRecord::Slot(race);
   std::string bytes;
+  Pace();
   if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=WP109S&PLACEIDR=" + Place() + "&RACER=" + Race2(race), bytes) <= 0) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
     return false;
   }
-  if (IsErrorPage(text::DecodeCp932(bytes))) return false;
+  if (IsServerError() || IsErrorPage(text::DecodeCp932(bytes))) return false;
 
   int n = meeting.Tou[slot];
   DeleteOddsPages(meeting, race);
@@ -201,14 +216,13 @@ bool clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
         } else {
           missing = true;
         }
-        Pause(pagePause_);
+        env_.ui.ProcessEvents();
       } else if (n > 0) {
         const int horses = std::clamp<int>(meeting.Tou[slot], 0, kMaxFirstHorses);
         for (int h = 1; h <= horses; ++h) {
           result = FetchOddsPage(t, race, OddsPagePath(t, meeting, race, h), h);
           missing = missing || !result;
           env_.ui.ProcessEvents();
-          Pause(pagePause_);
           if (IsCanceled()) return result;
         }
       }

@@ -43,6 +43,7 @@ const CliCommand* FindCommand(std::string_view name);
 // The commands.
 int RunSettings(CliContext& context, const std::vector<std::string>& args);
 int RunMeetings(CliContext& context, const std::vector<std::string>& args);
+int RunDownload(CliContext& context, const std::vector<std::string>& args);
 int RunConvert(CliContext& context, const std::vector<std::string>& args);
 int RunShow(CliContext& context, const std::vector<std::string>& args);
 int RunExport(CliContext& context, const std::vector<std::string>& args);

@@ -157,6 +157,9 @@ bool Spat4SimServer::Listen(std::string* error) {
   http_->Get(".*", serve);
   http_->Post(".*", serve);
   http_->set_keep_alive_timeout(options_.keepAliveSeconds);
+  // As a web server usually does (the library's own limit is 5): a race's
+  // pages come over one connection, as they do from the real site.
+  http_->set_keep_alive_max_count(100);
   // Answers go out at once, not held back for the client's acknowledgement.
   http_->set_tcp_nodelay(true);
   port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host)

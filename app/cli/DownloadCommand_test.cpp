@@ -1,0 +1,97 @@
+// velmora-cli download end to end, in-process, against the simulated site
+// serving the machine's today.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/cli/CliRun.h"
+#include "core/AtomicFile.h"
+#include "core/Clock.h"
+#include "core/RacePaths.h"
+#include "core/testsupport/TempDir.h"
+#include "tools/spat4sim/Spat4SimServer.h"
+
+namespace velmora {
+namespace {
+
+struct CliDownload : ::testing::Test {
+  test::TempDir dir;
+  SystemClock machine;
+  DateTime today = machine.Today();
+  std::unique_ptr<spat4sim::Spat4SimServer> sim;
+  std::string out;
+
+  void SetUp() override {
+    spat4sim::Spat4SimOptions o;
+    o.seed = 21;
+    o.date = today;
+    o.clock = std::make_shared<ManualClock>(today.AddMinutes(22 * 60));  // every race final
+    o.keepAliveSeconds = 1;
+    sim = std::make_unique<spat4sim::Spat4SimServer>(o);
+    std::string error;
+    ASSERT_TRUE(sim->Start(&error)) << error;
+    ASSERT_EQ(Run({"settings", "--id", "12345678", "--birth", "1970-01-01"}), 0) << out;
+  }
+  void TearDown() override {
+    // The test day is the machine's: a run across midnight proves nothing.
+    if (machine.Today() != today) GTEST_SKIP() << "the date changed during the test";
+  }
+
+  int Run(std::vector<std::string> args) {
+    std::vector<std::string> all{"velmora-cli",  "--home",    PathToUtf8(dir.path()),   "--site",
+                                 sim->BaseUrl(), "--ca-file", PathToUtf8(sim->CaPath())};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<const char*> argv;
+    for (const std::string& a : all) argv.push_back(a.c_str());
+    std::ostringstream o;
+    std::ostringstream e;
+    const int status = cli::Run(static_cast<int>(argv.size()), argv.data(), o, e);
+    out = o.str() + e.str();
+    return status;
+  }
+  bool Has(std::string_view text) const { return out.find(text) != std::string::npos; }
+};
+
+TEST_F(CliDownload, DownloadsARaceAndTellsWhatFailed) {
+  ASSERT_EQ(Run({"download", "--meeting", "0", "--race", "3"}), 0) << out;
+  EXPECT_TRUE(Has("fetching them from the site")) << out;
+  EXPECT_TRUE(Has("converted: 3 of 3 race downloads")) << out;
+  const auto day = DayFolder(dir / "data", today);
+  EXPECT_TRUE(std::filesystem::exists(day / "KaisaiInfo.KAI"));
+  std::size_t raceFiles = 0;
+  for (const auto& e : std::filesystem::directory_iterator(day)) {
+    const std::string name = PathToUtf8(e.path().filename());
+    raceFiles += name.find("03R出馬表.RF") != std::string::npos || name.find("03R成績.SEI") != std::string::npos ||
+                 name.find("03Rオッズ.ODD") != std::string::npos;
+  }
+  EXPECT_EQ(raceFiles, 3u);
+
+  // The site refuses the results: the race card converts, the results are
+  // reported with the reason, and the status says not everything came.
+  spat4sim::FaultRule refuse;
+  refuse.kind = spat4sim::FaultKind::ErrorPage;
+  refuse.handler = "WP105S";
+  sim->AddFault(refuse);
+  EXPECT_EQ(Run({"download", "--meeting=0", "--race=4", "--kinds=raceform,results"}), 1) << out;
+  EXPECT_TRUE(Has("converted: 1 of 2 race downloads")) << out;
+  EXPECT_TRUE(Has("4R results: the site answered with its error")) << out;
+  EXPECT_FALSE(Has("4R race card")) << out;
+}
+
+TEST_F(CliDownload, RefusesWhatCannotBeDownloaded) {
+  EXPECT_EQ(Run({"download", "--date", "2001-01-01"}), 2);
+  EXPECT_TRUE(Has("only today's races can be downloaded")) << out;
+  EXPECT_EQ(Run({"download", "--kinds", "odds,bogus"}), 2);
+  EXPECT_EQ(Run({"download", "--race", "13"}), 2);
+  EXPECT_EQ(Run({"download", "--bets", "256"}), 2);
+  EXPECT_EQ(Run({"download", "--meeting"}), 2);
+  const int meetings = static_cast<int>(sim->Day().Meetings().size());
+  if (meetings < 3) {
+    EXPECT_EQ(Run({"download", "--meeting", std::to_string(meetings)}), 2);
+    EXPECT_TRUE(Has("there is no meeting")) << out;
+  }
+  EXPECT_EQ(sim->RequestCount() > 0, meetings < 3);  // only the last one got as far as the site
+}
+
+}  // namespace
+}  // namespace velmora

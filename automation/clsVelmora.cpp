@@ -1,0 +1,354 @@
+#include "automation/clsVelmora.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "automation/clsArchive.h"
+#include "core/AtomicFile.h"
+#include "core/VbNumber.h"
+#include "core/clsCommon.h"
+#include "core/clsHorseRace.h"
+#include "racefiles/RaceDataStore.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kCaption = "ベルモラSPAT4";
+constexpr std::string_view kLoginFailed = "SPAT4のログインに失敗しました";
+
+template <typename Table>
+void FillNoOdds(Table& table) {
+  for (auto& row : table) row.fill(kNoOdds);
+}
+
+std::string_view KindLabel(DownloadKind kind) {
+  switch (kind) {
+    case DownloadKind::Raceform:
+      return "出馬表";
+    case DownloadKind::Seiseki:
+      return "成績";
+    case DownloadKind::Odds:
+      return "オッズ";
+  }
+  return "";
+}
+
+KaisaiRecord::PerRace<std::int16_t>& RequestFlags(KaisaiRecord& meeting, DownloadKind kind) {
+  switch (kind) {
+    case DownloadKind::Raceform:
+      return meeting.DownloadRaceform;
+    case DownloadKind::Seiseki:
+      return meeting.DownloadSeiseki;
+    case DownloadKind::Odds:
+      break;
+  }
+  return meeting.DownloadOdds;
+}
+
+}  // namespace
+
+bool clsVelmora::passRunning_ = false;
+
+// Marks a pass as running for the life of the guard, whatever way it ends.
+struct clsVelmora::PassGuard {
+  PassGuard() { passRunning_ = true; }
+  ~PassGuard() { passRunning_ = false; }
+  PassGuard(const PassGuard&) = delete;
+  PassGuard& operator=(const PassGuard&) = delete;
+};
+
+clsVelmora::clsVelmora(const Environment& env, const SiteConfig& site, ProgramState state)
+    : env_(env),
+      site_(site),
+      state_(state),
+      log_(env),
+      passUi_(env.ui),
+      passEnv_{env.programFolder, env.clock, passUi_},
+      session_(passEnv_, site) {
+  auto converter = std::make_unique<PassConverter>(passEnv_);
+  converter_ = converter.get();
+  session_.SetConverter(std::move(converter));
+  passUi_.WatchNet(&session_.Net());
+}
+
+int clsVelmora::MeetingCount() const { return std::clamp(state_.kaisaiCount, 0, kMaxMeetings); }
+
+std::filesystem::path clsVelmora::DataFolder() const {
+  const std::filesystem::path folder = PathFromUtf8(state_.settings.Data);
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : env_.programFolder / "data";
+}
+
+// --- The download pass ---------------------------------------------------------
+
+int clsVelmora::CountDownloadSteps(std::int32_t mask) const {
+  auto bit = [mask](int b) { return clsCommon::GetBit(mask, b); };
+  int singles = 0;
+  for (int b = 1; b <= 5; ++b) singles += bit(b) ? 1 : 0;
+  const int triples = (bit(6) ? 1 : 0) + (bit(7) ? 1 : 0);
+  int steps = 0;
+  for (const KaisaiRecord& m : state_.kaisaiTable) {
+    if (m.Date.IsEmpty()) continue;
+    for (int r = 1; r <= std::min(m.RaceNo, kMaxRaces); ++r) {
+      const int s = KaisaiRecord::Slot(r);
+      steps += m.DownloadRaceform[s] == 1 ? 1 : 0;
+      steps += m.DownloadSeiseki[s] == 1 ? 1 : 0;
+      if (m.DownloadOdds[s] == 1) steps += singles + triples * m.Tou[s];
+    }
+  }
+  return steps;
+}
+
+int clsVelmora::CountRequests() const {
+  int count = 0;
+  for (int i = 0; i < MeetingCount(); ++i) {
+    const KaisaiRecord& m = state_.kaisaiTable[static_cast<std::size_t>(i)];
+    for (int s = 0; s < kMaxRaces; ++s) {
+      count += (m.DownloadRaceform[s] == 1) + (m.DownloadSeiseki[s] == 1) + (m.DownloadOdds[s] == 1);
+    }
+  }
+  return count;
+}
+
+void clsVelmora::PrepareSession(std::int32_t mask) {
+  const Settings& s = state_.settings;
+  session_.SetMemberID(s.ID);
+  session_.SetMemberBirthday(s.Birth);
+  session_.SetMemberPass(s.Pass);
+  session_.SetOddsFlag(mask);
+  session_.SetLeftHtml(s.Option4);
+  // The pass's own user interface does the hiding, so that the pages are
+  // still counted.
+  session_.SetHideDownload(false);
+  session_.SetTimelineOdds(timelineOdds_);
+  session_.SetFolder(DataFolder());
+  session_.SetTemporaryFolder(env_.programFolder / "spat4");
+  passUi_.SetHidden(hideDownload_);
+}
+
+bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
+  DownloadSummary result;
+  if (passRunning_) {
+    // Asked from a window event of the running pass (or of another
+    // object's): running it inside would interleave two passes' pages.
+    log_.WriteLog("DownloadData", 0, "ダウンロード中のため、新しいダウンロードは行いません");
+    result.refused = true;
+    if (summary != nullptr) *summary = std::move(result);
+    return false;
+  }
+  PassGuard guard;
+  result.requested = CountRequests();
+  if (!hideDownload_) {
+    env_.ui.BeginProgress(CountDownloadSteps(mask));
+    env_.ui.SetProgressLabel(site_.SiteUrl());
+  }
+  PrepareSession(mask);
+  if (session_.Login()) {
+    result.loggedIn = true;
+    RunPass(result);
+    session_.SaveKaisaiInfo(state_.kaisaiTable);
+    session_.Logout();
+  } else {
+    log_.WriteLog("DownloadData", 0, kLoginFailed);
+    if (!hideDownload_) env_.ui.ShowMessage(kLoginFailed, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+  }
+  session_.CheckFileState(state_.kaisaiTable);
+  if (!hideDownload_) env_.ui.EndProgress();
+  const bool ran = result.loggedIn;
+  if (summary != nullptr) *summary = std::move(result);
+  return ran;
+}
+
+void clsVelmora::RunPass(DownloadSummary& summary) {
+  for (int i = 0; i < MeetingCount(); ++i) {
+    KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+    session_.SetKaisaiID(i + 1);
+    for (int r = 1; r <= kMaxRaces; ++r) {
+      env_.ui.ProcessEvents();
+      const int s = KaisaiRecord::Slot(r);
+      if (meeting.DownloadRaceform[s] == 1) RunDownload(DownloadKind::Raceform, i, r, summary);
+      if (meeting.DownloadSeiseki[s] == 1) RunDownload(DownloadKind::Seiseki, i, r, summary);
+      if (meeting.DownloadOdds[s] == 1) RunDownload(DownloadKind::Odds, i, r, summary);
+      if (!summary.cancelled && state_.settings.Option2 == 1) OutputPatFile(i, r);
+      env_.ui.ProcessEvents();
+    }
+  }
+}
+
+// One race page download. After a cancel nothing more is fetched; the
+// requests left are reported as cancelled.
+bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary) {
+  KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+  const int s = KaisaiRecord::Slot(r);
+  DownloadFailure failure{i, r, kind, DownloadFailureCause::Cancelled, {}};
+  if (summary.cancelled || Cancelled()) {
+    summary.cancelled = true;
+    summary.failures.push_back(std::move(failure));
+    return false;
+  }
+  passUi_.BeginDownload();
+  converter_->Reset();
+  switch (kind) {
+    case DownloadKind::Raceform:
+      session_.FetchRaceform(meeting, r);
+      break;
+    case DownloadKind::Seiseki:
+      session_.FetchSeiseki(meeting, r);
+      break;
+    case DownloadKind::Odds:
+      FetchOdds(meeting, r);
+      break;
+  }
+  passUi_.EndDownload();
+  summary.pagesRequested += passUi_.PagesAsked();
+  summary.pagesAnswered += passUi_.PagesAnswered();
+  // The request is cleared only by a conversion that wrote the race file
+  // (an odds download cancelled part-way may still report true).
+  if (RequestFlags(meeting, kind)[s] != 1) {
+    ++summary.converted;
+    return true;
+  }
+  if (Cancelled()) {
+    summary.cancelled = true;
+  } else if (passUi_.FirstNoAnswer() != 0) {
+    failure.cause = DownloadFailureCause::NoAnswer;
+    if (passUi_.FirstNoAnswer() > 0) failure.detail = clsNet::DescribeFailure(passUi_.FirstNoAnswer());
+  } else {
+    failure.cause =
+        converter_->FileConversionTried() ? DownloadFailureCause::NotConverted : DownloadFailureCause::Refused;
+  }
+  log_.WriteLog("DownloadData", 0,
+                meeting.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(meeting.Course) + FormatZeroPad(r, 2) +
+                    "R" + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeDownloadFailure(failure));
+  summary.failures.push_back(std::move(failure));
+  return false;
+}
+
+// The field size in the meeting record may be only the meeting page's
+// placeholder (16 for every race until its race card is read). The
+// first-horse pages asked for by that number would include horses the race
+// does not have, which the site refuses, and the odds would never convert.
+// With the 単勝 page in the mask the record's field size is forgotten, so
+// that the downloader converts that page first and asks for the first-horse
+// pages of the field it shows. Pages of an older download go first, while
+// the old field size still names them.
+void clsVelmora::FetchOdds(KaisaiRecord& meeting, int r) {
+  const int s = KaisaiRecord::Slot(r);
+  const std::int16_t recorded = meeting.Tou[s];
+  if (!clsCommon::GetBit(session_.OddsFlag(), 1)) {
+    session_.FetchOdds(meeting, r);
+    return;
+  }
+  session_.DeleteOddsPages(meeting, r);
+  meeting.Tou[s] = 0;
+  session_.FetchOdds(meeting, r);
+  if (meeting.Tou[s] == 0) meeting.Tou[s] = recorded;
+}
+
+// --- PAT export -------------------------------------------------------------------
+
+bool clsVelmora::PrepareExporter(clsPAT& pat, int k) {
+  const Settings& s = state_.settings;
+  if ((k == 1 ? s.PAT1 : s.PAT2) != 1) return false;
+  pat.SetPatFormat(k);
+  // A folder that is gone (an unplugged drive) skips the layout rather than
+  // writing into the exporter's previous folder; the exporter logs it.
+  if (!pat.SetOutputFolder(PathFromUtf8(k == 1 ? s.Output1 : s.Output2))) return false;
+  pat.SetTreatJraCode(s.Option1);
+  pat.SetDataFolder(DataFolder());
+  pat.SetShowErrors(!hideDownload_);
+  return true;
+}
+
+bool clsVelmora::OutputPatFile(int i, int r) {
+  if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return false;
+  KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+  bool written = false;
+  for (int k = 1; k <= 2; ++k) {
+    // A store of its own for every run: odds rewritten within the minute of
+    // an earlier run are read again, not taken for the ones already loaded.
+    auto store = std::make_unique<RaceDataStore>(env_);
+    clsPAT pat(env_, *store);
+    if (!PrepareExporter(pat, k)) continue;
+    LoadRaceData(i, r);
+    if (!raceInfo_.Date.IsEmpty()) written = pat.WritePatRaceform(meeting, r) || written;
+    if (tanFukuWaku_.TanshoOK) written = pat.WritePatOdds(meeting, r, 0) || written;
+    if (!raceResult_.Date.IsEmpty()) written = pat.WritePatSeiseki(meeting, r) || written;
+  }
+  return written;
+}
+
+int clsVelmora::OutputPatAllData() {
+  int races = 0;
+  for (int i = 0; i < kMaxMeetings; ++i) {
+    const KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+    if (meeting.Date.IsEmpty()) continue;
+    for (int r = 1; r <= std::min(meeting.RaceNo, kMaxRaces); ++r) races += OutputPatFile(i, r) ? 1 : 0;
+  }
+  return races;
+}
+
+bool clsVelmora::OutputPatKaisaiInfo() {
+  bool written = false;
+  for (int k = 1; k <= 2; ++k) {
+    auto store = std::make_unique<RaceDataStore>(env_);
+    clsPAT pat(env_, *store);
+    if (PrepareExporter(pat, k)) written = pat.WritePatKaisaiInfo(state_.kaisaiTable) || written;
+  }
+  return written;
+}
+
+void clsVelmora::LoadRaceData(int i, int r) {
+  tanFukuWaku_ = TanFukuWakuOdds{};
+  tanFukuWaku_.Tansho.fill(kNoOdds);
+  for (auto& f : tanFukuWaku_.Fukusho) f.fill(kNoOdds);
+  FillNoOdds(tanFukuWaku_.Wakuren);
+  FillNoOdds(tanFukuWaku_.Wakutan);
+  umaren_ = UmarenOdds{};
+  FillNoOdds(umaren_.Umaren);
+  wide_ = WideOdds{};
+  FillNoOdds(wide_.Lower);
+  FillNoOdds(wide_.Upper);
+  umatan_ = UmatanOdds{};
+  FillNoOdds(umatan_.Umatan);
+  raceInfo_ = RaceInfo{};
+  raceResult_ = RaceResult{};
+  if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return;
+
+  KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+  const int s = KaisaiRecord::Slot(r);
+  auto store = std::make_unique<RaceDataStore>(env_);
+  store->SetFolder(DataFolder());
+  if (store->LoadOdds(meeting, r, 0)) {
+    store->GetTanFukuWakuOdds(tanFukuWaku_);
+    store->GetUmarenOdds(umaren_);
+    store->GetWideOdds(wide_);
+    store->GetUmatanOdds(umatan_);
+  }
+  if (store->LoadRaceform(meeting, r)) {
+    store->GetRaceInfo(raceInfo_);
+    if (raceInfo_.Tou > 0 && raceInfo_.Tou != meeting.Tou[s]) meeting.Tou[s] = static_cast<std::int16_t>(raceInfo_.Tou);
+  }
+  if (store->LoadSeiseki(meeting, r)) {
+    store->GetRaceResult(raceResult_);
+    if (raceResult_.Tou > 0 && raceResult_.Tou != meeting.Tou[s])
+      meeting.Tou[s] = static_cast<std::int16_t>(raceResult_.Tou);
+  }
+}
+
+// --- Day archive ------------------------------------------------------------------
+
+bool clsVelmora::ArchiveFile() {
+  const KaisaiRecord& first = state_.kaisaiTable[0];
+  if (first.Date.IsEmpty()) return false;
+  // The year of the meeting, not of today: a day archived after new year
+  // goes with its own year.
+  const std::filesystem::path folder = PathFromUtf8(state_.settings.Archive) / first.Date.Format("yyyy");
+  clsCommon(env_).MakeFolders(folder / "");
+  clsArchive archive(env_);
+  archive.SetFolder(folder);
+  archive.SetRaceDate(first.Date);
+  return archive.Archive(PathFromUtf8(state_.settings.Data));
+}
+
+}  // namespace velmora

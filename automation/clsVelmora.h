@@ -1,0 +1,129 @@
+#pragma once
+// The automation object: runs download passes over the day's meetings and
+// drives the PAT exporter and the day archive.
+//
+// A pass logs in, fetches and converts every race page the meeting table
+// asks for (race card, results, odds, in that order, race by race), writes
+// the PAT files after each race when the settings ask for it, saves the
+// meeting information, logs out and refreshes the race file times. Window
+// events run between races and between pages, so the user interface stays
+// live; a pass asked for from such an event while another is running (a
+// timer tick, a second click, another window's object) is refused, never
+// run inside the first.
+//
+// Nothing is lost when the site misbehaves: a page that does not come, comes
+// cut short, comes as an error page or too late never replaces a race file;
+// the race's request stays for the next pass and the failure is logged.
+//
+// With HideDownload on the pass shows nothing: no progress, no message box,
+// and it is not cancelled from the progress display.
+
+#include <cstdint>
+#include <memory>
+
+#include "automation/DownloadSummary.h"
+#include "automation/PassConverter.h"
+#include "automation/PassUserInterface.h"
+#include "automation/ProgramState.h"
+#include "core/Environment.h"
+#include "core/OddsRecords.h"
+#include "core/RaceInfo.h"
+#include "core/RaceResult.h"
+#include "core/SiteConfig.h"
+#include "core/clsLog.h"
+#include "export/clsPAT.h"
+#include "spat4/clsSPAT4.h"
+
+namespace velmora {
+
+class clsVelmora {
+ public:
+  clsVelmora(const Environment& env, const SiteConfig& site, ProgramState state);
+  clsVelmora(const clsVelmora&) = delete;
+  clsVelmora& operator=(const clsVelmora&) = delete;
+
+  // Switches, on for the value 1 only; both off at first.
+  void SetHideDownload(std::int32_t value) { hideDownload_ = value == 1; }
+  bool HideDownload() const { return hideDownload_; }
+  void SetTimelineOdds(std::int32_t value) { timelineOdds_ = value == 1; }
+  bool TimelineOdds() const { return timelineOdds_; }
+
+  // One pass over every requested page of every meeting; mask: the odds
+  // page groups (bit 1 単勝・複勝, 2 枠複・枠単, 3 馬連, 4 ワイド, 5 馬単,
+  // 6 三連複, 7 三連単; 255 all). True when the pass ran (the login
+  // succeeded), whatever became of single races; false when the login
+  // failed or another pass was running. `summary`, when given, gets what
+  // the pass did.
+  bool DownloadData(std::int32_t mask, DownloadSummary* summary = nullptr);
+  // The progress maximum of a pass: one step per requested race card and
+  // results, per odds page group of the mask, and per first horse of the
+  // 三連複 and 三連単 groups.
+  int CountDownloadSteps(std::int32_t mask) const;
+  // True while a pass of any object runs.
+  static bool IsPassRunning() { return passRunning_; }
+
+  // PAT files of race r (1..12) of meeting i in every switched-on layout;
+  // true when any file was written.
+  bool OutputPatFile(int i, int r);
+  // OutputPatFile for every race of every meeting; the number of races
+  // that gave a file.
+  int OutputPatAllData();
+  // The meeting-information files in every switched-on layout.
+  bool OutputPatKaisaiInfo();
+  // Copies of race r of meeting i from its race files; the meeting's field
+  // size follows a race card or results file that says otherwise.
+  void LoadRaceData(int i, int r);
+
+  // Packs the first meeting's day folder into the archive folder's year
+  // subfolder. True when the archive was written (false without a meeting).
+  bool ArchiveFile();
+
+  // The copies taken by LoadRaceData.
+  const TanFukuWakuOdds& TanFukuWaku() const { return tanFukuWaku_; }
+  const UmarenOdds& Umaren() const { return umaren_; }
+  const WideOdds& Wide() const { return wide_; }
+  const UmatanOdds& Umatan() const { return umatan_; }
+  const RaceInfo& RaceCard() const { return raceInfo_; }
+  const RaceResult& Results() const { return raceResult_; }
+
+  // The session the passes use (its HTTP client and page pause, for tests
+  // and measurements).
+  clsSPAT4& Session() { return session_; }
+
+ private:
+  struct PassGuard;
+
+  void PrepareSession(std::int32_t mask);
+  void RunPass(DownloadSummary& summary);
+  bool RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary);
+  void FetchOdds(KaisaiRecord& meeting, int r);
+  int CountRequests() const;
+  int MeetingCount() const;
+  bool Cancelled() const { return !hideDownload_ && env_.ui.IsCancelled(); }
+  // Sets up the exporter for layout k (1 PAT98, 2 PAT V50); false when the
+  // layout is off or its folder is refused.
+  bool PrepareExporter(clsPAT& pat, int k);
+  std::filesystem::path DataFolder() const;
+
+  static bool passRunning_;
+
+  const Environment& env_;
+  const SiteConfig& site_;
+  ProgramState state_;
+  clsLog log_;
+  PassUserInterface passUi_;
+  Environment passEnv_;
+  clsSPAT4 session_;
+  PassConverter* converter_ = nullptr;  // owned by the session
+  bool hideDownload_ = false;
+  bool timelineOdds_ = false;
+
+  TanFukuWakuOdds tanFukuWaku_{};
+  UmarenOdds umaren_{};
+  WideOdds wide_{};
+  UmatanOdds umatan_{};
+  RaceInfo raceInfo_;
+  RaceResult raceResult_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,226 @@
+// A download pass when the site misbehaves, when the user cancels, and when
+// a second pass is asked for while one runs: no good race file is lost, the
+// requests stay for the next pass, the pass goes on with the next race.
+#include <gtest/gtest.h>
+
+#include "automation/VelmoraSimFixture.h"
+#include "automation/clsVelmora.h"
+
+namespace velmora {
+namespace {
+
+using spat4sim::FaultKind;
+using spat4sim::FaultRule;
+using test::FileState;
+using test::StateOf;
+
+constexpr std::uint64_t kSeed = 21;
+constexpr int kA = 1;  // the race the faults hit
+constexpr int kB = 2;  // the race after it
+
+struct VelmoraFaults : test::VelmoraSimFixture {
+  std::map<std::string, FileState> before;
+
+  static constexpr std::array<std::string_view, 3> kFiles{"出馬表.RF", "成績.SEI", "オッズ.ODD"};
+
+  // Both races downloaded whole once: the good files a fault must not lose.
+  void StartWithGoodFiles() {
+    Start(kSeed);
+    velmora->Session().Net().SetTimeouts(std::chrono::milliseconds(3000), std::chrono::milliseconds(1000));
+    RequestBoth();
+    DownloadSummary summary;
+    ASSERT_TRUE(velmora->DownloadData(255, &summary));
+    ASSERT_TRUE(summary.AllConverted());
+    Snapshot();
+    sim->ClearRequests();
+  }
+  void RequestBoth() {
+    Request(0, kA, true, true, true);
+    Request(0, kB, true, true, true);
+  }
+  void Snapshot() {
+    for (int race : {kA, kB})
+      for (std::string_view f : kFiles) before[Key(race, f)] = StateOf(RaceFile(0, race, f));
+  }
+  static std::string Key(int race, std::string_view file) { return std::to_string(race) + std::string(file); }
+  static std::string_view FileOf(DownloadKind kind) {
+    return kind == DownloadKind::Raceform ? kFiles[0] : kind == DownloadKind::Seiseki ? kFiles[1] : kFiles[2];
+  }
+  std::int16_t Flag(int race, DownloadKind kind) {
+    const int s = Slot(race);
+    return kind == DownloadKind::Raceform  ? Meeting(0).DownloadRaceform[s]
+           : kind == DownloadKind::Seiseki ? Meeting(0).DownloadSeiseki[s]
+                                           : Meeting(0).DownloadOdds[s];
+  }
+  bool Unchanged(int race, DownloadKind kind) {
+    return StateOf(RaceFile(0, race, FileOf(kind))) == before[Key(race, FileOf(kind))];
+  }
+};
+
+FaultRule Rule(FaultKind kind, std::string handler, std::string target = {}, int delayMs = 0) {
+  FaultRule rule;
+  rule.kind = kind;
+  rule.handler = std::move(handler);
+  rule.target = std::move(target);
+  // A request whose kept-alive connection closes without an answer is sent
+  // once more on a new one; a page that is not to come is dropped twice.
+  rule.times = kind == FaultKind::Drop ? 2 : 1;
+  rule.delayMs = delayMs;
+  return rule;
+}
+
+TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
+  StartWithGoodFiles();
+  const std::string trifectaA = "RACER=01&KINDINFOR=9";  // a 三連単 page after the first
+  const std::string trioA = "RACER=01&KINDINFOR=8";
+  struct Case {
+    const char* name;
+    FaultRule rule;
+    DownloadKind kind;
+    DownloadFailureCause cause;
+  };
+  const Case cases[] = {
+      {"race card dropped", Rule(FaultKind::Drop, "WP103S", "RACER=01"), DownloadKind::Raceform,
+       DownloadFailureCause::NoAnswer},
+      {"race card HTTP 500", Rule(FaultKind::ServerError, "WP103S"), DownloadKind::Raceform,
+       DownloadFailureCause::Refused},
+      {"results cut short", Rule(FaultKind::Truncate, "WP105S"), DownloadKind::Seiseki, DownloadFailureCause::NoAnswer},
+      {"results as the error page", Rule(FaultKind::ErrorPage, "WP105S"), DownloadKind::Seiseki,
+       DownloadFailureCause::Refused},
+      {"results empty", Rule(FaultKind::EmptyBody, "WP105S"), DownloadKind::Seiseki, DownloadFailureCause::NoAnswer},
+      {"odds menu HTTP 500", Rule(FaultKind::ServerError, "WP109S"), DownloadKind::Odds, DownloadFailureCause::Refused},
+      {"単勝 page empty", Rule(FaultKind::EmptyBody, "WP110S"), DownloadKind::Odds, DownloadFailureCause::NoAnswer},
+      {"三連単 page dropped", Rule(FaultKind::Drop, "", trifectaA), DownloadKind::Odds, DownloadFailureCause::NoAnswer},
+      {"三連単 page cut short", Rule(FaultKind::Truncate, "", trifectaA), DownloadKind::Odds,
+       DownloadFailureCause::NoAnswer},
+      {"三連単 page HTTP 500", Rule(FaultKind::ServerError, "", trifectaA), DownloadKind::Odds,
+       DownloadFailureCause::Refused},
+      {"三連複 page as the error page", Rule(FaultKind::ErrorPage, "", trioA), DownloadKind::Odds,
+       DownloadFailureCause::Refused},
+      {"三連単 page after the time-out", Rule(FaultKind::Delay, "", trifectaA, 2500), DownloadKind::Odds,
+       DownloadFailureCause::NoAnswer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim->ClearFaults();
+    sim->AddFault(c.rule);
+    RequestBoth();
+    DownloadSummary summary;
+    ASSERT_TRUE(velmora->DownloadData(255, &summary));
+    EXPECT_EQ(summary.failures.size(), 1u);
+    if (summary.failures.size() != 1u) {
+      Snapshot();
+      continue;
+    }
+    const DownloadFailure& f = summary.failures[0];
+    EXPECT_EQ(f.race, kA);
+    EXPECT_EQ(f.kind, c.kind);
+    EXPECT_EQ(f.cause, c.cause) << DescribeDownloadFailure(f);
+    EXPECT_TRUE(Unchanged(kA, c.kind));
+    EXPECT_EQ(Flag(kA, c.kind), 1);
+    EXPECT_EQ(summary.converted, 5);  // the rest of race A and all of race B
+    EXPECT_EQ(Flag(kB, DownloadKind::Odds) + Flag(kB, DownloadKind::Raceform) + Flag(kB, DownloadKind::Seiseki), 0);
+    Snapshot();
+  }
+  EXPECT_NE(Log().find("オッズを取得できませんでした"), std::string::npos);
+  EXPECT_NE(Log().find("成績を取得できませんでした"), std::string::npos);
+
+  // The next pass without faults takes up the requests left and leaves no page behind.
+  sim->ClearFaults();
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  EXPECT_TRUE(summary.AllConverted());
+  for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+    EXPECT_NE(e.path().extension(), ".htm") << e.path();
+    EXPECT_EQ(PathToUtf8(e.path().filename()).find(".tmp"), std::string::npos) << e.path();
+  }
+}
+
+TEST_F(VelmoraFaults, ServiceStoppedMidPassKeepsEveryFileAndEveryRequest) {
+  StartWithGoodFiles();
+  RequestBoth();
+  FaultRule stop;
+  stop.kind = FaultKind::ServiceStopped;
+  // Login (2 requests), race card and results of A, the odds menu of A and
+  // its 単勝 page: the site stops on the next page.
+  stop.onRequest = sim->RequestCount() + 7;
+  sim->AddFault(stop);
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  EXPECT_EQ(summary.converted, 2);
+  EXPECT_EQ(summary.failures.size(), 4u);
+  for (const DownloadFailure& f : summary.failures) EXPECT_EQ(f.cause, DownloadFailureCause::Refused);
+  EXPECT_TRUE(Unchanged(kA, DownloadKind::Odds));
+  for (DownloadKind k : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds}) {
+    EXPECT_TRUE(Unchanged(kB, k));
+    EXPECT_EQ(Flag(kB, k), 1);
+  }
+  EXPECT_EQ(Flag(kA, DownloadKind::Odds), 1);
+  EXPECT_TRUE(std::filesystem::exists(DayFolder(data, Meeting(0).Date) / "KaisaiInfo.KAI"));
+}
+
+TEST_F(VelmoraFaults, CancelDuringTheTrifectaPagesLeavesTheOddsFileAndStopsThePass) {
+  StartWithGoodFiles();
+  const int n = FieldSize(0, kA);
+  int singles = 0;
+  for (const std::string& p : ExpectedPages(n, 255)) singles += p.find('/') == std::string::npos ? 1 : 0;
+  Request(0, kA, false, false, true);
+  Request(0, kB, true, false, false);
+  // Cancelled once the third 三連単 page has come.
+  ui.CancelAfterSteps(ui.progressSteps + singles + n + 3);
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  EXPECT_TRUE(summary.cancelled);
+  EXPECT_EQ(summary.converted, 0);
+  ASSERT_EQ(summary.failures.size(), 2u);
+  EXPECT_EQ(summary.failures[0].cause, DownloadFailureCause::Cancelled);
+  EXPECT_EQ(summary.failures[1].kind, DownloadKind::Raceform);
+  EXPECT_EQ(summary.failures[1].cause, DownloadFailureCause::Cancelled);
+  const std::vector<std::string> pages = OddsPages();
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back(), "9/03");
+  EXPECT_EQ(CountHandler("WP103S"), 0);  // race B not fetched
+  EXPECT_TRUE(Unchanged(kA, DownloadKind::Odds));
+  EXPECT_EQ(Flag(kA, DownloadKind::Odds), 1);
+  EXPECT_EQ(Flag(kB, DownloadKind::Raceform), 1);
+  EXPECT_FALSE(ui.progressShown);
+  EXPECT_EQ(CountHandler("WP002S"), 1);  // logged out all the same
+
+  // The next pass converts what the cancelled one left.
+  ui.CancelAfterSteps(-1);
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  EXPECT_TRUE(summary.AllConverted());
+}
+
+TEST_F(VelmoraFaults, ASecondPassAskedForDuringAPassIsRefused) {
+  Start(kSeed);
+  Request(0, kA, true, true, true);
+  clsVelmora other(env, site, ProgramState{settings, table, count});
+  const int start = sim->RequestCount();
+  bool asked = false;
+  bool sameObject = true;
+  bool otherObject = true;
+  DownloadSummary inner;
+  ui.onEvents = [&] {
+    // In the middle of the odds pages, as a timer tick or a second click would.
+    if (asked || sim->RequestCount() < start + 10) return;
+    asked = true;
+    EXPECT_TRUE(clsVelmora::IsPassRunning());
+    sameObject = velmora->DownloadData(255, &inner);
+    otherObject = other.DownloadData(255);
+  };
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  ASSERT_TRUE(asked);
+  EXPECT_FALSE(sameObject);
+  EXPECT_FALSE(otherObject);
+  EXPECT_TRUE(inner.refused);
+  EXPECT_TRUE(summary.AllConverted());
+  EXPECT_EQ(CountHandler("WP001S"), 1);
+  EXPECT_EQ(CountHandler("WP002S"), 1);
+  EXPECT_FALSE(clsVelmora::IsPassRunning());
+  EXPECT_NE(Log().find("ダウンロード中のため"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora

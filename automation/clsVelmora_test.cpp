@@ -1,0 +1,377 @@
+// Download passes against the simulated site, the PAT export driver and the
+// day archive.
+#include "automation/clsVelmora.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "automation/VelmoraSimFixture.h"
+#include "racefiles/RaceDataStore.h"
+#include "tools/spat4sim/SimDay.h"
+#include "tools/spat4sim/SimRaceModel.h"
+
+namespace velmora {
+namespace {
+
+using test::VelmoraSimFixture;
+
+constexpr std::uint64_t kSeed = 21;
+
+using VelmoraPass = VelmoraSimFixture;
+
+TEST_F(VelmoraPass, AMeetingDownloadedWholeAsTheSiteShowedIt) {
+  Start(kSeed);
+  const int races = Meeting(0).RaceNo;
+  ASSERT_GE(races, 8);
+  for (int r = 1; r <= races; ++r) Request(0, r, true, true, true);
+  const int steps = velmora->CountDownloadSteps(255);
+  velmora->SetTimelineOdds(1);
+
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  EXPECT_TRUE(summary.AllConverted()) << summary.failures.size() << " failures";
+  EXPECT_EQ(summary.requested, 3 * races);
+  EXPECT_EQ(summary.converted, 3 * races);
+  EXPECT_EQ(summary.pagesAnswered, summary.pagesRequested);
+
+  // One login, every page of every race, one logout; the progress shown and closed.
+  EXPECT_EQ(CountHandler("WP001S"), 1);
+  EXPECT_EQ(CountHandler("WP103S"), races);
+  EXPECT_EQ(CountHandler("WP105S"), races);
+  EXPECT_EQ(CountHandler("WP109S"), races);
+  std::vector<std::string> expected;
+  for (int r = 1; r <= races; ++r) {
+    const auto pages = ExpectedPages(FieldSize(0, r), 255);
+    expected.insert(expected.end(), pages.begin(), pages.end());
+  }
+  EXPECT_EQ(OddsPages(), expected);
+  EXPECT_EQ(ui.progressMaximum, steps);
+  ASSERT_FALSE(ui.progressLabels.empty());
+  EXPECT_EQ(ui.progressLabels.front(), site.SiteUrl());
+  EXPECT_FALSE(ui.progressShown);
+  EXPECT_TRUE(ui.messages.empty());
+
+  RaceDataStore store(env);
+  store.SetFolder(data);
+  for (int r = 1; r <= races; ++r) {
+    SCOPED_TRACE("race " + std::to_string(r));
+    const int s = Slot(r);
+    const KaisaiRecord& m = Meeting(0);
+    EXPECT_EQ(m.DownloadRaceform[s] + m.DownloadSeiseki[s] + m.DownloadOdds[s], 0);
+    EXPECT_EQ(m.Tou[s], FieldSize(0, r));
+    EXPECT_GT(m.OddsTime[s].Serial(), 0.0);  // file times refreshed
+    EXPECT_GT(m.RaceformTime[s].Serial(), 0.0);
+    EXPECT_GT(m.SeisekiTime[s].Serial(), 0.0);
+    auto model = spat4sim::SimRaceModel::At(sim->Day(), 0, r);
+    ASSERT_TRUE(model);
+    const spat4sim::SimOdds shown = model->FinalOdds();
+    ASSERT_TRUE(store.LoadOdds(m, r, 0));
+    const int n = FieldSize(0, r);
+    for (int a = 1; a <= n; ++a) {
+      EXPECT_EQ(store.Odds().TanFukuWaku.Tansho[static_cast<std::size_t>(a - 1)], shown.Win(a));
+      const int b = a % n + 1;
+      const int c = b % n + 1;
+      EXPECT_EQ(store.Odds().Sanrentan.Odds[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)]
+                                           [static_cast<std::size_t>(c - 1)],
+                shown.Trifecta(a, b, c));
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(DayFolder(data, Meeting(0).Date) / "KaisaiInfo.KAI"));
+  // Timeline copies were asked for and nothing of a page is left.
+  bool timeline = false;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+    EXPECT_NE(e.path().extension(), ".htm") << e.path();
+    timeline = timeline || e.path().filename() == "timeline.idx";
+  }
+  EXPECT_TRUE(timeline);
+}
+
+TEST_F(VelmoraPass, OneRequestedRaceCardFetchesOnlyThatPage) {
+  Start(kSeed);
+  Request(0, 3, true, false, false);
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  EXPECT_EQ(CountHandler("WP103S"), 1);
+  EXPECT_EQ(CountHandler("WP105S") + CountHandler("WP109S") + CountHandler("WP110S"), 0);
+  EXPECT_EQ(summary.pagesRequested, 1);
+  EXPECT_EQ(summary.converted, 1);
+  EXPECT_TRUE(std::filesystem::exists(RaceFile(0, 3, "出馬表.RF")));
+  EXPECT_TRUE(std::filesystem::exists(DayFolder(data, Meeting(0).Date) / "KaisaiInfo.KAI"));
+  EXPECT_GT(Meeting(0).RaceformTime[Slot(3)].Serial(), 0.0);
+}
+
+// The meeting page knows no field sizes (every race says 16 until its race
+// card or odds are read), and a record may say 0: the first-horse pages are
+// asked for the field the 単勝 page shows, and the odds are converted.
+TEST_F(VelmoraPass, FirstHorsePagesFollowTheFieldTheSiteShows) {
+  Start(kSeed);
+  int race = 0;
+  for (int r = 1; r <= Meeting(0).RaceNo && race == 0; ++r) race = FieldSize(0, r) < 16 ? r : 0;
+  ASSERT_GT(race, 0) << "no race below 16 runners";
+  const int n = FieldSize(0, race);
+  for (std::int16_t recorded : {std::int16_t{16}, std::int16_t{0}}) {
+    SCOPED_TRACE("record says " + std::to_string(recorded));
+    sim->ClearRequests();
+    Meeting(0).Tou[Slot(race)] = recorded;
+    Request(0, race, false, false, true);
+    DownloadSummary summary;
+    ASSERT_TRUE(velmora->DownloadData(255, &summary));
+    EXPECT_EQ(OddsPages(), ExpectedPages(n, 255));
+    EXPECT_TRUE(summary.AllConverted());
+    EXPECT_EQ(Meeting(0).Tou[Slot(race)], n);
+    EXPECT_EQ(Meeting(0).DownloadOdds[Slot(race)], 0);
+  }
+}
+
+// Which odds pages a field of n runners gets: the record's field size
+// decides when the 単勝 page is not asked for (it is the one that tells).
+TEST_F(VelmoraPass, OddsPagesByFieldSizeAndMask) {
+  // A day with an 8-runner race, so that the site serves that field for real.
+  int seed = 0;
+  int eightRace = 0;
+  for (int s = 1; s < 200 && seed == 0; ++s) {
+    const auto day = spat4sim::SimDay::Generate(static_cast<std::uint64_t>(s), DateTime::FromDate(kYear, 5, 20));
+    for (const spat4sim::SimRace& r : day.Meetings()[0].races) {
+      if (r.FieldSize() == 8) {
+        seed = s;
+        eightRace = r.number;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(seed, 0);
+  Start(static_cast<std::uint64_t>(seed));
+  struct Case {
+    int tou;  // the record's field size
+    int mask;
+  };
+  constexpr int kNoTansho = 255 & ~1;
+  for (const Case c : {Case{8, 255}, Case{3, kNoTansho}, Case{2, kNoTansho}, Case{8, 1 | 64}}) {
+    SCOPED_TRACE("Tou " + std::to_string(c.tou) + " mask " + std::to_string(c.mask));
+    sim->ClearRequests();
+    Meeting(0).Tou[Slot(eightRace)] = static_cast<std::int16_t>(c.tou);
+    Request(0, eightRace, false, false, true);
+    velmora->DownloadData(c.mask);
+    EXPECT_EQ(OddsPages(), ExpectedPages(c.tou, c.mask));
+  }
+}
+
+TEST_F(VelmoraPass, NoOddsPageWithoutMaskOrWithoutAFieldSize) {
+  Start(kSeed);
+  // Mask 0: only the menu, and the old pages are gone; the conversion of
+  // nothing fails and the request stays.
+  const std::filesystem::path stale = RaceFile(0, 2, "馬連.htm");
+  std::filesystem::create_directories(stale.parent_path());
+  { std::ofstream(stale) << "old"; }
+  Request(0, 2, false, false, true);
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(0, &summary));
+  EXPECT_EQ(CountHandler("WP109S"), 1);
+  EXPECT_TRUE(OddsPages().empty());
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(Meeting(0).DownloadOdds[Slot(2)], 1);
+  ASSERT_EQ(summary.failures.size(), 1u);
+  EXPECT_EQ(summary.failures[0].cause, DownloadFailureCause::NotConverted);
+  EXPECT_NE(Log().find("オッズを取得できませんでした"), std::string::npos);
+
+  // Field size 0 with only 三連単 asked for: no page tells the field, so no
+  // first-horse page is fetched.
+  sim->ClearRequests();
+  Meeting(0).Tou[Slot(2)] = 0;
+  ASSERT_TRUE(velmora->DownloadData(64, &summary));
+  EXPECT_EQ(CountHandler("WP109S"), 1);
+  EXPECT_TRUE(OddsPages().empty());
+  EXPECT_EQ(Meeting(0).DownloadOdds[Slot(2)], 1);
+}
+
+TEST_F(VelmoraPass, CountDownloadStepsFollowsTheRequestsAndTheMask) {
+  Settings s;
+  KaisaiTableArray t{};
+  int n = 2;
+  ScriptedUserInterface quiet;
+  ManualClock c;
+  Environment e{dir.path(), c, quiet};
+  clsVelmora v(e, site, ProgramState{s, t, n});
+  t[0].Date = DateTime::FromDate(kYear, 5, 20);
+  t[0].RaceNo = 10;
+  t[0].Tou[0] = 16;
+  t[0].DownloadOdds[0] = 1;      // 5 single pages + 2 x 16
+  t[0].DownloadRaceform[1] = 1;  // 1
+  t[0].DownloadSeiseki[1] = 1;   // 1
+  t[0].Tou[2] = 10;
+  t[0].DownloadOdds[2] = 1;   // 5 + 2 x 10
+  t[0].DownloadOdds[11] = 1;  // beyond RaceNo: not counted
+  t[2].RaceNo = 12;           // no date: not counted
+  t[2].DownloadRaceform[0] = 1;
+  EXPECT_EQ(v.CountDownloadSteps(255), 37 + 2 + 25);
+  EXPECT_EQ(v.CountDownloadSteps(1 | 64), 17 + 2 + 11);
+  EXPECT_EQ(v.CountDownloadSteps(0), 2);
+}
+
+TEST_F(VelmoraPass, AFailedLoginStillRefreshesTheFileTimes) {
+  Start(kSeed);
+  Request(0, 1, true, false, false);
+  settings.ID = 11111111;
+  Meeting(0).OddsTime[0] = DateTime::FromDate(2001, 1, 1);  // no such file: refreshed to 0
+  for (int hide : {0, 1}) {
+    SCOPED_TRACE("HideDownload " + std::to_string(hide));
+    ui.messages.clear();
+    velmora->SetHideDownload(hide);
+    DownloadSummary summary;
+    EXPECT_FALSE(velmora->DownloadData(255, &summary));
+    EXPECT_FALSE(summary.loggedIn);
+    EXPECT_EQ(CountHandler("WP103S"), 0);
+    EXPECT_TRUE(Meeting(0).OddsTime[0].IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(DayFolder(data, Meeting(0).Date) / "KaisaiInfo.KAI"));
+    if (hide == 1) {
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text, "SPAT4のログインに失敗しました");
+      EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
+    }
+    Meeting(0).OddsTime[0] = DateTime::FromDate(2001, 1, 1);
+  }
+}
+
+TEST_F(VelmoraPass, HiddenPassShowsNothingAndSeesNoCancel) {
+  Start(kSeed);
+  Request(0, 1, true, true, true);
+  velmora->SetHideDownload(1);
+  ui.CancelAfterSteps(0);
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  EXPECT_TRUE(summary.AllConverted());
+  EXPECT_GT(summary.pagesAnswered, 20);
+  EXPECT_EQ(summary.pagesAnswered, summary.pagesRequested);
+  EXPECT_EQ(ui.progressMaximum, 0);
+  EXPECT_TRUE(ui.progressLabels.empty());
+  EXPECT_EQ(ui.progressSteps, 0);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_GT(ui.eventPumps, 0);  // window events still run
+}
+
+// --- PAT export -------------------------------------------------------------------
+
+struct VelmoraPat : VelmoraSimFixture {
+  std::filesystem::path pat98 = dir / "pat98";
+  std::filesystem::path patv50 = dir / "patv50";
+
+  void SetUp() override {
+    std::filesystem::create_directories(pat98);
+    std::filesystem::create_directories(patv50);
+    settings.Output1 = PathToUtf8(pat98);
+    settings.Output2 = PathToUtf8(patv50);
+    settings.PAT1 = 1;
+    settings.PAT2 = 1;
+  }
+  static std::vector<std::string> Prefixes(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(folder)) return names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      names.push_back(PathToUtf8(e.path().filename()).substr(0, 3));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(VelmoraPat, Option2WritesEveryRaceInBothLayoutsAfterItsDownload) {
+  Start(kSeed);
+  settings.Option2 = 1;
+  Request(0, 1, true, true, true);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  EXPECT_EQ(Prefixes(pat98), (std::vector<std::string>{"De-", "Ks-", "UT-", "Uo-", "Zo-"}));
+  EXPECT_EQ(Prefixes(patv50), (std::vector<std::string>{"De-", "Ks-", "So-", "UT-", "Uo-", "Yo-", "Zo-"}));
+
+  // A race that asked for nothing still goes through the export: with data
+  // it is written again, without data nothing appears.
+  std::filesystem::remove_all(pat98);
+  std::filesystem::create_directories(pat98);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  EXPECT_EQ(Prefixes(pat98).size(), 5u);
+  EXPECT_EQ(CountHandler("WP103S"), 1);
+}
+
+TEST_F(VelmoraPat, ExportFollowsTheSwitchesAndSkipsAMissingFolder) {
+  Start(kSeed);
+  Request(0, 2, true, true, true);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  EXPECT_TRUE(Prefixes(pat98).empty());  // Option2 off: nothing written by the pass
+
+  // The PAT V50 folder is gone: that layout is skipped, not written into
+  // the exporter's default folder.
+  settings.Output2 = PathToUtf8(dir / "unplugged");
+  settings.PAT1 = 0;
+  EXPECT_FALSE(velmora->OutputPatFile(0, 2));
+  EXPECT_TRUE(Prefixes(pat98).empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "output"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "unplugged"));
+
+  settings.PAT1 = 1;
+  EXPECT_TRUE(velmora->OutputPatFile(0, 2));
+  EXPECT_EQ(Prefixes(pat98).size(), 5u);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(velmora->OutputPatFile(0, 5));  // no race files: nothing
+  EXPECT_FALSE(velmora->OutputPatFile(3, 1));
+  EXPECT_FALSE(velmora->OutputPatFile(0, 13));
+}
+
+TEST_F(VelmoraPat, LoadRaceDataTakesTheFieldSizeOfTheRaceCard) {
+  Start(kSeed);
+  int race = 0;
+  for (int r = 1; r <= Meeting(0).RaceNo && race == 0; ++r) race = FieldSize(0, r) < 16 ? r : 0;
+  ASSERT_GT(race, 0);
+  Request(0, race, true, false, false);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  Meeting(0).Tou[Slot(race)] = 16;
+  velmora->OutputPatFile(0, race);
+  EXPECT_EQ(Meeting(0).Tou[Slot(race)], FieldSize(0, race));
+  EXPECT_EQ(velmora->RaceCard().Tou, FieldSize(0, race));
+  EXPECT_FALSE(velmora->TanFukuWaku().TanshoOK);  // no odds file
+  EXPECT_TRUE(velmora->Results().Date.IsEmpty());
+}
+
+TEST_F(VelmoraPat, AllRacesAndTheMeetingInformation) {
+  Start(kSeed);
+  for (int r = 1; r <= 3; ++r) Request(0, r, false, false, true);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  settings.PAT1 = 0;
+  EXPECT_EQ(velmora->OutputPatAllData(), 3);
+  EXPECT_EQ(Prefixes(patv50), (std::vector<std::string>{"So-", "So-", "So-", "Uo-", "Uo-", "Uo-", "Yo-", "Yo-", "Yo-",
+                                                        "Zo-", "Zo-", "Zo-"}));
+  settings.PAT1 = 1;
+  EXPECT_TRUE(velmora->OutputPatKaisaiInfo());
+  EXPECT_TRUE(std::filesystem::exists(pat98 / "Uy-A.jra"));
+  EXPECT_TRUE(std::filesystem::exists(patv50 / "Uy-A.jra"));
+}
+
+// --- Day archive ------------------------------------------------------------------
+
+TEST(VelmoraArchive, ArchivesTheFirstMeetingsDayInItsYearsFolder) {
+  test::TempDir dir;
+  ManualClock clock(DateTime::FromCivil({2024, 1, 2, 9, 0, 0}));
+  ScriptedUserInterface ui;
+  Environment env{dir.path(), clock, ui};
+  SiteConfig site;
+  Settings settings;
+  settings.Data = PathToUtf8(dir / "data");
+  settings.Archive = PathToUtf8(dir / "arc");
+  KaisaiTableArray table{};
+  int count = 0;
+  clsVelmora v(env, site, ProgramState{settings, table, count});
+
+  EXPECT_FALSE(v.ArchiveFile());  // no meeting: nothing, not even the folder
+  EXPECT_FALSE(std::filesystem::exists(dir / "arc"));
+
+  table[0].Date = DateTime::FromDate(2023, 12, 31);
+  count = 1;
+  dir.Write("data/2023/12月31日/大井01R出馬表.RF", "card");
+  EXPECT_TRUE(v.ArchiveFile());
+  EXPECT_TRUE(std::filesystem::exists(dir / "arc/2023/spat4_20231231.lzh"));
+  EXPECT_TRUE(v.ArchiveFile());  // the same archive again
+}
+
+}  // namespace
+}  // namespace velmora
