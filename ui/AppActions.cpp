@@ -2,6 +2,9 @@
 
 #include "app/MeetingDownload.h"
 #include "app/Reconversion.h"
+#include "app/VelmoraEventActions.h"
+#include "automation/TimeEventScheduler.h"
+#include "automation/clsVelmora.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
@@ -11,7 +14,43 @@ AppActions::AppActions(mMain& main, const SiteConfig& site) : main_(main), site_
 AppActions::~AppActions() = default;
 
 bool AppActions::IsAvailable(MainAction action) const {
-  return action == MainAction::DownloadMeetings || action == MainAction::Reconvert;
+  switch (action) {
+    case MainAction::ShowDownloadList:
+    case MainAction::ShowCalendar:
+    case MainAction::ShowOddsBrowser:
+      return false;
+    default:
+      return true;
+  }
+}
+
+VelmoraEventActions& AppActions::Events() {
+  if (!events_) events_ = std::make_unique<VelmoraEventActions>(main_, site_);
+  return *events_;
+}
+
+ActionResult AppActions::OutputPatAllData() { return ActionResult::Of(Events().Velmora().OutputPatAllData() > 0); }
+
+ActionResult AppActions::OutputPatKaisaiInfo() { return ActionResult::Of(Events().Velmora().OutputPatKaisaiInfo()); }
+
+ActionResult AppActions::ArchiveDay() { return ActionResult::Of(Events().Velmora().ArchiveFile()); }
+
+bool AppActions::StartScheduler(const std::filesystem::path& profile) {
+  scheduler_ = std::make_unique<TimeEventScheduler>(main_.Env(), Events(), Events().Meetings());
+  const bool loaded = scheduler_->LoadEventProfile(profile);
+  scheduler_->InitializeEventFlag();
+  return loaded;
+}
+
+// One tick of "/OddsTime": every download runs without windows and keeps
+// timeline copies.
+ActionResult AppActions::SchedulerTick() {
+  if (!scheduler_) return {};
+  Events().SetHideDownload(1);
+  Events().SetTimelineOdds(1);
+  ActionResult result = ActionResult::Of(scheduler_->RunTimeEvents());
+  result.closeProgram = Events().CloseRequested();
+  return result;
 }
 
 clsSPAT4& AppActions::Session() {

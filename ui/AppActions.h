@@ -1,9 +1,10 @@
 #pragma once
-// The main window's actions as this build has them: the meeting download
-// (F1 and the question at start-up) over a SPAT4 session kept for the
-// program's life. Every other action is not available yet and answers
-// NotAvailable; the download pass, the exports, the scheduler, the archive
-// and the other windows are wired here as they come.
+// The main window's actions: the meeting download (F1 and the question at
+// start-up) over a SPAT4 session kept for the program's life, re-conversion,
+// the PAT exports, the day archive and, in "/OddsTime" mode, the time
+// events, through the automation object shared with the headless runner.
+// The odds browser, the download selection window and the calendar are not
+// part of this build and answer NotAvailable.
 
 #include <memory>
 
@@ -14,6 +15,8 @@
 namespace velmora {
 
 class clsSPAT4;
+class TimeEventScheduler;
+class VelmoraEventActions;
 
 class AppActions : public MainWindowActions {
  public:
@@ -24,22 +27,25 @@ class AppActions : public MainWindowActions {
 
   bool IsAvailable(MainAction action) const override;
   ActionResult DownloadMeetings() override;
-  ActionResult OutputPatAllData() override { return {}; }
-  ActionResult OutputPatKaisaiInfo() override { return {}; }
+  ActionResult OutputPatAllData() override;
+  ActionResult OutputPatKaisaiInfo() override;
   ActionResult Reconvert(ReconvertKind kind) override;
-  ActionResult ArchiveDay() override { return {}; }
-  bool StartScheduler(const std::filesystem::path& /*profile*/) override { return false; }
-  ActionResult SchedulerTick() override { return {}; }
+  ActionResult ArchiveDay() override;
+  bool StartScheduler(const std::filesystem::path& profile) override;
+  ActionResult SchedulerTick() override;
   void ShowDownloadList(QWidget* /*owner*/) override {}
   void ShowCalendar(QWidget* /*owner*/) override {}
   void ShowOddsBrowser(QWidget* /*owner*/, int /*meetingIndex*/, int /*race*/) override {}
 
  private:
   clsSPAT4& Session();
+  VelmoraEventActions& Events();
 
   mMain& main_;
   const SiteConfig& site_;
   std::unique_ptr<clsSPAT4> session_;
+  std::unique_ptr<VelmoraEventActions> events_;
+  std::unique_ptr<TimeEventScheduler> scheduler_;
 };
 
 }  // namespace velmora

@@ -6,7 +6,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "app/cli/VelmoraEventActions.h"
+#include "app/VelmoraEventActions.h"
 #include "app/mMain.h"
 #include "core/AtomicFile.h"
 

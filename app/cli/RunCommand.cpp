@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/cli/CliCommand.h"
-#include "app/cli/VelmoraEventActions.h"
+#include "app/VelmoraEventActions.h"
 #include "app/mMain.h"
 #include "automation/TimeEventScheduler.h"
 #include "core/AtomicFile.h"

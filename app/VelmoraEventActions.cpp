@@ -1,4 +1,6 @@
-#include "app/cli/VelmoraEventActions.h"
+#include "app/VelmoraEventActions.h"
+
+#include "automation/clsVelmora.h"
 
 #include "app/MeetingDownload.h"
 #include "automation/NankanApiDownload.h"
@@ -42,20 +44,24 @@ bool VelmoraEventActions::UpdateKaisaiInfo() {
 }
 
 // ---- Filled in when clsVelmora lands ---------------------------------------
-// DownloadData becomes clsVelmora::DownloadData(mask) with this object's
-// HideDownload and TimelineOdds (the pass also refreshes the file times of
-// the meeting table, which the race actions judge by). Until then the pass
-// does not run: the race actions find no new file and give false.
+// One download pass of the automation object with this object's switches;
+// the pass also refreshes the meeting table's file times, which the race
+// actions judge by.
 void VelmoraEventActions::DownloadData(std::int32_t mask) {
-  (void)mask;
-  clsLog log(main_.Env());
-  log.WriteLog("DownloadData", 0, "ダウンロード処理はこのビルドにはありません");
-  Session().CheckFileState(main_.KaisaiTable);
+  Velmora().SetHideDownload(hideDownload_ ? 1 : 0);
+  Velmora().SetTimelineOdds(timelineOdds_ ? 1 : 0);
+  Velmora().DownloadData(mask);
 }
 
-// ArchiveFile becomes clsVelmora::ArchiveFile; it archives the first
-// meeting's day already, the same way.
-void VelmoraEventActions::ArchiveFile() { ArchiveDayFolder(main_.Env(), main_.Settings, main_.KaisaiTable[0].Date); }
+void VelmoraEventActions::ArchiveFile() { Velmora().ArchiveFile(); }
+
+clsVelmora& VelmoraEventActions::Velmora() {
+  if (!velmora_) {
+    velmora_ = std::make_unique<clsVelmora>(main_.Env(), site_,
+                                            ProgramState{main_.Settings, main_.KaisaiTable, main_.KaisaiCount});
+  }
+  return *velmora_;
+}
 // -----------------------------------------------------------------------------
 
 bool VelmoraEventActions::DownloadNankanKaisaiInfo() {

@@ -1,9 +1,9 @@
 #pragma once
 // The time events' work for the headless runner (velmora-cli run), over the
 // program-wide state of mMain: the meeting refresh of F1, the Nankan.api
-// component over our own SPAT4 session, the day archive and the end of the
-// run. The download pass belongs to the automation object clsVelmora; see
-// DownloadData.
+// component over our own SPAT4 session, the download pass and the day
+// archive of the automation object clsVelmora, and the end of the run. The
+// main window's scheduler uses the same object.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +17,7 @@
 namespace velmora {
 
 class clsSPAT4;
+class clsVelmora;
 
 // The day archive: Archive / yyyy / spat4_yyyymmdd.lzh from the day folder
 // of `date` under the data folder. The archive's path, or nullopt when
@@ -45,6 +46,8 @@ class VelmoraEventActions : public TimeEventActions {
 
   bool CloseRequested() const { return closeRequested_; }
   TimeEventMeetings Meetings() { return {main_.KaisaiTable, main_.KaisaiCount}; }
+  // The automation object: the download pass and the PAT export.
+  clsVelmora& Velmora();
 
  private:
   clsSPAT4& Session();
@@ -52,6 +55,7 @@ class VelmoraEventActions : public TimeEventActions {
   mMain& main_;
   const SiteConfig& site_;
   std::unique_ptr<clsSPAT4> session_;
+  std::unique_ptr<clsVelmora> velmora_;
   bool hideDownload_ = false;
   bool timelineOdds_ = false;
   bool closeRequested_ = false;
