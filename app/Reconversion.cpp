@@ -18,11 +18,9 @@ const char* KindName(RaceFileKind kind) {
 
 bool HasSavedPage(const std::filesystem::path& dataFolder, const KaisaiRecord& meeting, int race, RaceFileKind kind) {
   clsHorseRace codes;
-  const std::filesystem::path day = DayFolder(dataFolder, meeting.Date);
-  const std::string course = codes.GetCourse(meeting.Course);
   auto exists = [&](std::string_view suffix) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(day / PathFromUtf8(RaceFileName(course, race, suffix)), ec);
+    return std::filesystem::is_regular_file(RaceFilePath(dataFolder, meeting.Date, meeting.Course, race, suffix), ec);
   };
   switch (kind) {
     case RaceFileKind::Raceform: return exists("出馬表.htm");

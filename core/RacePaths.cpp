@@ -5,6 +5,7 @@
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
+#include "core/clsHorseRace.h"
 
 namespace velmora {
 
@@ -14,6 +15,11 @@ std::filesystem::path DayFolder(const std::filesystem::path& dataFolder, DateTim
 
 std::string RaceFileName(std::string_view courseName, int race, std::string_view suffix) {
   return std::string(courseName) + FormatZeroPad(race, 2) + "R" + std::string(suffix);
+}
+
+std::filesystem::path RaceFilePath(const std::filesystem::path& dataFolder, DateTime date, std::int32_t course,
+                                   int race, std::string_view suffix) {
+  return DayFolder(dataFolder, date) / PathFromUtf8(RaceFileName(clsHorseRace().GetCourse(course), race, suffix));
 }
 
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder, std::string_view name) {

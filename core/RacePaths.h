@@ -5,6 +5,7 @@
 // ("大井05R出馬表.RF", "大井05R単勝.htm"). Several meetings of one day share
 // the day folder and are told apart by the course name.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,11 @@ std::filesystem::path DayFolder(const std::filesystem::path& dataFolder, DateTim
 
 // course name + race "00R" + suffix, e.g. RaceFileName("大井", 5, "出馬表.RF").
 std::string RaceFileName(std::string_view courseName, int race, std::string_view suffix);
+
+// data folder / yyyy / mm月dd日 / course name + race "00R" + suffix: where
+// a race's saved pages and race files live.
+std::filesystem::path RaceFilePath(const std::filesystem::path& dataFolder, DateTime date, std::int32_t course,
+                                   int race, std::string_view suffix);
 
 // The file of that name in `folder`, found without regard to letter case
 // (files copied from elsewhere may say ".odd" where the program writes

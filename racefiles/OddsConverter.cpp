@@ -218,8 +218,7 @@ void OddsConverter::SetFolder(const std::filesystem::path& folder) { folder_ = f
 
 std::filesystem::path OddsConverter::RaceFilePath(const KaisaiRecord& meeting, std::int32_t race,
                                                   std::string_view suffix) const {
-  return DayFolder(folder_, meeting.Date) /
-         PathFromUtf8(RaceFileName(horseRace_.GetCourse(meeting.Course), race, suffix));
+  return velmora::RaceFilePath(folder_, meeting.Date, meeting.Course, race, suffix);
 }
 
 // --- Cells -------------------------------------------------------------------------------

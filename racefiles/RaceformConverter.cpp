@@ -39,13 +39,11 @@ RaceformConverter::RaceformConverter(const Environment& env)
     : env_(env), log_(env), folder_(env.programFolder / "Data") {}
 
 std::filesystem::path RaceformConverter::PagePath(const KaisaiRecord& meeting, int race) const {
-  return DayFolder(folder_, meeting.Date) /
-         PathFromUtf8(RaceFileName(horseRace_.GetCourse(meeting.Course), race, "出馬表.htm"));
+  return RaceFilePath(folder_, meeting.Date, meeting.Course, race, "出馬表.htm");
 }
 
 std::filesystem::path RaceformConverter::RaceformPath() const {
-  return DayFolder(folder_, info_.Date) /
-         PathFromUtf8(RaceFileName(horseRace_.GetCourse(info_.Course), info_.RaceNo, "出馬表.RF"));
+  return RaceFilePath(folder_, info_.Date, info_.Course, info_.RaceNo, "出馬表.RF");
 }
 
 bool RaceformConverter::AnalyseRaceform(KaisaiRecord& meeting, int race) {

@@ -88,13 +88,11 @@ SeisekiConverter::SeisekiConverter(const Environment& env)
     : env_(env), log_(env), folder_(env.programFolder / "Data") {}
 
 std::filesystem::path SeisekiConverter::PagePath(const KaisaiRecord& meeting, int race) const {
-  return DayFolder(folder_, meeting.Date) /
-         PathFromUtf8(RaceFileName(horseRace_.GetCourse(meeting.Course), race, "成績.htm"));
+  return RaceFilePath(folder_, meeting.Date, meeting.Course, race, "成績.htm");
 }
 
 std::filesystem::path SeisekiConverter::SeisekiPath() const {
-  return DayFolder(folder_, result_.Date) /
-         PathFromUtf8(RaceFileName(horseRace_.GetCourse(result_.Course), result_.RaceNo, "成績.SEI"));
+  return RaceFilePath(folder_, result_.Date, result_.Course, result_.RaceNo, "成績.SEI");
 }
 
 bool SeisekiConverter::AnalyseSeiseki(KaisaiRecord& meeting, int race) {

@@ -31,8 +31,7 @@ std::string clsSPAT4::RaceLabel(const KaisaiRecord& meeting, int race, std::stri
 }
 
 std::filesystem::path clsSPAT4::RacePagePath(const KaisaiRecord& meeting, int race, std::string_view suffix) const {
-  return DayFolder(folder_, meeting.Date) /
-         PathFromUtf8(RaceFileName(horseRace_.GetCourse(meeting.Course), race, suffix));
+  return RaceFilePath(folder_, meeting.Date, meeting.Course, race, suffix);
 }
 
 void clsSPAT4::PrepareConverter() {
