@@ -1,0 +1,85 @@
+// A download pass on the window thread against the simulated site: the
+// progress window shows the pages, stays live, and its cancel button stops
+// the pass between pages with every file whole and the request kept.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/MeetingDownload.h"
+#include "app/mMain.h"
+#include "automation/clsVelmora.h"
+#include "core/ScriptedUserInterface.h"
+#include "core/testsupport/TempDir.h"
+#include "tools/spat4sim/Spat4SimServer.h"
+#include "ui/QtUserInterface.h"
+#include "ui/frmProgress.h"
+#include "ui/testsupport/QtTestApp.h"
+
+namespace velmora {
+namespace {
+
+TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
+  test::QtApp();
+  test::TempDir home;
+  auto clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
+  spat4sim::Spat4SimOptions o;
+  o.seed = 9;
+  o.date = DateTime::FromDate(2024, 5, 20);
+  o.clock = clock;
+  o.keepAliveSeconds = 1;
+  spat4sim::Spat4SimServer sim(o);
+  ASSERT_TRUE(sim.Start());
+  SiteConfig site;
+  std::string error;
+  ASSERT_TRUE(site.SetSiteUrl(sim.BaseUrl(), error));
+  ASSERT_TRUE(site.SetCaFile(sim.CaPath().string(), error));
+
+  QtUserInterface ui;
+  Environment env{home.path(), *clock, ui};
+  mMain m(env, "");
+  m.Settings.ID = 12345678;
+  m.Settings.Birth = DateTime::FromDate(1970, 1, 1);
+  m.InitFolders();
+  {
+    clsSPAT4 session(env, site);
+    ASSERT_TRUE(DownloadMeetings(m, session));
+  }
+  // Race 1 first (race card, results, odds), then the odds of race 2, which
+  // the cancel interrupts.
+  m.KaisaiTable[0].DownloadRaceform[0] = m.KaisaiTable[0].DownloadSeiseki[0] = m.KaisaiTable[0].DownloadOdds[0] = 1;
+  m.KaisaiTable[0].DownloadOdds[1] = 1;
+  clsVelmora velmora(env, site, ProgramState{m.Settings, m.KaisaiTable, m.KaisaiCount});
+  velmora.SetTimelineOdds(1);
+
+  int labelsSeen = 0;
+  bool clicked = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    frmProgress* p = ui.ProgressWindow();
+    if (!p || !p->isVisible()) return;
+    ++labelsSeen;
+    // Once race 2's odds pages are coming, press キャンセル.
+    if (!clicked && p->FileName().contains(QStringLiteral("02R"))) {
+      clicked = true;
+      p->CancelButton()->click();
+    }
+  });
+  watcher.start(1);
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora.DownloadData(255, &summary));
+  watcher.stop();
+
+  EXPECT_TRUE(clicked);
+  EXPECT_GT(labelsSeen, 0);  // the window was live during the pass
+  EXPECT_TRUE(summary.cancelled);
+  const KaisaiRecord& k = m.KaisaiTable[0];
+  EXPECT_EQ(k.DownloadRaceform[0] + k.DownloadSeiseki[0] + k.DownloadOdds[0], 0);  // race 1 done
+  EXPECT_EQ(k.DownloadOdds[1], 1);                                                  // race 2 kept for the next pass
+  EXPECT_FALSE(k.OddsTime[0].IsEmpty());
+  EXPECT_TRUE(k.OddsTime[1].IsEmpty());  // no half-converted odds file
+  EXPECT_FALSE(ui.ProgressWindow() && ui.ProgressWindow()->isVisible());
+}
+
+}  // namespace
+}  // namespace velmora
