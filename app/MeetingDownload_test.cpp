@@ -4,7 +4,7 @@
 
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
-#include "tools/spat4sim/Spat4SimServer.h"
+#include "tools/spat4sim/SimTestSite.h"
 
 namespace velmora {
 namespace {
@@ -14,17 +14,9 @@ TEST(MeetingDownload, FillsTheTableSavesTheDayAndMovesLastDate) {
   auto clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 12, 0, 0}));
   ScriptedUserInterface ui;
   Environment env{dir.path(), *clock, ui};
-  spat4sim::Spat4SimOptions o;
-  o.seed = 3;
-  o.date = DateTime::FromDate(2024, 5, 20);
-  o.clock = clock;
-  o.keepAliveSeconds = 1;
-  spat4sim::Spat4SimServer sim(o);
-  ASSERT_TRUE(sim.Start());
-  SiteConfig site;
-  std::string error;
-  ASSERT_TRUE(site.SetSiteUrl(sim.BaseUrl(), error));
-  ASSERT_TRUE(site.SetCaFile(sim.CaPath().string(), error));
+  spat4sim::SimTestSite sim;
+  ASSERT_TRUE(sim.Start(3, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
+  const SiteConfig& site = sim.site;
 
   mMain m(env, "");
   m.Settings.ID = 12345678;
@@ -32,7 +24,7 @@ TEST(MeetingDownload, FillsTheTableSavesTheDayAndMovesLastDate) {
   m.InitFolders();
   clsSPAT4 session(env, site);
   ASSERT_TRUE(DownloadMeetings(m, session));
-  EXPECT_EQ(m.KaisaiCount, static_cast<int>(sim.Day().Meetings().size()));
+  EXPECT_EQ(m.KaisaiCount, static_cast<int>(sim.server->Day().Meetings().size()));
   EXPECT_EQ(m.Settings.LastDate, DateTime::FromDate(2024, 5, 20));
   EXPECT_TRUE(std::filesystem::exists(dir / "data/2024/05月20日/KaisaiInfo.KAI"));
   // The day loads back from the file without the site.

@@ -8,7 +8,7 @@
 #include "core/testsupport/TempDir.h"
 #include "spat4/clsSPAT4.h"
 #include "tools/spat4sim/SimRaceModel.h"
-#include "tools/spat4sim/Spat4SimServer.h"
+#include "tools/spat4sim/SimTestSite.h"
 
 namespace velmora {
 namespace {
@@ -21,23 +21,13 @@ struct DownloadFixture : ::testing::Test {
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
   ScriptedUserInterface ui;
   Environment env{dir.path(), *clock, ui};
-  std::unique_ptr<spat4sim::Spat4SimServer> sim;
-  SiteConfig site;
+  spat4sim::SimTestSite sim;
   std::unique_ptr<clsSPAT4> session;
 
   void Start(std::uint64_t seed) {
-    spat4sim::Spat4SimOptions o;
-    o.seed = seed;
-    o.date = DateTime::FromDate(2024, 5, 20);
-    o.clock = clock;
-    o.keepAliveSeconds = 1;
-    sim = std::make_unique<spat4sim::Spat4SimServer>(o);
-    std::string error;
-    ASSERT_TRUE(sim->Start(&error)) << error;
-    ASSERT_TRUE(site.SetSiteUrl(sim->BaseUrl(), error));
-    ASSERT_TRUE(site.SetCaFile(sim->CaPath().string(), error));
+    ASSERT_TRUE(sim.Start(seed, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
     std::filesystem::create_directories(dir / "data");
-    session = std::make_unique<clsSPAT4>(env, site);
+    session = std::make_unique<clsSPAT4>(env, sim.site);
     session->SetMemberID(12345678);
     session->SetMemberBirthday(DateTime::FromDate(1970, 1, 1));
     session->SetFolder(dir / "data");
@@ -82,7 +72,7 @@ TEST_F(DownloadFixture, EveryMeetingOfADayAsTheSiteShowedIt) {
     session->SetKaisaiID(i + 1);
     for (int race = 1; race <= meeting.RaceNo; ++race) {
       SCOPED_TRACE("meeting " + std::to_string(i) + " race " + std::to_string(race));
-      auto model = SimRaceModel::At(sim->Day(), i, race);
+      auto model = SimRaceModel::At(sim.server->Day(), i, race);
       ASSERT_TRUE(model);
       const int slot = KaisaiRecord::Slot(race);
       meeting.DownloadRaceform[slot] = meeting.DownloadOdds[slot] = meeting.DownloadSeiseki[slot] = 1;

@@ -8,12 +8,11 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
-#include "tools/spat4sim/Spat4SimServer.h"
+#include "tools/spat4sim/SimTestSite.h"
 
 namespace velmora {
 namespace {
 
-using spat4sim::Spat4SimOptions;
 using spat4sim::Spat4SimServer;
 
 struct SessionFixture : ::testing::Test {
@@ -21,25 +20,17 @@ struct SessionFixture : ::testing::Test {
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 13, 0, 0}));
   ScriptedUserInterface ui;
   Environment env{dir.path(), *clock, ui};
-  std::unique_ptr<Spat4SimServer> sim;
-  SiteConfig site;
+  spat4sim::SimTestSite sim;
+  Spat4SimServer* server = nullptr;
 
   void SetUp() override {
-    Spat4SimOptions o;
-    o.seed = 11;
-    o.date = DateTime::FromDate(2024, 5, 20);
-    o.clock = clock;
-    o.keepAliveSeconds = 1;
-    sim = std::make_unique<Spat4SimServer>(o);
-    std::string error;
-    ASSERT_TRUE(sim->Start(&error)) << error;
-    ASSERT_TRUE(site.SetSiteUrl(sim->BaseUrl(), error)) << error;
-    ASSERT_TRUE(site.SetCaFile(sim->CaPath().string(), error)) << error;
+    ASSERT_TRUE(sim.Start(11, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
+    server = sim.server.get();
     std::filesystem::create_directories(dir / "data");
   }
 
   std::unique_ptr<clsSPAT4> Session(std::int32_t id = 12345678) {
-    auto s = std::make_unique<clsSPAT4>(env, site);
+    auto s = std::make_unique<clsSPAT4>(env, sim.site);
     s->SetMemberID(id);
     s->SetMemberBirthday(DateTime::FromDate(1970, 1, 1));
     s->SetMemberPass(9876);
@@ -52,13 +43,13 @@ TEST_F(SessionFixture, LoginSendsTheExactFormAndReadsTheMeetings) {
   auto s = Session();
   ASSERT_TRUE(s->Login());
   s->Logout();
-  EXPECT_EQ(s->KaisaiNo(), static_cast<int>(sim->Day().Meetings().size()));
-  EXPECT_EQ(s->GetKaisai(0).Course, sim->Day().Meetings()[0].courseCode);
+  EXPECT_EQ(s->KaisaiNo(), static_cast<int>(server->Day().Meetings().size()));
+  EXPECT_EQ(s->GetKaisai(0).Course, server->Day().Meetings()[0].courseCode);
   EXPECT_EQ(ui.loginMax, 3);
   EXPECT_EQ(ui.loginSteps, 3);
   EXPECT_TRUE(std::filesystem::exists(dir / "spat4/spat4_kaisai.htm"));
 
-  auto requests = sim->Requests();
+  auto requests = server->Requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0].method, "GET");
   EXPECT_EQ(requests[0].Header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; Trident/4.0)");
@@ -66,7 +57,7 @@ TEST_F(SessionFixture, LoginSendsTheExactFormAndReadsTheMeetings) {
   EXPECT_EQ(requests[1].body,
             "HANDLERR=WP001S&LOGINR=TRUE&BEFOREHANDLERR=WP001&K_LOGIN_INFO=null&LOGIN_KIND=&NUM6FLG=&MEMBERNUMR="
             "12345678&MEMBERIDR=19700101&B1.x=41&B1.Y=24&B1=%83%8D%83O%83C%83%93");
-  EXPECT_EQ(requests[1].Header("Referer"), sim->BaseUrl());
+  EXPECT_EQ(requests[1].Header("Referer"), server->BaseUrl());
   EXPECT_EQ(requests[2].body, "HANDLERR=WP002S");
   EXPECT_FALSE(requests[2].Header("Cookie").empty());  // the login's cookie goes along
   std::set<int> ports;
@@ -87,7 +78,7 @@ TEST_F(SessionFixture, ShortSubscriberNumbersArePadded) {
 
 TEST_F(SessionFixture, ServiceStoppedKeepsTheOldMeetingPage) {
   dir.Write("spat4/spat4_kaisai.htm", "old page");
-  sim->SetServiceStopped(true);
+  server->SetServiceStopped(true);
   auto s = Session();
   EXPECT_FALSE(s->Login());
   EXPECT_EQ(s->LastLoginFailure(), LoginFailure::ServiceStopped);
@@ -98,14 +89,14 @@ TEST_F(SessionFixture, ServiceStoppedKeepsTheOldMeetingPage) {
 TEST_F(SessionFixture, UntrustedCertificateIsRefused) {
   SiteConfig untrusted;
   std::string error;
-  ASSERT_TRUE(untrusted.SetSiteUrl(sim->BaseUrl(), error));
+  ASSERT_TRUE(untrusted.SetSiteUrl(server->BaseUrl(), error));
   clsSPAT4 s(env, untrusted);
   s.SetMemberID(12345678);
   s.SetMemberBirthday(DateTime::FromDate(1970, 1, 1));
   EXPECT_FALSE(s.Login());
   EXPECT_EQ(s.LastLoginFailure(), LoginFailure::Unreachable);
   EXPECT_NE(s.LastNetworkFailure().find("certificate"), std::string::npos) << s.LastNetworkFailure();
-  EXPECT_EQ(sim->RequestCount(), 0);
+  EXPECT_EQ(server->RequestCount(), 0);
 }
 
 TEST_F(SessionFixture, ErrorPagesAndSavedFiles) {

@@ -11,7 +11,7 @@
 #include "automation/clsVelmora.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
-#include "tools/spat4sim/Spat4SimServer.h"
+#include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/frmProgress.h"
 #include "ui/testsupport/QtTestApp.h"
@@ -23,17 +23,9 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   test::QtApp();
   test::TempDir home;
   auto clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
-  spat4sim::Spat4SimOptions o;
-  o.seed = 9;
-  o.date = DateTime::FromDate(2024, 5, 20);
-  o.clock = clock;
-  o.keepAliveSeconds = 1;
-  spat4sim::Spat4SimServer sim(o);
-  ASSERT_TRUE(sim.Start());
-  SiteConfig site;
-  std::string error;
-  ASSERT_TRUE(site.SetSiteUrl(sim.BaseUrl(), error));
-  ASSERT_TRUE(site.SetCaFile(sim.CaPath().string(), error));
+  spat4sim::SimTestSite sim;
+  ASSERT_TRUE(sim.Start(9, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
+  const SiteConfig& site = sim.site;
 
   QtUserInterface ui;
   Environment env{home.path(), *clock, ui};

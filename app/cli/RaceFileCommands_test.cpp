@@ -10,7 +10,7 @@
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
 #include "tools/spat4sim/SimRaceModel.h"
-#include "tools/spat4sim/Spat4SimServer.h"
+#include "tools/spat4sim/SimTestSite.h"
 
 namespace velmora::cli {
 namespace {
@@ -20,27 +20,17 @@ struct RaceFileCommands : ::testing::Test {
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
   ScriptedUserInterface ui;
   Environment env{home.path(), *clock, ui};
-  std::unique_ptr<spat4sim::Spat4SimServer> sim;
+  spat4sim::SimTestSite sim;
   KaisaiRecord meeting;
 
   void SetUp() override {
-    spat4sim::Spat4SimOptions o;
-    o.seed = 5;
-    o.date = DateTime::FromDate(2024, 5, 20);
-    o.clock = clock;
-    o.keepAliveSeconds = 1;
-    sim = std::make_unique<spat4sim::Spat4SimServer>(o);
-    ASSERT_TRUE(sim->Start());
-    SiteConfig site;
-    std::string error;
-    ASSERT_TRUE(site.SetSiteUrl(sim->BaseUrl(), error));
-    ASSERT_TRUE(site.SetCaFile(sim->CaPath().string(), error));
+    ASSERT_TRUE(sim.Start(5, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
     mMain m(env, "");
     m.StartUp();
     m.Settings.ID = 12345678;
     m.Settings.Birth = DateTime::FromDate(1970, 1, 1);
     m.SaveSettings();
-    clsSPAT4 session(env, site);
+    clsSPAT4 session(env, sim.site);
     ASSERT_TRUE(DownloadMeetings(m, session));
     meeting = m.KaisaiTable[0];
     // Race 1's pages, kept after conversion, then the race files removed:
@@ -78,7 +68,7 @@ TEST_F(RaceFileCommands, ConvertWritesWhatThePagesHoldAndShowPrintsIt) {
   EXPECT_NE(out.find("3 race files written, 0 failed"), std::string::npos) << out;
 
   ASSERT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "1"}, out), 0) << out;
-  auto model = spat4sim::SimRaceModel::At(sim->Day(), 0, 1);
+  auto model = spat4sim::SimRaceModel::At(sim.server->Day(), 0, 1);
   ASSERT_TRUE(model);
   const spat4sim::SimResult result = model->Result();
   ASSERT_FALSE(result.rows.empty());
