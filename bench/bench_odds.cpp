@@ -207,13 +207,14 @@ struct Race {
   }
 };
 
-// Reading and decoding every page once: what any conversion must do.
+// Reading and decoding every page once, into the code points the page
+// parsers read: what any conversion must do.
 std::size_t ReadAndDecode(const Race& race) {
   std::size_t chars = 0;
   std::string bytes;
   for (const fs::path& p : race.pages) {
     ReadFileBytes(p, bytes);
-    chars += text::DecodeCp932(bytes).size();
+    chars += text::DecodeCp932ToU32(bytes).size();
   }
   return chars;
 }

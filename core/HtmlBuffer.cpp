@@ -69,16 +69,43 @@ std::vector<std::uint8_t> Shifts(std::u32string_view needle) {
   return skip;
 }
 
+// Characters as the search compares them: as they are, or folded the
+// tolerant way (ASCII inline, the rest through the full fold).
+struct AsIs {
+  char32_t operator()(char32_t c) const { return c; }
+};
+struct Folded {
+  char32_t operator()(char32_t c) const {
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 0x20 : c;
+    return text::FoldTolerant(c);
+  }
+};
+
+// The needle is given as the search compares it (folded when tolerant); the
+// page's characters are folded as they are looked at, so a tolerant search
+// costs no folded copy of the page.
+template <typename Fold>
 std::size_t Horspool(std::u32string_view hay, std::u32string_view needle, std::size_t from,
-                     const std::vector<std::uint8_t>& skip) {
+                     const std::vector<std::uint8_t>& skip, Fold fold) {
   const std::size_t m = needle.size();
-  if (skip.size() != 129) return hay.find(needle, from);
   if (hay.size() < m) return kNone;
   const char32_t last = needle[m - 1];
+  if (skip.size() != 129) {  // a long needle: plain comparison at every position
+    for (std::size_t i = from; i + m <= hay.size(); ++i) {
+      std::size_t j = 0;
+      while (j < m && fold(hay[i + j]) == needle[j]) ++j;
+      if (j == m) return i;
+    }
+    return kNone;
+  }
   const std::size_t otherShift = skip[128];
   for (std::size_t i = from; i + m <= hay.size();) {
-    const char32_t c = hay[i + m - 1];
-    if (c == last && hay.compare(i, m - 1, needle.data(), m - 1) == 0) return i;
+    const char32_t c = fold(hay[i + m - 1]);
+    if (c == last) {
+      std::size_t j = 0;
+      while (j + 1 < m && fold(hay[i + j]) == needle[j]) ++j;
+      if (j + 1 == m) return i;
+    }
     i += c < 128 ? skip[c] : otherShift;
   }
   return kNone;
@@ -107,12 +134,9 @@ std::size_t HtmlBuffer::FindAbsolute(std::string_view key, bool tolerant) const 
     if (needle.empty()) return kNone;
     skip = Shifts(needle);
   }
-  std::u32string_view hay = page_->text;
-  if (tolerant) {
-    std::call_once(page_->foldOnce, [this] { page_->folded = text::FoldTolerant(page_->text); });
-    hay = page_->folded;
-  }
-  std::size_t at = Horspool(hay, needle, cursor_, skip);
+  const std::u32string_view hay = page_->text;
+  const std::size_t at =
+      tolerant ? Horspool(hay, needle, cursor_, skip, Folded{}) : Horspool(hay, needle, cursor_, skip, AsIs{});
   if (entry == cache_.end()) {
     if (cache_.size() < kCacheEntries) {
       entry = cache_.emplace(cache_.end());
@@ -138,9 +162,55 @@ std::vector<std::size_t> HtmlBuffer::Positions(std::span<const std::string_view>
   return positions;
 }
 
-int HtmlBuffer::FirstOf(std::span<const std::string_view> markers) const {
-  std::vector<std::size_t> positions = Positions(markers);
-  return FirstFound(positions);
+namespace {
+
+// Whether the marker (UTF-8) stands at text[i].
+bool MarkerAt(std::u32string_view text, std::size_t i, std::string_view marker) {
+  std::size_t b = 0;
+  while (b < marker.size()) {
+    if (i == text.size()) return false;
+    const auto byte = static_cast<unsigned char>(marker[b]);
+    char32_t c = byte;
+    if (byte < 0x80) {
+      ++b;
+    } else {
+      c = text::NextCodePoint(marker, b);
+    }
+    if (text[i++] != c) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int HtmlBuffer::FirstOf(std::span<const std::string_view> markers, std::size_t& position) const {
+  position = 0;
+  // Every marker usually begins with '<': the walk then only stops there.
+  constexpr char32_t kNoLead = 0x110000;
+  char32_t lead = kNoLead;
+  bool sameLead = true;
+  for (std::string_view m : markers) {
+    if (m.empty()) continue;
+    std::size_t b = 0;
+    const char32_t c = text::NextCodePoint(m, b);
+    if (lead == kNoLead) {
+      lead = c;
+    } else if (c != lead) {
+      sameLead = false;
+    }
+  }
+  if (lead == kNoLead) return -1;  // no marker to look for
+  const std::u32string_view text = page_->text;
+  for (std::size_t i = cursor_; i < text.size(); ++i) {
+    if (sameLead && text[i] != lead) continue;
+    for (std::size_t k = 0; k < markers.size(); ++k) {
+      if (!markers[k].empty() && MarkerAt(text, i, markers[k])) {
+        position = i - cursor_ + 1;
+        return static_cast<int>(k);
+      }
+    }
+  }
+  return -1;
 }
 
 int FirstFound(std::span<const std::size_t> positions) {

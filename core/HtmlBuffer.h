@@ -9,9 +9,9 @@
 //
 // The text is kept as code points, so positions are the 1-based code-point
 // positions the parsers count in; every position below is counted in the
-// remaining text (the text after the cursor), 0 meaning "not found". The
-// tolerant-folded copy of the page (letter case, full/half width and
-// hiragana/katakana folded) is computed once, on the first tolerant search.
+// remaining text (the text after the cursor), 0 meaning "not found". A
+// tolerant search (letter case, full/half width and hiragana/katakana
+// folded) folds the page's characters as it looks at them.
 //
 // Searches remember where each needle was last found, so asking again for a
 // marker that lies far ahead (or is absent) costs nothing until the cursor
@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,16 +71,21 @@ class HtmlBuffer {
   std::vector<std::size_t> Positions(std::span<const std::string_view> markers) const;
   // The index of the marker that comes first in the remaining text; on equal
   // positions the earlier marker of the list wins; -1 when none is found.
-  int FirstOf(std::span<const std::string_view> markers) const;
+  // One pass up to the first match: as cheap when the markers lie far apart
+  // as when they are dense.
+  int FirstOf(std::span<const std::string_view> markers) const {
+    std::size_t position = 0;
+    return FirstOf(markers, position);
+  }
   int FirstOf(std::initializer_list<std::string_view> markers) const {
     return FirstOf(std::span<const std::string_view>(markers.begin(), markers.size()));
   }
+  // The same, with the winner's 1-based position (0 when none is found).
+  int FirstOf(std::span<const std::string_view> markers, std::size_t& position) const;
 
  private:
   struct Page {
     std::u32string text;
-    mutable std::once_flag foldOnce;
-    mutable std::u32string folded;  // filled on the first tolerant search
   };
   struct CachedFind {
     std::string key;        // the needle as the caller gave it (UTF-8)

@@ -75,9 +75,10 @@ TEST(HtmlBufferTest, ToUpperStartsANewPageAtTheCursor) {
   EXPECT_EQ(buf.FindExact("<TH"), 1u);
 }
 
-// The remembered searches must give what a fresh search of the remaining
-// text gives, however the cursor moves and however many needles are in use.
-TEST(HtmlBufferTest, RememberedSearchesAgreeWithFreshSearches) {
+// The remembered searches and the one-walk marker choice must give what
+// fresh searches of the remaining text give, however the cursor moves and
+// however many needles are in use.
+TEST(HtmlBufferTest, RememberedSearchesAndMarkerChoiceAgreeWithFreshSearches) {
   std::mt19937 rng(20100313);
   std::string page;
   const std::vector<std::string> pieces{"<TR>", "</TR>", "<TD>", "</TD>", "x", "馬", "ｱ", "ア", "a", "A", " "};
@@ -97,6 +98,17 @@ TEST(HtmlBufferTest, RememberedSearchesAgreeWithFreshSearches) {
       ASSERT_EQ(buf.FindExact(n), text::FindExact(rest, n)) << n << " at " << buf.Offset();
       ASSERT_EQ(buf.FindTolerant(n), text::FindTolerant(rest, n)) << n << " at " << buf.Offset();
     }
+    // The one-walk marker choice against each marker searched afresh.
+    std::vector<std::string_view> set;
+    std::vector<std::size_t> fresh;
+    for (int k = 0, count = 1 + static_cast<int>(rng() % 4); k < count; ++k) {
+      set.emplace_back(k == 3 ? std::string_view() : std::string_view(needles[rng() % needles.size()]));
+      fresh.push_back(text::FindExact(rest, set.back()));
+    }
+    std::size_t position = 0;
+    const int winner = buf.FirstOf(set, position);
+    ASSERT_EQ(winner, FirstFound(fresh)) << " at " << buf.Offset();
+    ASSERT_EQ(position, winner < 0 ? 0 : fresh[static_cast<std::size_t>(winner)]);
     buf.Drop(rng() % 40);
   }
 }

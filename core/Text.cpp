@@ -90,6 +90,32 @@ std::string DecodeCp932(std::string_view bytes) {
   return out;
 }
 
+std::u32string DecodeCp932ToU32(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  UConverter* conv = Cp932();
+  UErrorCode err = U_ZERO_ERROR;
+  // One byte never gives more than one UTF-16 unit.
+  std::u16string buf(bytes.size() + 1, u'\0');
+  const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(buf.data()), static_cast<int32_t>(buf.size()),
+                                  bytes.data(), static_cast<int32_t>(bytes.size()), &err);
+  if (U_FAILURE(err)) return {};
+  std::u32string out(static_cast<std::size_t>(n), U'\0');
+  std::size_t o = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    const char16_t u = buf[i];
+    if (u < 0xD800 || u > 0xDFFF) {
+      out[o++] = u;
+    } else if (u <= 0xDBFF && i + 1 < static_cast<std::size_t>(n) && buf[i + 1] >= 0xDC00 && buf[i + 1] <= 0xDFFF) {
+      out[o++] = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(buf[i + 1]) - 0xDC00);
+      ++i;
+    } else {
+      out[o++] = U'\uFFFD';  // a lone surrogate, as the UTF-8 form writes it
+    }
+  }
+  out.resize(o);
+  return out;
+}
+
 std::string EncodeCp932(std::string_view utf8) {
   if (utf8.empty()) return {};
   std::u32string cps = ToU32(utf8);
@@ -119,6 +145,43 @@ std::size_t Cp932Width(std::string_view utf8) {
   return w;
 }
 
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  char32_t c;
+  std::size_t len;
+  if ((b & 0xE0) == 0xC0) {
+    c = b & 0x1F;
+    len = 2;
+  } else if ((b & 0xF0) == 0xE0) {
+    c = b & 0x0F;
+    len = 3;
+  } else if ((b & 0xF8) == 0xF0) {
+    c = b & 0x07;
+    len = 4;
+  } else {
+    ++i;
+    return U'\uFFFD';
+  }
+  if (i + len > s.size()) {  // cut short: the rest of the text is that one character
+    i = s.size();
+    return U'\uFFFD';
+  }
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto cb = static_cast<unsigned char>(s[i + k]);
+    if ((cb & 0xC0) != 0x80) {
+      ++i;
+      return U'\uFFFD';
+    }
+    c = (c << 6) | (cb & 0x3F);
+  }
+  i += len;
+  return c;
+}
+
 std::u32string ToU32(std::string_view s) {
   // Never more code points than bytes; runs of ASCII (most of a page's
   // markup) are copied straight across.
@@ -126,73 +189,41 @@ std::u32string ToU32(std::string_view s) {
   char32_t* o = out.data();
   std::size_t i = 0;
   while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
+    const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
       *o++ = b;
       ++i;
-      continue;
-    }
-    char32_t c;
-    std::size_t len;
-    if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      len = 4;
     } else {
-      *o++ = U'\uFFFD';
-      ++i;
-      continue;
+      *o++ = NextCodePoint(s, i);
     }
-    if (i + len > s.size()) {
-      *o++ = U'\uFFFD';
-      break;
-    }
-    bool ok = true;
-    for (std::size_t k = 1; k < len; ++k) {
-      auto cb = static_cast<unsigned char>(s[i + k]);
-      if ((cb & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (cb & 0x3F);
-    }
-    if (!ok) {
-      *o++ = U'\uFFFD';
-      ++i;
-      continue;
-    }
-    *o++ = c;
-    i += len;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
-std::string FromU32(std::u32string_view cps) {
-  std::string out;
-  out.reserve(cps.size());
+void AppendUtf8(std::string& out, std::u32string_view cps) {
   for (char32_t c : cps) {
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      const char b[] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      out.append(b, 2);
     } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      const char b[] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                        static_cast<char>(0x80 | (c & 0x3F))};
+      out.append(b, 3);
     } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      const char b[] = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                        static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+      out.append(b, 4);
     }
   }
+}
+
+std::string FromU32(std::u32string_view cps) {
+  std::string out;
+  out.reserve(cps.size());
+  AppendUtf8(out, cps);
   return out;
 }
 

@@ -15,6 +15,9 @@ namespace velmora::text {
 
 // Code page 932 bytes -> UTF-8. Invalid byte sequences become U+FFFD.
 std::string DecodeCp932(std::string_view bytes);
+// The same, as code points (what the page cursor holds), without the UTF-8
+// step in between.
+std::u32string DecodeCp932ToU32(std::string_view bytes);
 
 // UTF-8 -> code page 932 bytes. A few look-alike characters are mapped to the
 // code page's own (U+301C -> U+FF5E, U+2212 -> U+FF0D, ...); characters the
@@ -28,6 +31,10 @@ std::size_t Cp932Width(std::string_view utf8);
 // UTF-8 <-> code points.
 std::u32string ToU32(std::string_view utf8);
 std::string FromU32(std::u32string_view cps);
+void AppendUtf8(std::string& out, std::u32string_view cps);
+// The code point of the UTF-8 sequence at byte i, moving i past it; a broken
+// sequence reads as U+FFFD as ToU32 reads it.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& i);
 std::size_t CodePointCount(std::string_view utf8);
 // Byte offset in utf8 of code point index cp (0-based); utf8.size() past the end.
 std::size_t ByteOffsetOfCodePoint(std::string_view utf8, std::size_t cp);

@@ -36,6 +36,7 @@ TEST(Cp932, RoundTripsTheCodePageTraps) {
     std::string bytes = EncodeCp932(c.utf8);
     EXPECT_EQ(Hex(bytes), c.hex) << c.utf8;
     EXPECT_EQ(DecodeCp932(bytes), c.utf8) << c.hex;
+    EXPECT_EQ(DecodeCp932ToU32(bytes), ToU32(c.utf8)) << c.hex;
   }
 }
 
@@ -47,6 +48,8 @@ TEST(Cp932, LookAlikesAndUnmappable) {
   EXPECT_EQ(DecodeCp932(""), "");
   // A lead byte without its trail byte does not crash and does not vanish silently.
   EXPECT_FALSE(DecodeCp932("\x82").empty());
+  EXPECT_EQ(DecodeCp932ToU32("\x82"), ToU32(DecodeCp932("\x82")));
+  EXPECT_EQ(DecodeCp932ToU32(""), U"");
 }
 
 TEST(Cp932, ByteWidth) {
@@ -56,6 +59,28 @@ TEST(Cp932, ByteWidth) {
   EXPECT_EQ(Cp932Width("Ａ１"), 4u);
   EXPECT_EQ(Cp932Width(""), 0u);
   EXPECT_EQ(Cp932Width("〜"), 2u);
+}
+
+TEST(Utf8, BrokenSequencesReadAsReplacementCharacters) {
+  const struct {
+    std::string_view utf8;
+    std::u32string_view cps;
+  } cases[] = {
+      {"\xE3\x81\x82", U"あ"},
+      {"a\xC3", U"a\uFFFD"},                     // cut short: the rest is one character
+      {"\xE3\x81x", U"\uFFFD\uFFFDx"},          // a bad continuation byte is read again
+      {"\xFF<", U"\uFFFD<"},
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToU32(c.utf8), c.cps);
+    std::u32string stepped;
+    for (std::size_t i = 0; i < c.utf8.size();) stepped.push_back(NextCodePoint(c.utf8, i));
+    EXPECT_EQ(stepped, c.cps);
+  }
+  std::string out = "x";
+  AppendUtf8(out, U"あ\U0001F600");
+  EXPECT_EQ(out, "xあ\xF0\x9F\x98\x80");
 }
 
 TEST(Width, NarrowAndWide) {

@@ -75,13 +75,73 @@ std::string ReplaceNbsp(std::string s) {
 
 // The text from the cursor through the first character of `until`; the
 // cursor moves past `until`.
+// The text of src without markup: a whole tag goes, the end of a tag that
+// began earlier goes, and a tag that is never closed ends the text. Each
+// piece that stays is handed to keep, in order.
+template <typename View, typename Keep>
+void StripTags(View src, Keep&& keep) {
+  constexpr std::size_t npos = View::npos;
+  std::size_t i = 0;
+  std::size_t lt = src.find('<');
+  std::size_t gt = src.find('>');
+  while (i < src.size()) {
+    if (lt != npos && lt < i) lt = src.find('<', i);
+    if (gt != npos && gt < i) gt = src.find('>', i);
+    if (lt == npos && gt == npos) {
+      keep(src.substr(i));
+      break;
+    }
+    if (lt != npos && gt != npos && lt < gt) {  // a whole tag
+      keep(src.substr(i, lt - i));
+      i = gt + 1;
+    } else if (gt != npos) {  // the end of a tag that began earlier
+      i = gt + 1;
+    } else {  // a tag that is never closed
+      keep(src.substr(i, lt - i));
+      break;
+    }
+  }
+}
+
+// "&nbsp;" as a space, then the spaces at both ends trimmed, in place.
+std::string FinishText(std::string out) {
+  out = ReplaceNbsp(std::move(out));
+  const std::string_view trimmed = text::Trim(out);
+  if (trimmed.size() != out.size()) {
+    const auto from = static_cast<std::size_t>(trimmed.data() - out.data());
+    const std::size_t n = trimmed.size();
+    out.erase(from + n);
+    out.erase(0, from);
+  }
+  return out;
+}
+
 std::string TakeThrough(HtmlBuffer& buf, std::string_view until, bool keepTags) {
-  std::size_t b = buf.FindExact(until);
-  std::string result = buf.Left(b);
-  if (!keepTags) result = clsCommon::RemoveTag(result);
-  std::size_t len = text::CodePointCount(until);
+  const std::size_t b = buf.FindExact(until);
+  // The cell runs up to and with the first character of `until`.
+  const std::u32string_view cell = buf.View().substr(0, b);
+  std::string result;
+  if (keepTags) {
+    text::AppendUtf8(result, cell);
+  } else {
+    StripTags(cell, [&](std::u32string_view piece) { text::AppendUtf8(result, piece); });
+    result = FinishText(std::move(result));
+  }
+  const std::size_t len = text::CodePointCount(until);
   if (b + len > 0) buf.Drop(b + len - 1);
   return result;
+}
+
+// The text from position a (0: none) through `until`.
+std::string TextFrom(HtmlBuffer& buf, std::size_t a, std::string_view until, bool keepTags) {
+  if (a == 0) return {};
+  buf.Drop(a - 1);
+  return TakeThrough(buf, until, keepTags);
+}
+
+// Drops the text through the separator found at position a (0: nothing).
+void DropThrough(HtmlBuffer& buf, std::size_t a, std::string_view separator) {
+  if (a > 0) buf.Drop(a + text::CodePointCount(separator) - 1);
 }
 
 // Runs a cursor operation on a plain string through a buffer.
@@ -216,29 +276,9 @@ std::string clsCommon::RemoveTAB(std::string_view szSrc) {
 // --- Saved pages --------------------------------------------------------------
 
 std::string clsCommon::RemoveTag(std::string_view szSrc) {
-  constexpr std::size_t npos = std::string_view::npos;
   std::string out;
-  std::size_t i = 0;
-  std::size_t lt = szSrc.find('<');
-  std::size_t gt = szSrc.find('>');
-  while (i < szSrc.size()) {
-    if (lt != npos && lt < i) lt = szSrc.find('<', i);
-    if (gt != npos && gt < i) gt = szSrc.find('>', i);
-    if (lt == npos && gt == npos) {
-      out.append(szSrc.substr(i));
-      break;
-    }
-    if (lt != npos && gt != npos && lt < gt) {  // a whole tag
-      out.append(szSrc.substr(i, lt - i));
-      i = gt + 1;
-    } else if (gt != npos) {  // the end of a tag that began earlier
-      i = gt + 1;
-    } else {  // a tag that is never closed
-      out.append(szSrc.substr(i, lt - i));
-      break;
-    }
-  }
-  return std::string(text::Trim(ReplaceNbsp(std::move(out))));
+  StripTags(szSrc, [&](std::string_view piece) { out.append(piece); });
+  return FinishText(std::move(out));
 }
 
 std::size_t clsCommon::InstrHtml(const HtmlBuffer& text, std::string& needle) {
@@ -267,14 +307,13 @@ std::size_t clsCommon::InstrHtml(std::string_view text, std::string& needle) {
 
 std::string clsCommon::GetHtmlText(HtmlBuffer& szSrc, std::string& Separator1, std::string_view Separator2,
                                    bool FuzyMode, bool Tag) {
-  std::size_t a = FuzyMode ? szSrc.FindExact(Separator1) : InstrHtml(szSrc, Separator1);
-  if (a == 0) return {};
-  szSrc.Drop(a - 1);
-  return TakeThrough(szSrc, Separator2, Tag);
+  return TextFrom(szSrc, FuzyMode ? szSrc.FindExact(Separator1) : InstrHtml(szSrc, Separator1), Separator2, Tag);
 }
 
 std::string clsCommon::GetHtmlText(HtmlBuffer& szSrc, std::string_view Separator1, std::string_view Separator2,
                                    bool FuzyMode, bool Tag) {
+  // An exact search leaves the separator as it is: no copy to hand back.
+  if (FuzyMode) return TextFrom(szSrc, szSrc.FindExact(Separator1), Separator2, Tag);
   std::string separator(Separator1);
   return GetHtmlText(szSrc, separator, Separator2, FuzyMode, Tag);
 }
@@ -291,11 +330,13 @@ std::string clsCommon::GetHtmlText(std::string& szSrc, std::string_view Separato
 }
 
 void clsCommon::CutHtmlText(HtmlBuffer& szSrc, std::string& Separator, bool FuzyMode) {
-  std::size_t a = FuzyMode ? InstrHtml(szSrc, Separator) : szSrc.FindExact(Separator);
-  if (a > 0) szSrc.Drop(a + text::CodePointCount(Separator) - 1);
+  // The tolerant search may hand back another spelling of the separator.
+  const std::size_t a = FuzyMode ? InstrHtml(szSrc, Separator) : szSrc.FindExact(Separator);
+  DropThrough(szSrc, a, Separator);
 }
 
 void clsCommon::CutHtmlText(HtmlBuffer& szSrc, std::string_view Separator, bool FuzyMode) {
+  if (!FuzyMode) return DropThrough(szSrc, szSrc.FindExact(Separator), Separator);
   std::string separator(Separator);
   CutHtmlText(szSrc, separator, FuzyMode);
 }

@@ -35,18 +35,23 @@ constexpr std::string_view kSpacer = "<TH COLSPAN=\"2\">";
 
 // --- Cells ---------------------------------------------------------------------------
 
-std::string CellText(HtmlBuffer& page, std::string_view marker, std::string_view end) {
-  std::string cell = clsCommon::GetHtmlText(page, marker, end, true, false);
+// A cell's text on one line: line feeds go, and tabs with the spaces
+// around them.
+std::string OneLine(std::string cell) {
   // Most cells hold neither: the two passes would give the cell as it is.
-  if (cell.find_first_of("\n\t") == std::string::npos) return cell;
+  if (std::none_of(cell.begin(), cell.end(), [](char c) { return c == '\n' || c == '\t'; })) return cell;
   return clsCommon::RemoveTAB(clsCommon::RemoveLF(cell));
 }
 
-std::string Cell(HtmlBuffer& page, std::string_view marker) { return CellText(page, marker, "</TD>"); }
-
-std::int32_t HeaderNumber(HtmlBuffer& page, std::string_view marker) {
-  return clsCommon::GetLong(CellText(page, marker, "</TH>"));
+// The text from the marker found at `at` (where an exact search for it
+// stops) through `end`, without markup.
+std::string CellText(HtmlBuffer& page, std::size_t at, std::string_view end) {
+  return OneLine(clsCommon::GetHtmlLine(page, static_cast<std::int64_t>(at), end));
 }
+
+std::string Cell(HtmlBuffer& page, std::size_t at) { return CellText(page, at, "</TD>"); }
+
+std::int32_t HeaderNumber(HtmlBuffer& page, std::size_t at) { return clsCommon::GetLong(CellText(page, at, "</TH>")); }
 
 void CutThrough(HtmlBuffer& page, std::string_view marker) { clsCommon::CutHtmlText(page, marker, true); }
 
@@ -67,11 +72,10 @@ std::int32_t Tenths(double v) { return RoundHalfEven32(v * 10.0); }
 // The page upper-cased one character for one character (ß stays ß), as the
 // markers are compared. Pages are ASCII markup and Japanese text, which
 // has no letter case.
-HtmlBuffer UpperCasePage(std::string_view page) {
-  std::u32string cps = text::ToU32(page);
+HtmlBuffer UpperCasePage(std::u32string cps) {
   for (char32_t& c : cps) {
     if (c < 0x80) {
-      if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
+      c -= c - U'a' < 26u ? U'a' - U'A' : 0;  // no branch on the letters
     } else if (c < 0x3000 || (c > 0x9FFF && (c < 0xFF61 || c > 0xFF9F))) {
       c = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
     }
@@ -98,44 +102,33 @@ std::string EncodeMostlyAscii(std::string_view utf8) {
 }
 
 // The saved page's whole text, decoded from code page 932.
-std::string LoadPage(const std::filesystem::path& file) {
+std::u32string LoadPage(const std::filesystem::path& file) {
   std::string bytes;
   if (!ReadFileBytes(file, bytes)) return {};
-  return text::DecodeCp932(bytes);
+  return text::DecodeCp932ToU32(bytes);
 }
 
 // --- The marker loop ---------------------------------------------------------------
 
 // At every step the marker found first (the earlier of the set on a tie)
-// is handled; the handler always consumes it, so the page shrinks. The
-// loop goes on while the marker `condition` was found in the step.
+// is handled, given its position; the handler always consumes it, so the
+// page shrinks. The loop goes on while the marker `condition` was found in
+// the step.
 //
-// A marker's position stays right while the cursor has not passed it (the
-// page never changes), so only the markers the step consumed are looked
-// for again.
+// Each step walks the page only up to the winner; whether the condition
+// marker lies further ahead is a remembered search, so a page costs one
+// walk whatever the size of the set.
 template <typename Handle>
 void ScanMarkers(HtmlBuffer& page, std::span<const std::string_view> markers, std::size_t condition, UserInterface& ui,
                  Handle&& handle) {
-  constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
-  std::array<std::size_t, 8> at{};  // absolute position of the next match, kAbsent when none is left
-  std::array<std::size_t, 8> pos{};
-  const std::size_t count = std::min(markers.size(), at.size());
-  for (std::size_t i = 0; i < count; ++i) at[i] = 0;
-  bool first = true;
+  bool found = false;
   do {
-    const std::size_t cursor = page.Offset();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (first || (at[i] != kAbsent && at[i] < cursor)) {
-        const std::size_t p = page.FindExact(markers[i]);
-        at[i] = p == 0 ? kAbsent : cursor + p - 1;
-      }
-      pos[i] = at[i] == kAbsent ? 0 : at[i] - cursor + 1;
-    }
-    first = false;
-    const int winner = FirstFound(std::span<const std::size_t>(pos.data(), count));
-    if (winner >= 0) handle(static_cast<std::size_t>(winner));
+    std::size_t position = 0;
+    const int winner = page.FirstOf(markers, position);
+    found = winner >= 0 && (static_cast<std::size_t>(winner) == condition || page.Contains(markers[condition]));
+    if (winner >= 0) handle(static_cast<std::size_t>(winner), position);
     ui.ProcessEvents();
-  } while (pos[condition] > 0);
+  } while (found);
 }
 
 // The layout shared by the pair and triple pages: rows start with P0,
@@ -162,12 +155,12 @@ void ScanPairPage(HtmlBuffer& page, const PairLayout& layout, UserInterface& ui,
   std::size_t column = 0;
   std::int32_t y = 0;
   if (layout.setsTou) tou = 0;
-  ScanMarkers(page, layout.markers, cellMarker, ui, [&](std::size_t k) {
+  ScanMarkers(page, layout.markers, cellMarker, ui, [&](std::size_t k, std::size_t at) {
     if (k == 0) {
       CutThrough(page, layout.markers[0]);
       column = 0;
     } else if (k == 1) {
-      const std::int32_t header = HeaderNumber(page, layout.markers[1]);
+      const std::int32_t header = HeaderNumber(page, at);
       if (column >= layout.columns) {
         if (!layout.wrapColumns) {
           ++column;
@@ -177,10 +170,10 @@ void ScanPairPage(HtmlBuffer& page, const PairLayout& layout, UserInterface& ui,
       }
       table[column++] = header;
     } else if (k < cellMarker) {
-      y = Horse(HeaderNumber(page, layout.markers[k]));
+      y = Horse(HeaderNumber(page, at));
       if (layout.setsTou) tou = std::max(tou, y);
     } else if (k == cellMarker) {
-      const std::string cell = Cell(page, layout.markers[k]);
+      const std::string cell = Cell(page, at);
       // A cell before any header of its column has no first horse: skipped.
       if (column < layout.columns && y > 0 && table[column] != 0) {
         const std::int32_t x = table[column];
@@ -189,7 +182,7 @@ void ScanPairPage(HtmlBuffer& page, const PairLayout& layout, UserInterface& ui,
       }
       ++column;
     } else {
-      clsCommon::GetHtmlText(page, kSpacer, "</TH>", true, false);
+      clsCommon::GetHtmlLine(page, static_cast<std::int64_t>(at), "</TH>");
       ++column;
     }
   });
@@ -308,15 +301,15 @@ bool OddsConverter::AnalyseTansho(HtmlBuffer& page) {
   TanFukuWakuOdds& t = odds_.TanFukuWaku;
   std::int32_t n = 0;
   std::int32_t h = 0;
-  ScanMarkers(page, kMarkers, 2, env_.ui, [&](std::size_t k) {
+  ScanMarkers(page, kMarkers, 2, env_.ui, [&](std::size_t k, std::size_t at) {
     if (k == 0) {
       CutThrough(page, kMarkers[0]);
     } else if (k == 1) {
-      h = Horse(clsCommon::GetLong(Cell(page, kMarkers[1])));
+      h = Horse(clsCommon::GetLong(Cell(page, at)));
       n = std::max(n, h);
     } else {
-      const std::string win = Cell(page, kOddsCell);
-      const std::string place = Cell(page, kOddsCell);
+      const std::string win = Cell(page, at);
+      const std::string place = OneLine(clsCommon::GetHtmlText(page, kOddsCell, "</TD>", true, false));
       if (h <= 0) return;
       const std::int32_t v = Held(GetOddsValue(win));
       t.Tansho[Ix(h)] = v;
@@ -341,17 +334,17 @@ bool OddsConverter::AnalyseWaku(HtmlBuffer& page) {
   bool fuku = true;
   std::int32_t r = 0;
   std::int64_t column = 0;
-  ScanMarkers(page, kMarkers, 3, env_.ui, [&](std::size_t k) {
+  ScanMarkers(page, kMarkers, 3, env_.ui, [&](std::size_t k, std::size_t at) {
     if (k == 0) {
-      fuku = CellText(page, kMarkers[0], "</TH>").find("複式オッズ") != std::string::npos;
+      fuku = CellText(page, at, "</TH>").find("複式オッズ") != std::string::npos;
       column = 0;
     } else if (k == 1) {
       CutThrough(page, kRowStart);
       column = 0;
     } else if (k == 2) {
-      r = HeaderNumber(page, kMarkers[2]);
+      r = HeaderNumber(page, at);
     } else {
-      const std::string cell = Cell(page, kOddsCell);
+      const std::string cell = Cell(page, at);
       const std::int64_t c = ++column;
       if (c > kBrackets || r < 1 || r > kBrackets) return;
       const std::int32_t v = Held(GetOddsValue(cell));
@@ -458,7 +451,7 @@ OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_v
   PageResult result;
   tou_ = 0;
   try {
-    HtmlBuffer buffer = UpperCasePage(page);
+    HtmlBuffer buffer = UpperCasePage(text::ToU32(page));
     result.ok = Parse(kind, buffer, firstHorse);
     result.tou = tou_;
   } catch (const std::exception& e) {
