@@ -1,9 +1,14 @@
 #include "core/HtmlBuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "core/Text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmora {
 namespace {
@@ -69,11 +74,47 @@ std::vector<std::uint8_t> Shifts(std::u32string_view needle) {
   return skip;
 }
 
-// Characters as the search compares them: as they are, or folded the
-// tolerant way (ASCII inline, the rest through the full fold).
-struct AsIs {
-  char32_t operator()(char32_t c) const { return c; }
-};
+// Index of the first c in text at or after i; text.size() when none.
+std::size_t NextOf(std::u32string_view text, std::size_t i, char32_t c) {
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  // Eight characters at a time: two 4-lane compares, one mask.
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(c));
+  while (i + 8 <= n) {
+    const auto* p = reinterpret_cast<const __m128i*>(text.data() + i);
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(p), wanted)) |
+                     (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(p + 1), wanted)) << 16);
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 4;
+    i += 8;
+  }
+#endif
+  while (i < n && text[i] != c) ++i;
+  return i;
+}
+
+// Whether needle (from its second character on) follows text[i].
+bool RestAt(std::u32string_view text, std::size_t i, std::u32string_view needle) {
+  for (std::size_t j = 1; j < needle.size(); ++j)
+    if (text[i + j] != needle[j]) return false;
+  return true;
+}
+
+// An exact search: from one occurrence of the needle's first character to
+// the next, comparing the rest there. Page markers begin with '<', which the
+// page holds every few characters, so the jumps are cheap.
+std::size_t LeadSearch(std::u32string_view hay, std::u32string_view needle, std::size_t from) {
+  const std::size_t m = needle.size();
+  const std::size_t n = hay.size();
+  for (std::size_t i = from; i + m <= n; ++i) {
+    i = NextOf(hay, i, needle[0]);
+    if (i + m > n) break;
+    if (RestAt(hay, i, needle)) return i;
+  }
+  return kNone;
+}
+
+// Characters as a tolerant search compares them (ASCII inline, the rest
+// through the full fold).
 struct Folded {
   char32_t operator()(char32_t c) const {
     if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 0x20 : c;
@@ -132,11 +173,10 @@ std::size_t HtmlBuffer::FindAbsolute(std::string_view key, bool tolerant) const 
   } else {
     needle = tolerant ? text::FoldTolerant(text::ToU32(key)) : text::ToU32(key);
     if (needle.empty()) return kNone;
-    skip = Shifts(needle);
+    if (tolerant) skip = Shifts(needle);
   }
   const std::u32string_view hay = page_->text;
-  const std::size_t at =
-      tolerant ? Horspool(hay, needle, cursor_, skip, Folded{}) : Horspool(hay, needle, cursor_, skip, AsIs{});
+  const std::size_t at = tolerant ? Horspool(hay, needle, cursor_, skip, Folded{}) : LeadSearch(hay, needle, cursor_);
   if (entry == cache_.end()) {
     if (cache_.size() < kCacheEntries) {
       entry = cache_.emplace(cache_.end());
@@ -164,24 +204,38 @@ std::vector<std::size_t> HtmlBuffer::Positions(std::span<const std::string_view>
 
 namespace {
 
-// Whether the marker (UTF-8) stands at text[i].
+// Whether the marker (UTF-8) stands at text[i]. Its ASCII head is compared
+// byte for code point; the rest, if any, is decoded as it goes.
 bool MarkerAt(std::u32string_view text, std::size_t i, std::string_view marker) {
+  const std::size_t n = std::min(marker.size(), text.size() - i);
   std::size_t b = 0;
-  while (b < marker.size()) {
-    if (i == text.size()) return false;
+  for (; b < n; ++b) {
     const auto byte = static_cast<unsigned char>(marker[b]);
-    char32_t c = byte;
-    if (byte < 0x80) {
-      ++b;
-    } else {
-      c = text::NextCodePoint(marker, b);
-    }
-    if (text[i++] != c) return false;
+    if (byte >= 0x80) break;
+    if (text[i + b] != byte) return false;
+  }
+  if (b == marker.size()) return true;
+  if (b == n) return false;  // the text ends first
+  std::size_t t = i + b;
+  while (b < marker.size()) {
+    if (t == text.size()) return false;
+    if (text[t++] != text::NextCodePoint(marker, b)) return false;
   }
   return true;
 }
 
 }  // namespace
+
+std::size_t HtmlBuffer::FindExactNear(std::string_view needle, std::size_t window) const {
+  const std::u32string_view text = page_->text;
+  if (!needle.empty() && static_cast<unsigned char>(needle.front()) < 0x80) {
+    const char32_t lead = static_cast<unsigned char>(needle.front());
+    const std::u32string_view near = text.substr(0, std::min(text.size(), cursor_ + window));
+    for (std::size_t i = NextOf(near, cursor_, lead); i < near.size(); i = NextOf(near, i + 1, lead))
+      if (MarkerAt(text, i, needle)) return i - cursor_ + 1;
+  }
+  return FindExact(needle);
+}
 
 int HtmlBuffer::FirstOf(std::span<const std::string_view> markers, std::size_t& position) const {
   position = 0;
@@ -192,7 +246,8 @@ int HtmlBuffer::FirstOf(std::span<const std::string_view> markers, std::size_t& 
   for (std::string_view m : markers) {
     if (m.empty()) continue;
     std::size_t b = 0;
-    const char32_t c = text::NextCodePoint(m, b);
+    const auto first = static_cast<unsigned char>(m.front());
+    const char32_t c = first < 0x80 ? first : text::NextCodePoint(m, b);
     if (lead == kNoLead) {
       lead = c;
     } else if (c != lead) {
@@ -202,7 +257,10 @@ int HtmlBuffer::FirstOf(std::span<const std::string_view> markers, std::size_t& 
   if (lead == kNoLead) return -1;  // no marker to look for
   const std::u32string_view text = page_->text;
   for (std::size_t i = cursor_; i < text.size(); ++i) {
-    if (sameLead && text[i] != lead) continue;
+    if (sameLead) {
+      i = NextOf(text, i, lead);
+      if (i == text.size()) break;
+    }
     for (std::size_t k = 0; k < markers.size(); ++k) {
       if (!markers[k].empty() && MarkerAt(text, i, markers[k])) {
         position = i - cursor_ + 1;

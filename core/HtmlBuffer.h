@@ -66,6 +66,10 @@ class HtmlBuffer {
     return tolerant ? FindTolerant(needle) : FindExact(needle);
   }
   bool Contains(std::string_view needle) const { return FindExact(needle) != 0; }
+  // FindExact for a needle that is likely close (the end of a cell): the
+  // next `window` characters are looked through first, without the
+  // bookkeeping of a remembered search.
+  std::size_t FindExactNear(std::string_view needle, std::size_t window = 256) const;
 
   // Exact positions of each marker (0 when absent).
   std::vector<std::size_t> Positions(std::span<const std::string_view> markers) const;
@@ -94,7 +98,7 @@ class HtmlBuffer {
     std::size_t from = 0;  // absolute offset the search started at
     std::size_t at = 0;    // absolute offset of the match, npos when absent
     std::uint64_t lastUse = 0;
-    std::vector<std::uint8_t> skip;  // Horspool shifts for characters below 128
+    std::vector<std::uint8_t> skip;  // tolerant: Horspool shifts for characters below 128
   };
 
   std::size_t FindAbsolute(std::string_view needle, bool tolerant) const;

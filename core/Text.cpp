@@ -94,19 +94,30 @@ std::u32string DecodeCp932ToU32(std::string_view bytes) {
   if (bytes.empty()) return {};
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
-  // One byte never gives more than one UTF-16 unit.
-  std::u16string buf(bytes.size() + 1, u'\0');
+  // One byte never gives more than one UTF-16 unit. The buffer is kept for
+  // the next page.
+  thread_local std::u16string buf;
+  if (buf.size() < bytes.size() + 1) buf.resize(bytes.size() + 1);
   const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(buf.data()), static_cast<int32_t>(buf.size()),
                                   bytes.data(), static_cast<int32_t>(bytes.size()), &err);
   if (U_FAILURE(err)) return {};
-  std::u32string out(static_cast<std::size_t>(n), U'\0');
+  const std::u16string_view units(buf.data(), static_cast<std::size_t>(n));
+  // Code page 932 has nothing outside the basic plane: a straight widening,
+  // unless a surrogate turns up after all.
+  std::u32string out(units.size(), U'\0');
+  std::uint32_t surrogates = 0;  // a count, not a flag: the loop becomes vector code
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    out[i] = units[i];
+    surrogates += (units[i] & 0xF800) == 0xD800 ? 1 : 0;
+  }
+  if (surrogates == 0) return out;
   std::size_t o = 0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-    const char16_t u = buf[i];
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t u = units[i];
     if (u < 0xD800 || u > 0xDFFF) {
       out[o++] = u;
-    } else if (u <= 0xDBFF && i + 1 < static_cast<std::size_t>(n) && buf[i + 1] >= 0xDC00 && buf[i + 1] <= 0xDFFF) {
-      out[o++] = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(buf[i + 1]) - 0xDC00);
+    } else if (u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      out[o++] = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(units[i + 1]) - 0xDC00);
       ++i;
     } else {
       out[o++] = U'\uFFFD';  // a lone surrogate, as the UTF-8 form writes it
@@ -202,6 +213,13 @@ std::u32string ToU32(std::string_view s) {
 }
 
 void AppendUtf8(std::string& out, std::u32string_view cps) {
+  if (std::all_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80; })) {  // most of a page
+    const std::size_t at = out.size();
+    out.resize(at + cps.size());
+    std::transform(cps.begin(), cps.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](char32_t c) { return static_cast<char>(c); });
+    return;
+  }
   for (char32_t c : cps) {
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));

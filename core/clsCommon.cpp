@@ -57,8 +57,11 @@ bool IsTrailByte(std::string_view bytes, std::size_t at) {
   return i > at;
 }
 
-std::string ReplaceNbsp(std::string s) {
-  if (s.find('&') == std::string::npos && s.find("\xEF\xBC\x86") == std::string::npos) return s;  // & or ＆
+void ReplaceNbsp(std::string& s) {
+  // Only a text with "&" or a full-width "＆" (EF BC 86) can hold one.
+  if (std::none_of(s.begin(), s.end(), [](char c) { return c == '&' || static_cast<unsigned char>(c) == 0xEF; }) ||
+      (s.find('&') == std::string::npos && s.find("\xEF\xBC\x86") == std::string::npos))
+    return;
   const std::u32string cps = text::ToU32(s);
   const std::u32string folded = text::FoldTolerant(cps);
   const std::u32string nbsp = text::FoldTolerant(std::u32string_view(U"&NBSP;"));
@@ -70,42 +73,35 @@ std::string ReplaceNbsp(std::string s) {
     from = p + nbsp.size();
   }
   out.append(cps, from);
-  return text::FromU32(out);
+  s = text::FromU32(out);
 }
 
 // The text from the cursor through the first character of `until`; the
 // cursor moves past `until`.
-// The text of src without markup: a whole tag goes, the end of a tag that
-// began earlier goes, and a tag that is never closed ends the text. Each
-// piece that stays is handed to keep, in order.
-template <typename View, typename Keep>
-void StripTags(View src, Keep&& keep) {
-  constexpr std::size_t npos = View::npos;
-  std::size_t i = 0;
-  std::size_t lt = src.find('<');
-  std::size_t gt = src.find('>');
-  while (i < src.size()) {
-    if (lt != npos && lt < i) lt = src.find('<', i);
-    if (gt != npos && gt < i) gt = src.find('>', i);
-    if (lt == npos && gt == npos) {
-      keep(src.substr(i));
-      break;
-    }
-    if (lt != npos && gt != npos && lt < gt) {  // a whole tag
-      keep(src.substr(i, lt - i));
-      i = gt + 1;
-    } else if (gt != npos) {  // the end of a tag that began earlier
-      i = gt + 1;
-    } else {  // a tag that is never closed
-      keep(src.substr(i, lt - i));
-      break;
+// Appends the text of src without markup to out, one character at a time
+// through put: a whole tag goes, the text up to a '>' that closes a tag
+// begun earlier goes, and a tag that is never closed ends the text.
+template <typename Char, typename Put>
+void StripTags(std::basic_string_view<Char> src, std::string& out, Put&& put) {
+  std::size_t mark = out.size();  // where the present stretch of text began
+  for (std::size_t j = 0; j < src.size(); ++j) {
+    const Char c = src[j];
+    if (c == Char('>')) {
+      out.resize(mark);
+    } else if (c == Char('<')) {
+      const std::size_t gt = src.find(Char('>'), j + 1);
+      if (gt == std::basic_string_view<Char>::npos) return;
+      j = gt;
+      mark = out.size();
+    } else {
+      put(c);
     }
   }
 }
 
 // "&nbsp;" as a space, then the spaces at both ends trimmed, in place.
-std::string FinishText(std::string out) {
-  out = ReplaceNbsp(std::move(out));
+void FinishText(std::string& out) {
+  ReplaceNbsp(out);
   const std::string_view trimmed = text::Trim(out);
   if (trimmed.size() != out.size()) {
     const auto from = static_cast<std::size_t>(trimmed.data() - out.data());
@@ -113,19 +109,24 @@ std::string FinishText(std::string out) {
     out.erase(from + n);
     out.erase(0, from);
   }
-  return out;
 }
 
 std::string TakeThrough(HtmlBuffer& buf, std::string_view until, bool keepTags) {
-  const std::size_t b = buf.FindExact(until);
+  const std::size_t b = buf.FindExactNear(until);
   // The cell runs up to and with the first character of `until`.
   const std::u32string_view cell = buf.View().substr(0, b);
   std::string result;
   if (keepTags) {
     text::AppendUtf8(result, cell);
   } else {
-    StripTags(cell, [&](std::u32string_view piece) { text::AppendUtf8(result, piece); });
-    result = FinishText(std::move(result));
+    StripTags(cell, result, [&](char32_t c) {
+      if (c < 0x80) {
+        result.push_back(static_cast<char>(c));
+      } else {
+        text::AppendUtf8(result, std::u32string_view(&c, 1));
+      }
+    });
+    FinishText(result);
   }
   const std::size_t len = text::CodePointCount(until);
   if (b + len > 0) buf.Drop(b + len - 1);
@@ -277,8 +278,9 @@ std::string clsCommon::RemoveTAB(std::string_view szSrc) {
 
 std::string clsCommon::RemoveTag(std::string_view szSrc) {
   std::string out;
-  StripTags(szSrc, [&](std::string_view piece) { out.append(piece); });
-  return FinishText(std::move(out));
+  StripTags(szSrc, out, [&](char c) { out.push_back(c); });
+  FinishText(out);
+  return out;
 }
 
 std::size_t clsCommon::InstrHtml(const HtmlBuffer& text, std::string& needle) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HtmlBuffer.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
@@ -147,6 +148,49 @@ TEST(RemoveTagTest, DropsMarkupAndNonBreakingSpaces) {
       {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(C::RemoveTag(in), out) << in;
+}
+
+// The rule spelled out piece by piece (next '<', next '>'), against the
+// one-pass form, on every short mix of markup characters; the cursor form
+// of a page cell must give the same.
+TEST(RemoveTagTest, OnePassAgreesWithThePieceByPieceRule) {
+  auto reference = [](std::string_view s) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+      const std::size_t lt = s.find('<', i);
+      const std::size_t gt = s.find('>', i);
+      if (lt == std::string_view::npos && gt == std::string_view::npos) {
+        out.append(s.substr(i));
+        break;
+      }
+      if (lt != std::string_view::npos && gt != std::string_view::npos && lt < gt) {
+        out.append(s.substr(i, lt - i));
+        i = gt + 1;
+      } else if (gt != std::string_view::npos) {
+        i = gt + 1;
+      } else {
+        out.append(s.substr(i, lt - i));
+        break;
+      }
+    }
+    return std::string(text::Trim(out));
+  };
+  const std::string alphabet = "<>a ";
+  for (int len = 0; len <= 7; ++len) {
+    std::vector<std::size_t> digits(static_cast<std::size_t>(len), 0);
+    while (true) {
+      std::string s;
+      for (std::size_t d : digits) s += alphabet[d];
+      ASSERT_EQ(C::RemoveTag(s), reference(s)) << s;
+      HtmlBuffer cell(s + "|");
+      ASSERT_EQ(C::GetHtmlLine(cell, 1, "|"), reference(s + "|")) << s;  // the cell keeps the '|'
+
+      std::size_t k = 0;
+      while (k < digits.size() && ++digits[k] == alphabet.size()) digits[k++] = 0;
+      if (k == digits.size()) break;
+    }
+  }
 }
 
 TEST(InstrHtmlTest, FindsTolerantlyAndRewritesTheNeedleForADoubleSpace) {

@@ -73,11 +73,19 @@ std::int32_t Tenths(double v) { return RoundHalfEven32(v * 10.0); }
 // markers are compared. Pages are ASCII markup and Japanese text, which
 // has no letter case.
 HtmlBuffer UpperCasePage(std::u32string cps) {
-  for (char32_t& c : cps) {
-    if (c < 0x80) {
-      c -= c - U'a' < 26u ? U'a' - U'A' : 0;  // no branch on the letters
-    } else if (c < 0x3000 || (c > 0x9FFF && (c < 0xFF61 || c > 0xFF9F))) {
-      c = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+  // ASCII letters first, in one pass the compiler vectorizes (nothing
+  // outside a-z moves); then the few other characters that have a case.
+  for (char32_t& c : cps) c -= c - U'a' < 26u ? U'a' - U'A' : 0;
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t i = 0; i < cps.size(); i += kBlock) {
+    const std::size_t end = std::min(cps.size(), i + kBlock);
+    char32_t bits = 0;  // an OR of the block: vector code, where a flag would not be
+    for (std::size_t j = i; j < end; ++j) bits |= cps[j];
+    if (bits < 0x80) continue;  // markup: nothing more to do
+    for (std::size_t j = i; j < end; ++j) {
+      const char32_t c = cps[j];
+      if (c >= 0x80 && (c < 0x3000 || (c > 0x9FFF && (c < 0xFF61 || c > 0xFF9F))))
+        cps[j] = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
     }
   }
   return HtmlBuffer(std::move(cps));
@@ -115,18 +123,32 @@ std::u32string LoadPage(const std::filesystem::path& file) {
 // page shrinks. The loop goes on while the marker `condition` was found in
 // the step.
 //
-// Each step walks the page only up to the winner; whether the condition
-// marker lies further ahead is a remembered search, so a page costs one
-// walk whatever the size of the set.
+// Each step walks the page only up to the winner. Where the condition
+// marker lies ahead is remembered until the cursor passes it (the page
+// never changes), so a page costs one walk whatever the size of the set.
 template <typename Handle>
 void ScanMarkers(HtmlBuffer& page, std::span<const std::string_view> markers, std::size_t condition, UserInterface& ui,
                  Handle&& handle) {
+  constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+  constexpr std::size_t kAbsent = static_cast<std::size_t>(-2);
+  std::size_t conditionAt = kUnknown;  // absolute position of its next match
   bool found = false;
   do {
+    const std::size_t cursor = page.Offset();
     std::size_t position = 0;
     const int winner = page.FirstOf(markers, position);
-    found = winner >= 0 && (static_cast<std::size_t>(winner) == condition || page.Contains(markers[condition]));
-    if (winner >= 0) handle(static_cast<std::size_t>(winner), position);
+    if (winner < 0) {  // no marker left, the condition's neither
+      ui.ProcessEvents();
+      break;
+    }
+    if (static_cast<std::size_t>(winner) == condition) {
+      conditionAt = cursor + position - 1;
+    } else if (conditionAt == kUnknown || (conditionAt != kAbsent && conditionAt < cursor)) {
+      const std::size_t p = page.FindExact(markers[condition]);
+      conditionAt = p == 0 ? kAbsent : cursor + p - 1;
+    }
+    found = conditionAt != kAbsent;
+    handle(static_cast<std::size_t>(winner), position);
     ui.ProcessEvents();
   } while (found);
 }
