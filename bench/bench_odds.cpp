@@ -3,11 +3,12 @@
 // site's layout with its page chrome) into オッズ.ODD, against the floor of
 // reading and decoding the same page bytes once.
 //
-// Counters of BM_ConvertRace: floor_ms and floor_cpu_ms (read + decode of
-// the 37 pages, median of 21 runs), ratio and ratio_cpu (conversion / floor,
-// by the clock on the wall and by process CPU time; the target is 3 or
-// less) and day_ms (36 races, three meetings of twelve; the target is well
-// under a second). The pages lie under the temporary folder (TMPDIR); the
+// Counters of BM_ConvertRace: conv_ms (one race), floor_ms and floor_cpu_ms
+// (reading the 37 pages and decoding them into the code points the parsers
+// read, measured in the same iterations as the conversion), ratio and
+// ratio_cpu (conversion / floor, medians, by the clock on the wall and by
+// process CPU time; the target is 3 or less) and day_ms (36 races, three
+// meetings of twelve; the target is well under a second). The pages lie under the temporary folder (TMPDIR); the
 // odds file is written as the program writes it, flushed to disk, so on a
 // disk-backed folder the wall time holds one fsync per race.
 
@@ -232,22 +233,14 @@ Times Now() {
           static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9};
 }
 
-// The median of 21 runs of the floor.
-Times FloorTimes(const Race& race) {
-  std::vector<double> wall;
-  std::vector<double> cpu;
-  for (int i = 0; i < 21; ++i) {
-    const Times t0 = Now();
-    benchmark::DoNotOptimize(ReadAndDecode(race));
-    const Times t1 = Now();
-    wall.push_back(t1.wall - t0.wall);
-    cpu.push_back(t1.cpu - t0.cpu);
-  }
-  std::sort(wall.begin(), wall.end());
-  std::sort(cpu.begin(), cpu.end());
-  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
+// Each iteration reads and decodes the pages once (the floor) and converts
+// the race once, so that both see the same state of a shared machine; the
+// ratios are of the medians. The iteration time is the conversion's.
 void BM_ConvertRace(benchmark::State& state) {
   Race race;
   SystemClock clock;
@@ -256,26 +249,32 @@ void BM_ConvertRace(benchmark::State& state) {
   OddsConverter conv(env);
   conv.SetFolder(race.root / "Data");
   conv.SetLeftHtml(true);
-  const Times floor = FloorTimes(race);
   bool ok = true;
-  const Times start = Now();
+  std::vector<double> floorWall, floorCpu, convWall, convCpu;
   for (auto _ : state) {
+    const Times t0 = Now();
+    benchmark::DoNotOptimize(ReadAndDecode(race));
+    const Times t1 = Now();
     KaisaiRecord meeting = race.meeting;
     ok = conv.AnalyseOdds(meeting, kRace, 0) && ok;
+    const Times t2 = Now();
+    floorWall.push_back(t1.wall - t0.wall);
+    floorCpu.push_back(t1.cpu - t0.cpu);
+    convWall.push_back(t2.wall - t1.wall);
+    convCpu.push_back(t2.cpu - t1.cpu);
+    state.SetIterationTime(t2.wall - t1.wall);
   }
-  const Times end = Now();
   if (!ok) state.SkipWithError("conversion failed");
-  const auto n = static_cast<double>(state.iterations());
-  const double wall = (end.wall - start.wall) / n;
-  const double cpu = (end.cpu - start.cpu) / n;
+  const double wall = Median(convWall);
   state.counters["page_kb"] = static_cast<double>(race.Bytes()) / 1024.0;
-  state.counters["floor_ms"] = floor.wall * 1e3;
-  state.counters["floor_cpu_ms"] = floor.cpu * 1e3;
-  state.counters["ratio"] = wall / floor.wall;
-  state.counters["ratio_cpu"] = cpu / floor.cpu;
+  state.counters["conv_ms"] = wall * 1e3;
+  state.counters["floor_ms"] = Median(floorWall) * 1e3;
+  state.counters["floor_cpu_ms"] = Median(floorCpu) * 1e3;
+  state.counters["ratio"] = wall / Median(floorWall);
+  state.counters["ratio_cpu"] = Median(convCpu) / Median(floorCpu);
   state.counters["day_ms"] = wall * 36 * 1e3;
 }
-BENCHMARK(BM_ConvertRace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConvertRace)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 
 void BM_ReadAndDecodeFloor(benchmark::State& state) {
   Race race;
@@ -283,6 +282,31 @@ void BM_ReadAndDecodeFloor(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * race.Bytes()));
 }
 BENCHMARK(BM_ReadAndDecodeFloor)->Unit(benchmark::kMillisecond);
+
+// The page parsers alone: the pages' text already in memory, no files.
+void BM_ParsePagesInMemory(benchmark::State& state) {
+  Race race;
+  SystemClock clock;
+  TerminalUserInterface ui;
+  Environment env{race.root, clock, ui};
+  OddsConverter conv(env);
+  std::vector<std::pair<BetType, int>> kinds{
+      {BetType::Tan, 0}, {BetType::Wakufuku, 0}, {BetType::Umaren, 0}, {BetType::Umatan, 0}, {BetType::Wide, 0}};
+  for (int h = 1; h <= kRunners; ++h) {
+    kinds.emplace_back(BetType::Sanrenpuku, h);
+    kinds.emplace_back(BetType::Sanrentan, h);
+  }
+  std::vector<std::string> pages;
+  std::string bytes;
+  for (const fs::path& p : race.pages) {
+    ReadFileBytes(p, bytes);
+    pages.push_back(text::DecodeCp932(bytes));
+  }
+  for (auto _ : state)
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      benchmark::DoNotOptimize(conv.AnalysePage(kinds[i].first, pages[i], kinds[i].second));
+}
+BENCHMARK(BM_ParsePagesInMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

@@ -226,6 +226,10 @@ bool MarkerAt(std::u32string_view text, std::size_t i, std::string_view marker) 
 
 }  // namespace
 
+bool HtmlBuffer::IsAt(std::size_t pos, std::string_view needle) const {
+  return pos >= 1 && pos <= Length() && MarkerAt(page_->text, cursor_ + pos - 1, needle);
+}
+
 std::size_t HtmlBuffer::FindExactNear(std::string_view needle, std::size_t window) const {
   const std::u32string_view text = page_->text;
   if (!needle.empty() && static_cast<unsigned char>(needle.front()) < 0x80) {
@@ -237,17 +241,66 @@ std::size_t HtmlBuffer::FindExactNear(std::string_view needle, std::size_t windo
   return FindExact(needle);
 }
 
+namespace {
+
+constexpr char32_t kNoLead = 0x110000;
+
+// The first character of a UTF-8 marker.
+char32_t Lead(std::string_view m) {
+  const auto first = static_cast<unsigned char>(m.front());
+  std::size_t b = 0;
+  return first < 0x80 ? first : text::NextCodePoint(m, b);
+}
+
+// Whether the code points of marker stand at text[i].
+bool MarkerAt(std::u32string_view text, std::size_t i, std::u32string_view marker) {
+  if (text.size() - i < marker.size()) return false;
+  const char32_t* t = text.data() + i;
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  // Four characters to a compare: a marker of 20 takes five, and most
+  // places that are not the marker fail in the first.
+  for (; j + 4 <= marker.size(); j += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marker.data() + j));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) != 0xFFFF) return false;
+  }
+#endif
+  for (; j < marker.size(); ++j)
+    if (t[j] != marker[j]) return false;
+  return true;
+}
+
+// The walk of FirstOf: from `from`, the first position where one of the
+// `count` markers matches (the earliest listed on a tie). Where all of them
+// share a first character the walk only stops there.
+template <typename MatchAt>
+int WalkToFirst(std::u32string_view text, std::size_t from, std::size_t count, char32_t lead, bool sameLead,
+                std::size_t& at, MatchAt&& matchAt) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (sameLead) {
+      i = NextOf(text, i, lead);
+      if (i == text.size()) break;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      if (matchAt(i, k)) {
+        at = i;
+        return static_cast<int>(k);
+      }
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
 int HtmlBuffer::FirstOf(std::span<const std::string_view> markers, std::size_t& position) const {
   position = 0;
-  // Every marker usually begins with '<': the walk then only stops there.
-  constexpr char32_t kNoLead = 0x110000;
   char32_t lead = kNoLead;
   bool sameLead = true;
   for (std::string_view m : markers) {
     if (m.empty()) continue;
-    std::size_t b = 0;
-    const auto first = static_cast<unsigned char>(m.front());
-    const char32_t c = first < 0x80 ? first : text::NextCodePoint(m, b);
+    const char32_t c = Lead(m);
     if (lead == kNoLead) {
       lead = c;
     } else if (c != lead) {
@@ -256,19 +309,49 @@ int HtmlBuffer::FirstOf(std::span<const std::string_view> markers, std::size_t& 
   }
   if (lead == kNoLead) return -1;  // no marker to look for
   const std::u32string_view text = page_->text;
-  for (std::size_t i = cursor_; i < text.size(); ++i) {
-    if (sameLead) {
-      i = NextOf(text, i, lead);
-      if (i == text.size()) break;
-    }
-    for (std::size_t k = 0; k < markers.size(); ++k) {
-      if (!markers[k].empty() && MarkerAt(text, i, markers[k])) {
-        position = i - cursor_ + 1;
-        return static_cast<int>(k);
-      }
+  std::size_t at = 0;
+  const int winner = WalkToFirst(text, cursor_, markers.size(), lead, sameLead, at, [&](std::size_t i, std::size_t k) {
+    return !markers[k].empty() && MarkerAt(text, i, markers[k]);
+  });
+  if (winner >= 0) position = at - cursor_ + 1;
+  return winner;
+}
+
+HtmlBuffer::MarkerSet::MarkerSet(std::span<const std::string_view> markers) {
+  lead_ = kNoLead;
+  sameLead_ = true;
+  for (std::string_view m : markers) {
+    markers_.push_back(text::ToU32(m));
+    if (m.empty()) continue;
+    any_ = true;
+    const char32_t c = markers_.back().front();
+    if (lead_ == kNoLead) {
+      lead_ = c;
+    } else if (c != lead_) {
+      sameLead_ = false;
     }
   }
-  return -1;
+}
+
+int HtmlBuffer::FirstOf(const MarkerSet& markers, std::size_t& position) const {
+  position = 0;
+  if (!markers.any_) return -1;
+  const std::u32string_view text = page_->text;
+  std::size_t at = 0;
+  const int winner =
+      WalkToFirst(text, cursor_, markers.Size(), markers.lead_, markers.sameLead_, at, [&](std::size_t i, std::size_t k) {
+        const std::u32string& m = markers.markers_[k];
+        return !m.empty() && MarkerAt(text, i, m);
+      });
+  if (winner >= 0) position = at - cursor_ + 1;
+  return winner;
+}
+
+std::size_t HtmlBuffer::Find(const MarkerSet& markers, std::size_t k) const {
+  const std::u32string& m = markers.markers_.at(k);
+  if (m.empty()) return 0;
+  const std::size_t at = LeadSearch(page_->text, m, cursor_);
+  return at == kNone ? 0 : at - cursor_ + 1;
 }
 
 int FirstFound(std::span<const std::size_t> positions) {

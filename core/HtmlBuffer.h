@@ -66,6 +66,8 @@ class HtmlBuffer {
     return tolerant ? FindTolerant(needle) : FindExact(needle);
   }
   bool Contains(std::string_view needle) const { return FindExact(needle) != 0; }
+  // Whether needle stands at 1-based position pos of the remaining text.
+  bool IsAt(std::size_t pos, std::string_view needle) const;
   // FindExact for a needle that is likely close (the end of a cell): the
   // next `window` characters are looked through first, without the
   // bookkeeping of a remembered search.
@@ -86,6 +88,25 @@ class HtmlBuffer {
   }
   // The same, with the winner's 1-based position (0 when none is found).
   int FirstOf(std::span<const std::string_view> markers, std::size_t& position) const;
+
+  // Markers made ready once for a parser that tests the same set at every
+  // step: FirstOf then compares code points straight away.
+  class MarkerSet {
+   public:
+    explicit MarkerSet(std::span<const std::string_view> markers);
+    std::size_t Size() const { return markers_.size(); }
+
+   private:
+    friend class HtmlBuffer;
+    std::vector<std::u32string> markers_;
+    char32_t lead_ = 0;     // the first character all of them share
+    bool sameLead_ = false;
+    bool any_ = false;      // at least one marker is not empty
+  };
+  int FirstOf(const MarkerSet& markers, std::size_t& position) const;
+  // 1-based position of marker k of the set in the remaining text, 0 when
+  // absent; a walk from the cursor that is not remembered.
+  std::size_t Find(const MarkerSet& markers, std::size_t k) const;
 
  private:
   struct Page {

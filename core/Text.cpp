@@ -90,7 +90,7 @@ std::string DecodeCp932(std::string_view bytes) {
   return out;
 }
 
-std::u32string DecodeCp932ToU32(std::string_view bytes) {
+std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperAscii) {
   if (bytes.empty()) return {};
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
@@ -106,16 +106,18 @@ std::u32string DecodeCp932ToU32(std::string_view bytes) {
   // unless a surrogate turns up after all.
   std::u32string out(units.size(), U'\0');
   std::uint32_t surrogates = 0;  // a count, not a flag: the loop becomes vector code
+  const char32_t caseShift = upperAscii ? U'a' - U'A' : 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
-    out[i] = units[i];
-    surrogates += (units[i] & 0xF800) == 0xD800 ? 1 : 0;
+    const char32_t u = units[i];
+    out[i] = u - (u - U'a' < 26u ? caseShift : 0);
+    surrogates += (u & 0xF800) == 0xD800 ? 1 : 0;
   }
   if (surrogates == 0) return out;
   std::size_t o = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t u = units[i];
     if (u < 0xD800 || u > 0xDFFF) {
-      out[o++] = u;
+      out[o++] = u - (u - U'a' < 26u ? caseShift : 0);
     } else if (u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
       out[o++] = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(units[i + 1]) - 0xDC00);
       ++i;

@@ -50,6 +50,8 @@ TEST(Cp932, LookAlikesAndUnmappable) {
   EXPECT_FALSE(DecodeCp932("\x82").empty());
   EXPECT_EQ(DecodeCp932ToU32("\x82"), ToU32(DecodeCp932("\x82")));
   EXPECT_EQ(DecodeCp932ToU32(""), U"");
+  // Upper-casing on the way touches a-z only (not ａ, not the second byte of ソ).
+  EXPECT_EQ(DecodeCp932ToU32(EncodeCp932("<td nowrap>ソａz</td>"), true), U"<TD NOWRAP>ソａZ</TD>");
 }
 
 TEST(Cp932, ByteWidth) {

@@ -111,7 +111,42 @@ void FinishText(std::string& out) {
   }
 }
 
+// Most page cells are one tag, plain text and the closing tag: "<TD ...>12.3</TD>".
+// For that shape (no other '<' before the text, no '>' or '&' in it, and
+// `until` a tag standing right after it) the text is the trimmed stretch
+// between, as the general rule would give; 0 when the cell is of another
+// shape. `end` is where `until` begins.
+std::size_t PlainCell(const HtmlBuffer& buf, std::string_view until, std::u32string_view& text) {
+  const std::u32string_view v = buf.View();
+  if (v.empty() || v[0] != U'<' || until.empty() || until[0] != '<' || buf.IsAt(1, until)) return 0;
+  std::size_t g = 1;
+  while (g < v.size() && v[g] != U'>') {
+    if (v[g] == U'<') return 0;
+    ++g;
+  }
+  std::size_t e = g + 1;
+  while (e < v.size() && v[e] != U'<') {
+    const char32_t c = v[e];
+    if (c == U'>' || c == U'&' || c == U'\uFF06') return 0;
+    ++e;
+  }
+  if (e >= v.size() || !buf.IsAt(e + 1, until)) return 0;
+  text = v.substr(g + 1, e - g - 1);
+  while (!text.empty() && text.front() == U' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == U' ') text.remove_suffix(1);
+  return e;
+}
+
 std::string TakeThrough(HtmlBuffer& buf, std::string_view until, bool keepTags) {
+  if (!keepTags) {
+    std::u32string_view plain;
+    if (const std::size_t end = PlainCell(buf, until, plain)) {
+      std::string result;
+      text::AppendUtf8(result, plain);
+      buf.Drop(end + text::CodePointCount(until));
+      return result;
+    }
+  }
   const std::size_t b = buf.FindExactNear(until);
   // The cell runs up to and with the first character of `until`.
   const std::u32string_view cell = buf.View().substr(0, b);

@@ -191,6 +191,25 @@ TEST(RemoveTagTest, OnePassAgreesWithThePieceByPieceRule) {
       if (k == digits.size()) break;
     }
   }
+  // Cells ending in a tag, the usual shape of a page cell among the others.
+  const std::vector<std::string> pieces{"<td>", "<", ">", "1.5", " ", "</i>", "&", "ア"};
+  for (int len = 1; len <= 5; ++len) {
+    std::vector<std::size_t> digits(static_cast<std::size_t>(len), 0);
+    while (true) {
+      std::string s;
+      for (std::size_t d : digits) s += pieces[d];
+      const std::size_t end = s.find("</i>");
+      HtmlBuffer cell(s);
+      ASSERT_EQ(C::GetHtmlLine(cell, 1, "</i>"), end == std::string::npos ? "" : reference(s.substr(0, end + 1))) << s;
+      // Not found, the cursor still moves by the length of `until` less one.
+      const std::u32string rest = text::ToU32(end == std::string::npos ? s : s.substr(end + 4));
+      ASSERT_EQ(cell.Text(), text::FromU32(std::u32string_view(rest).substr(end == std::string::npos ? std::min<std::size_t>(3, rest.size()) : 0)))
+          << s;
+      std::size_t k = 0;
+      while (k < digits.size() && ++digits[k] == pieces.size()) digits[k++] = 0;
+      if (k == digits.size()) break;
+    }
+  }
 }
 
 TEST(InstrHtmlTest, FindsTolerantlyAndRewritesTheNeedleForADoubleSpace) {

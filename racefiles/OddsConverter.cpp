@@ -72,10 +72,12 @@ std::int32_t Tenths(double v) { return RoundHalfEven32(v * 10.0); }
 // The page upper-cased one character for one character (ß stays ß), as the
 // markers are compared. Pages are ASCII markup and Japanese text, which
 // has no letter case.
-HtmlBuffer UpperCasePage(std::u32string cps) {
+HtmlBuffer UpperCasePage(std::u32string cps, bool asciiDone = false) {
   // ASCII letters first, in one pass the compiler vectorizes (nothing
-  // outside a-z moves); then the few other characters that have a case.
-  for (char32_t& c : cps) c -= c - U'a' < 26u ? U'a' - U'A' : 0;
+  // outside a-z moves), unless the decoding did them; then the few other
+  // characters that have a case.
+  if (!asciiDone)
+    for (char32_t& c : cps) c -= c - U'a' < 26u ? U'a' - U'A' : 0;
   constexpr std::size_t kBlock = 64;
   for (std::size_t i = 0; i < cps.size(); i += kBlock) {
     const std::size_t end = std::min(cps.size(), i + kBlock);
@@ -109,11 +111,12 @@ std::string EncodeMostlyAscii(std::string_view utf8) {
   return out;
 }
 
-// The saved page's whole text, decoded from code page 932.
+// The saved page's whole text, decoded from code page 932, ASCII letters
+// upper-cased.
 std::u32string LoadPage(const std::filesystem::path& file) {
   std::string bytes;
   if (!ReadFileBytes(file, bytes)) return {};
-  return text::DecodeCp932ToU32(bytes);
+  return text::DecodeCp932ToU32(bytes, true);
 }
 
 // --- The marker loop ---------------------------------------------------------------
@@ -131,12 +134,13 @@ void ScanMarkers(HtmlBuffer& page, std::span<const std::string_view> markers, st
                  Handle&& handle) {
   constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
   constexpr std::size_t kAbsent = static_cast<std::size_t>(-2);
+  const HtmlBuffer::MarkerSet set(markers);
   std::size_t conditionAt = kUnknown;  // absolute position of its next match
   bool found = false;
   do {
     const std::size_t cursor = page.Offset();
     std::size_t position = 0;
-    const int winner = page.FirstOf(markers, position);
+    const int winner = page.FirstOf(set, position);
     if (winner < 0) {  // no marker left, the condition's neither
       ui.ProcessEvents();
       break;
@@ -144,7 +148,7 @@ void ScanMarkers(HtmlBuffer& page, std::span<const std::string_view> markers, st
     if (static_cast<std::size_t>(winner) == condition) {
       conditionAt = cursor + position - 1;
     } else if (conditionAt == kUnknown || (conditionAt != kAbsent && conditionAt < cursor)) {
-      const std::size_t p = page.FindExact(markers[condition]);
+      const std::size_t p = page.Find(set, condition);
       conditionAt = p == 0 ? kAbsent : cursor + p - 1;
     }
     found = conditionAt != kAbsent;
@@ -485,14 +489,17 @@ OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_v
 // --- The conversion ------------------------------------------------------------------------
 
 bool OddsConverter::ParseFile(const std::filesystem::path& page, std::int32_t i, std::int32_t firstHorse) {
-  HtmlBuffer buffer = UpperCasePage(LoadPage(page));
+  HtmlBuffer buffer = UpperCasePage(LoadPage(page), true);
   return Parse(static_cast<BetType>(i), buffer, firstHorse);
 }
 
 bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::int32_t i, std::int32_t selector,
                                bool& flag, std::vector<std::filesystem::path>& parsed) {
+  // The day folder and the race's name are the same for every page.
+  const std::filesystem::path day = DayFolder(folder_, meeting.Date);
+  const std::string name = RaceFileName(horseRace_.GetCourse(meeting.Course), race, "");
   auto run = [&](std::string_view suffix, std::int32_t firstHorse) {
-    const std::filesystem::path page = RaceFilePath(meeting, race, suffix);
+    const std::filesystem::path page = day / PathFromUtf8(name + std::string(suffix));
     std::error_code ec;
     if ((selector != 0 && selector != i) || !std::filesystem::is_regular_file(page, ec)) return;
     flag = ParseFile(page, i, firstHorse);

@@ -47,8 +47,8 @@ class TextOut {
   template <typename Table>
   void TableLines(const Table& table, int count, int width) {
     for (int k = 1; k <= count; ++k) {
-      out_ += FormatZeroPad(k, 2);
-      out_ += ':';
+      const char label[] = {static_cast<char>('0' + k / 10 % 10), static_cast<char>('0' + k % 10), ':'};
+      out_.append(label, 3);
       Fields(table[static_cast<std::size_t>(k - 1)], count, width);
       out_ += "\r\n";
     }
