@@ -204,30 +204,35 @@ std::vector<std::size_t> HtmlBuffer::Positions(std::span<const std::string_view>
 
 namespace {
 
-// Whether the marker (UTF-8) stands at text[i]. Its ASCII head is compared
-// byte for code point; the rest, if any, is decoded as it goes.
-bool MarkerAt(std::u32string_view text, std::size_t i, std::string_view marker) {
+// The code points the marker (UTF-8) takes where it stands at text[i]; 0
+// where it does not. Its ASCII head is compared byte for code point; the
+// rest, if any, is decoded as it goes.
+std::size_t MarkerLength(std::u32string_view text, std::size_t i, std::string_view marker) {
   const std::size_t n = std::min(marker.size(), text.size() - i);
   std::size_t b = 0;
   for (; b < n; ++b) {
     const auto byte = static_cast<unsigned char>(marker[b]);
     if (byte >= 0x80) break;
-    if (text[i + b] != byte) return false;
+    if (text[i + b] != byte) return 0;
   }
-  if (b == marker.size()) return true;
-  if (b == n) return false;  // the text ends first
+  if (b == marker.size()) return b;
+  if (b == n) return 0;  // the text ends first
   std::size_t t = i + b;
   while (b < marker.size()) {
-    if (t == text.size()) return false;
-    if (text[t++] != text::NextCodePoint(marker, b)) return false;
+    if (t == text.size()) return 0;
+    if (text[t++] != text::NextCodePoint(marker, b)) return 0;
   }
-  return true;
+  return t - i;
+}
+
+bool MarkerAt(std::u32string_view text, std::size_t i, std::string_view marker) {
+  return MarkerLength(text, i, marker) != 0;
 }
 
 }  // namespace
 
-bool HtmlBuffer::IsAt(std::size_t pos, std::string_view needle) const {
-  return pos >= 1 && pos <= Length() && MarkerAt(page_->text, cursor_ + pos - 1, needle);
+std::size_t HtmlBuffer::LengthAt(std::size_t pos, std::string_view needle) const {
+  return pos >= 1 && pos <= Length() ? MarkerLength(page_->text, cursor_ + pos - 1, needle) : 0;
 }
 
 std::size_t HtmlBuffer::FindExactNear(std::string_view needle, std::size_t window) const {
@@ -347,11 +352,10 @@ int HtmlBuffer::FirstOf(const MarkerSet& markers, std::size_t& position) const {
   return winner;
 }
 
-std::size_t HtmlBuffer::Find(const MarkerSet& markers, std::size_t k) const {
+std::size_t HtmlBuffer::FindFrom(const MarkerSet& markers, std::size_t k, std::size_t from) const {
   const std::u32string& m = markers.markers_.at(k);
-  if (m.empty()) return 0;
-  const std::size_t at = LeadSearch(page_->text, m, cursor_);
-  return at == kNone ? 0 : at - cursor_ + 1;
+  if (m.empty()) return kNone;
+  return LeadSearch(page_->text, m, from);
 }
 
 int FirstFound(std::span<const std::size_t> positions) {

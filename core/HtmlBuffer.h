@@ -66,8 +66,9 @@ class HtmlBuffer {
     return tolerant ? FindTolerant(needle) : FindExact(needle);
   }
   bool Contains(std::string_view needle) const { return FindExact(needle) != 0; }
-  // Whether needle stands at 1-based position pos of the remaining text.
-  bool IsAt(std::size_t pos, std::string_view needle) const;
+  // The code points needle takes where it stands at 1-based position pos of
+  // the remaining text; 0 where it does not (or is empty).
+  std::size_t LengthAt(std::size_t pos, std::string_view needle) const;
   // FindExact for a needle that is likely close (the end of a cell): the
   // next `window` characters are looked through first, without the
   // bookkeeping of a remembered search.
@@ -104,9 +105,10 @@ class HtmlBuffer {
     bool any_ = false;      // at least one marker is not empty
   };
   int FirstOf(const MarkerSet& markers, std::size_t& position) const;
-  // 1-based position of marker k of the set in the remaining text, 0 when
-  // absent; a walk from the cursor that is not remembered.
-  std::size_t Find(const MarkerSet& markers, std::size_t k) const;
+  // The offset (as Offset counts) of the first match of marker k of the set
+  // at or after offset `from`, which may lie behind the cursor; npos when
+  // there is none. A walk that is not remembered.
+  std::size_t FindFrom(const MarkerSet& markers, std::size_t k, std::size_t from) const;
 
  private:
   struct Page {

@@ -90,7 +90,35 @@ std::string DecodeCp932(std::string_view bytes) {
   return out;
 }
 
-std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperAscii) {
+namespace {
+
+// Characters outside ASCII that may have an upper case: CJK ideographs,
+// kana and half-width katakana have none.
+bool MayHaveCase(char32_t c) { return c >= 0x80 && (c < 0x3000 || (c > 0x9FFF && (c < 0xFF61 || c > 0xFF9F))); }
+
+// The characters of a block outside ASCII upper-cased one for one.
+void UpperCaseWide(char32_t* block, std::size_t n) {
+  for (std::size_t j = 0; j < n; ++j)
+    if (MayHaveCase(block[j])) block[j] = static_cast<char32_t>(u_toupper(static_cast<UChar32>(block[j])));
+}
+
+constexpr std::size_t kCaseBlock = 64;
+
+}  // namespace
+
+void UpperCaseOneForOne(std::u32string& cps) {
+  for (std::size_t i = 0; i < cps.size(); i += kCaseBlock) {
+    const std::size_t n = std::min(kCaseBlock, cps.size() - i);
+    char32_t bits = 0;  // an OR of the block: vector code, where a flag would not be
+    for (std::size_t j = i; j < i + n; ++j) {
+      cps[j] -= cps[j] - U'a' < 26u ? U'a' - U'A' : 0;
+      bits |= cps[j];
+    }
+    if (bits >= 0x80) UpperCaseWide(cps.data() + i, n);
+  }
+}
+
+std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperCase) {
   if (bytes.empty()) return {};
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
@@ -102,22 +130,29 @@ std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperAscii) {
                                   bytes.data(), static_cast<int32_t>(bytes.size()), &err);
   if (U_FAILURE(err)) return {};
   const std::u16string_view units(buf.data(), static_cast<std::size_t>(n));
-  // Code page 932 has nothing outside the basic plane: a straight widening,
-  // unless a surrogate turns up after all.
+  // Code page 932 has nothing outside the basic plane: a straight widening
+  // (with the case of each block on the way), unless a surrogate turns up
+  // after all.
   std::u32string out(units.size(), U'\0');
   std::uint32_t surrogates = 0;  // a count, not a flag: the loop becomes vector code
-  const char32_t caseShift = upperAscii ? U'a' - U'A' : 0;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const char32_t u = units[i];
-    out[i] = u - (u - U'a' < 26u ? caseShift : 0);
-    surrogates += (u & 0xF800) == 0xD800 ? 1 : 0;
+  const char32_t caseShift = upperCase ? U'a' - U'A' : 0;
+  for (std::size_t i = 0; i < units.size(); i += kCaseBlock) {
+    const std::size_t m = std::min(kCaseBlock, units.size() - i);
+    char32_t bits = 0;
+    for (std::size_t j = i; j < i + m; ++j) {
+      const char32_t u = units[j];
+      out[j] = u - (u - U'a' < 26u ? caseShift : 0);
+      surrogates += (u & 0xF800) == 0xD800 ? 1 : 0;
+      bits |= u;
+    }
+    if (upperCase && bits >= 0x80) UpperCaseWide(out.data() + i, m);
   }
   if (surrogates == 0) return out;
   std::size_t o = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t u = units[i];
     if (u < 0xD800 || u > 0xDFFF) {
-      out[o++] = u - (u - U'a' < 26u ? caseShift : 0);
+      out[o++] = u;
     } else if (u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
       out[o++] = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(units[i + 1]) - 0xDC00);
       ++i;
@@ -126,6 +161,7 @@ std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperAscii) {
     }
   }
   out.resize(o);
+  if (upperCase) UpperCaseOneForOne(out);
   return out;
 }
 

@@ -16,9 +16,14 @@ namespace velmora::text {
 // Code page 932 bytes -> UTF-8. Invalid byte sequences become U+FFFD.
 std::string DecodeCp932(std::string_view bytes);
 // The same, as code points (what the page cursor holds), without the UTF-8
-// step in between. With upperAscii the letters a-z come out as A-Z (one pass
-// over a page where upper-casing it after would take another).
-std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperAscii = false);
+// step in between. With upperCase the text comes out as UpperCaseOneForOne
+// leaves it (one pass over a page where upper-casing it after would take
+// another).
+std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperCase = false);
+// Upper-cases one character for one (ß stays ß), as the page parsers
+// compare their markers; CJK ideographs, kana and half-width katakana have
+// no case.
+void UpperCaseOneForOne(std::u32string& cps);
 
 // UTF-8 -> code page 932 bytes. A few look-alike characters are mapped to the
 // code page's own (U+301C -> U+FF5E, U+2212 -> U+FF0D, ...); characters the

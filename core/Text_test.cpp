@@ -50,8 +50,13 @@ TEST(Cp932, LookAlikesAndUnmappable) {
   EXPECT_FALSE(DecodeCp932("\x82").empty());
   EXPECT_EQ(DecodeCp932ToU32("\x82"), ToU32(DecodeCp932("\x82")));
   EXPECT_EQ(DecodeCp932ToU32(""), U"");
-  // Upper-casing on the way touches a-z only (not ａ, not the second byte of ソ).
-  EXPECT_EQ(DecodeCp932ToU32(EncodeCp932("<td nowrap>ソａz</td>"), true), U"<TD NOWRAP>ソａZ</TD>");
+  // Upper-casing on the way is one for one: full-width letters and Greek
+  // too, kana and kanji untouched, and the second byte of ソ (0x5C) is no
+  // letter. ß keeps its case (its upper case is two letters).
+  EXPECT_EQ(DecodeCp932ToU32(EncodeCp932("<td nowrap>ソａz</td>β大"), true), U"<TD NOWRAP>ソＡZ</TD>Β大");
+  std::u32string cps = ToU32("ｶﾞｯﾂ straße ａｂ");
+  UpperCaseOneForOne(cps);
+  EXPECT_EQ(cps, U"ｶﾞｯﾂ STRAßE ＡＢ");
 }
 
 TEST(Cp932, ByteWidth) {

@@ -115,10 +115,10 @@ void FinishText(std::string& out) {
 // For that shape (no other '<' before the text, no '>' or '&' in it, and
 // `until` a tag standing right after it) the text is the trimmed stretch
 // between, as the general rule would give; 0 when the cell is of another
-// shape. `end` is where `until` begins.
+// shape; else how far the cursor moves: through `until`.
 std::size_t PlainCell(const HtmlBuffer& buf, std::string_view until, std::u32string_view& text) {
   const std::u32string_view v = buf.View();
-  if (v.empty() || v[0] != U'<' || until.empty() || until[0] != '<' || buf.IsAt(1, until)) return 0;
+  if (v.empty() || v[0] != U'<' || until.empty() || until[0] != '<' || buf.LengthAt(1, until) != 0) return 0;
   std::size_t g = 1;
   while (g < v.size() && v[g] != U'>') {
     if (v[g] == U'<') return 0;
@@ -130,20 +130,21 @@ std::size_t PlainCell(const HtmlBuffer& buf, std::string_view until, std::u32str
     if (c == U'>' || c == U'&' || c == U'\uFF06') return 0;
     ++e;
   }
-  if (e >= v.size() || !buf.IsAt(e + 1, until)) return 0;
+  const std::size_t untilLength = e < v.size() ? buf.LengthAt(e + 1, until) : 0;
+  if (untilLength == 0) return 0;
   text = v.substr(g + 1, e - g - 1);
   while (!text.empty() && text.front() == U' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == U' ') text.remove_suffix(1);
-  return e;
+  return e + untilLength;
 }
 
 std::string TakeThrough(HtmlBuffer& buf, std::string_view until, bool keepTags) {
   if (!keepTags) {
     std::u32string_view plain;
-    if (const std::size_t end = PlainCell(buf, until, plain)) {
+    if (const std::size_t through = PlainCell(buf, until, plain)) {
       std::string result;
       text::AppendUtf8(result, plain);
-      buf.Drop(end + text::CodePointCount(until));
+      buf.Drop(through);
       return result;
     }
   }

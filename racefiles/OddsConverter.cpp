@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include <unicode/uchar.h>
 
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
@@ -51,7 +50,17 @@ std::string CellText(HtmlBuffer& page, std::size_t at, std::string_view end) {
 
 std::string Cell(HtmlBuffer& page, std::size_t at) { return CellText(page, at, "</TD>"); }
 
-std::int32_t HeaderNumber(HtmlBuffer& page, std::size_t at) { return clsCommon::GetLong(CellText(page, at, "</TH>")); }
+// A header's number: the number rules of GetLong, the common case of plain
+// digits read straight.
+std::int32_t HeaderNumber(HtmlBuffer& page, std::size_t at) {
+  const std::string cell = CellText(page, at, "</TH>");
+  if (!cell.empty() && cell.size() <= 9 && std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    std::int32_t n = 0;
+    for (char c : cell) n = n * 10 + (c - '0');
+    return n;
+  }
+  return clsCommon::GetLong(cell);
+}
 
 void CutThrough(HtmlBuffer& page, std::string_view marker) { clsCommon::CutHtmlText(page, marker, true); }
 
@@ -69,27 +78,37 @@ std::int32_t Held(std::int32_t v, std::int32_t max = kMaxOdds) {
 
 std::int32_t Tenths(double v) { return RoundHalfEven32(v * 10.0); }
 
-// The page upper-cased one character for one character (ß stays ß), as the
-// markers are compared. Pages are ASCII markup and Japanese text, which
-// has no letter case.
-HtmlBuffer UpperCasePage(std::u32string cps, bool asciiDone = false) {
-  // ASCII letters first, in one pass the compiler vectorizes (nothing
-  // outside a-z moves), unless the decoding did them; then the few other
-  // characters that have a case.
-  if (!asciiDone)
-    for (char32_t& c : cps) c -= c - U'a' < 26u ? U'a' - U'A' : 0;
-  constexpr std::size_t kBlock = 64;
-  for (std::size_t i = 0; i < cps.size(); i += kBlock) {
-    const std::size_t end = std::min(cps.size(), i + kBlock);
-    char32_t bits = 0;  // an OR of the block: vector code, where a flag would not be
-    for (std::size_t j = i; j < end; ++j) bits |= cps[j];
-    if (bits < 0x80) continue;  // markup: nothing more to do
-    for (std::size_t j = i; j < end; ++j) {
-      const char32_t c = cps[j];
-      if (c >= 0x80 && (c < 0x3000 || (c > 0x9FFF && (c < 0xFF61 || c > 0xFF9F))))
-        cps[j] = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+// Odds as the site writes them, "1,234.5": up to eight digits (commas
+// between them) and at most one after the point. For these the tenths are
+// exact, and what the number rules and the rounding would give.
+std::optional<std::int32_t> PlainTenths(std::string_view cell) {
+  std::int32_t whole = 0;
+  int digits = 0;
+  std::size_t i = 0;
+  for (; i < cell.size() && cell[i] != '.'; ++i) {
+    const char c = cell[i];
+    if (c == ',') continue;
+    if (c < '0' || c > '9' || ++digits > 8) return std::nullopt;
+    whole = whole * 10 + (c - '0');
+  }
+  std::int32_t tenth = 0;
+  if (i < cell.size()) {  // the point: one digit may follow, or none
+    if (cell.size() - i > 2) return std::nullopt;
+    if (cell.size() - i == 2) {
+      const char c = cell[i + 1];
+      if (c < '0' || c > '9') return std::nullopt;
+      tenth = c - '0';
+      ++digits;
     }
   }
+  if (digits == 0) return std::nullopt;
+  return whole * 10 + tenth;
+}
+
+// The page upper-cased one character for one character, as the markers
+// are compared.
+HtmlBuffer UpperCasePage(std::u32string cps) {
+  text::UpperCaseOneForOne(cps);
   return HtmlBuffer(std::move(cps));
 }
 
@@ -111,8 +130,8 @@ std::string EncodeMostlyAscii(std::string_view utf8) {
   return out;
 }
 
-// The saved page's whole text, decoded from code page 932, ASCII letters
-// upper-cased.
+// The saved page's whole text, decoded from code page 932 and upper-cased
+// one character for one, as the markers are compared.
 std::u32string LoadPage(const std::filesystem::path& file) {
   std::string bytes;
   if (!ReadFileBytes(file, bytes)) return {};
@@ -124,37 +143,38 @@ std::u32string LoadPage(const std::filesystem::path& file) {
 // At every step the marker found first (the earlier of the set on a tie)
 // is handled, given its position; the handler always consumes it, so the
 // page shrinks. The loop goes on while the marker `condition` was found in
-// the step.
+// the step (anywhere from where the step began).
 //
-// Each step walks the page only up to the winner. Where the condition
-// marker lies ahead is remembered until the cursor passes it (the page
-// never changes), so a page costs one walk whatever the size of the set.
+// Each step walks the page only up to the winner, and the page never
+// changes: where the condition marker lies ahead is remembered until the
+// cursor passes it, and when the next step's winner is the condition
+// marker itself, that answers for the step before. So a page costs about
+// one walk whatever the size of the set.
 template <typename Handle>
 void ScanMarkers(HtmlBuffer& page, std::span<const std::string_view> markers, std::size_t condition, UserInterface& ui,
                  Handle&& handle) {
-  constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
-  constexpr std::size_t kAbsent = static_cast<std::size_t>(-2);
+  constexpr std::size_t kNone = std::u32string::npos;
+  constexpr std::size_t kUnknown = kNone - 1;
   const HtmlBuffer::MarkerSet set(markers);
-  std::size_t conditionAt = kUnknown;  // absolute position of its next match
-  bool found = false;
-  do {
-    const std::size_t cursor = page.Offset();
-    std::size_t position = 0;
-    const int winner = page.FirstOf(set, position);
+  std::size_t conditionAt = kUnknown;  // offset of the condition's next match
+  std::size_t position = 0;
+  int winner = page.FirstOf(set, position);
+  while (true) {
     if (winner < 0) {  // no marker left, the condition's neither
       ui.ProcessEvents();
-      break;
+      return;
     }
-    if (static_cast<std::size_t>(winner) == condition) {
-      conditionAt = cursor + position - 1;
-    } else if (conditionAt == kUnknown || (conditionAt != kAbsent && conditionAt < cursor)) {
-      const std::size_t p = page.Find(set, condition);
-      conditionAt = p == 0 ? kAbsent : cursor + p - 1;
-    }
-    found = conditionAt != kAbsent;
+    const std::size_t start = page.Offset();
+    if (static_cast<std::size_t>(winner) == condition) conditionAt = start + position - 1;
     handle(static_cast<std::size_t>(winner), position);
     ui.ProcessEvents();
-  } while (found);
+    if (conditionAt == kNone) return;  // gone for good
+    winner = page.FirstOf(set, position);
+    if (conditionAt != kUnknown && conditionAt >= start) continue;
+    if (winner >= 0 && static_cast<std::size_t>(winner) == condition) continue;  // it lies ahead still
+    conditionAt = page.FindFrom(set, condition, start);
+    if (conditionAt == kNone) return;
+  }
 }
 
 // The layout shared by the pair and triple pages: rows start with P0,
@@ -243,6 +263,7 @@ std::filesystem::path OddsConverter::RaceFilePath(const KaisaiRecord& meeting, s
 // --- Cells -------------------------------------------------------------------------------
 
 std::int32_t OddsConverter::GetOddsValue(std::string_view cell) {
+  if (const std::optional<std::int32_t> tenths = PlainTenths(cell)) return *tenths;
   if (std::optional<double> v = ParseNumber(cell)) return Tenths(*v);
   for (std::string_view out : {"除外", "取消", "-"})
     if (cell.find(out) != std::string_view::npos) return kOddsOut;
@@ -489,7 +510,7 @@ OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_v
 // --- The conversion ------------------------------------------------------------------------
 
 bool OddsConverter::ParseFile(const std::filesystem::path& page, std::int32_t i, std::int32_t firstHorse) {
-  HtmlBuffer buffer = UpperCasePage(LoadPage(page), true);
+  HtmlBuffer buffer(LoadPage(page));
   return Parse(static_cast<BetType>(i), buffer, firstHorse);
 }
 
