@@ -41,7 +41,6 @@ std::string HtmlBuffer::Mid(std::size_t pos, std::size_t n) const {
   return text::FromU32(View().substr(pos - 1, n));
 }
 
-void HtmlBuffer::Drop(std::size_t n) { cursor_ += std::min(n, Length()); }
 
 std::size_t HtmlBuffer::FindExact(std::string_view needle) const {
   std::size_t at = FindAbsolute(needle, false);
@@ -75,7 +74,7 @@ std::vector<std::uint8_t> Shifts(std::u32string_view needle) {
 }
 
 // Index of the first c in text at or after i; text.size() when none.
-std::size_t NextOf(std::u32string_view text, std::size_t i, char32_t c) {
+std::size_t IndexOf(std::u32string_view text, std::size_t i, char32_t c) {
   const std::size_t n = text.size();
 #if defined(__SSE2__)
   // Eight characters at a time: two 4-lane compares, one mask.
@@ -106,7 +105,7 @@ std::size_t LeadSearch(std::u32string_view hay, std::u32string_view needle, std:
   const std::size_t m = needle.size();
   const std::size_t n = hay.size();
   for (std::size_t i = from; i + m <= n; ++i) {
-    i = NextOf(hay, i, needle[0]);
+    i = IndexOf(hay, i, needle[0]);
     if (i + m > n) break;
     if (RestAt(hay, i, needle)) return i;
   }
@@ -231,6 +230,10 @@ bool MarkerAt(std::u32string_view text, std::size_t i, std::string_view marker) 
 
 }  // namespace
 
+std::size_t HtmlBuffer::NextOf(char32_t c, std::size_t from) const {
+  return IndexOf(View(), std::min(from, Length()), c);
+}
+
 std::size_t HtmlBuffer::LengthAt(std::size_t pos, std::string_view needle) const {
   return pos >= 1 && pos <= Length() ? MarkerLength(page_->text, cursor_ + pos - 1, needle) : 0;
 }
@@ -240,7 +243,7 @@ std::size_t HtmlBuffer::FindExactNear(std::string_view needle, std::size_t windo
   if (!needle.empty() && static_cast<unsigned char>(needle.front()) < 0x80) {
     const char32_t lead = static_cast<unsigned char>(needle.front());
     const std::u32string_view near = text.substr(0, std::min(text.size(), cursor_ + window));
-    for (std::size_t i = NextOf(near, cursor_, lead); i < near.size(); i = NextOf(near, i + 1, lead))
+    for (std::size_t i = IndexOf(near, cursor_, lead); i < near.size(); i = IndexOf(near, i + 1, lead))
       if (MarkerAt(text, i, needle)) return i - cursor_ + 1;
   }
   return FindExact(needle);
@@ -284,7 +287,7 @@ int WalkToFirst(std::u32string_view text, std::size_t from, std::size_t count, c
                 std::size_t& at, MatchAt&& matchAt) {
   for (std::size_t i = from; i < text.size(); ++i) {
     if (sameLead) {
-      i = NextOf(text, i, lead);
+      i = IndexOf(text, i, lead);
       if (i == text.size()) break;
     }
     for (std::size_t k = 0; k < count; ++k) {

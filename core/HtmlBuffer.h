@@ -56,7 +56,7 @@ class HtmlBuffer {
   // Code points dropped since the page was loaded.
   std::size_t Offset() const { return cursor_; }
   // Drops the first n code points (all when shorter).
-  void Drop(std::size_t n);
+  void Drop(std::size_t n) { cursor_ += n < Length() ? n : Length(); }
 
   // 1-based position of needle in the remaining text; 0 when absent or when
   // the needle is empty.
@@ -66,6 +66,9 @@ class HtmlBuffer {
     return tolerant ? FindTolerant(needle) : FindExact(needle);
   }
   bool Contains(std::string_view needle) const { return FindExact(needle) != 0; }
+  // Index (0-based, in the remaining text) of the first c at or after index
+  // from; Length() when there is none.
+  std::size_t NextOf(char32_t c, std::size_t from) const;
   // The code points needle takes where it stands at 1-based position pos of
   // the remaining text; 0 where it does not (or is empty).
   std::size_t LengthAt(std::size_t pos, std::string_view needle) const;

@@ -251,14 +251,13 @@ std::u32string ToU32(std::string_view s) {
 }
 
 void AppendUtf8(std::string& out, std::u32string_view cps) {
-  if (std::all_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80; })) {  // most of a page
-    const std::size_t at = out.size();
-    out.resize(at + cps.size());
-    std::transform(cps.begin(), cps.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
-                   [](char32_t c) { return static_cast<char>(c); });
-    return;
-  }
-  for (char32_t c : cps) {
+  // ASCII (most of a page) goes across as it is, up to the first other character.
+  std::size_t ascii = 0;
+  while (ascii < cps.size() && cps[ascii] < 0x80) ++ascii;
+  const std::size_t at = out.size();
+  out.resize(at + ascii);
+  for (std::size_t i = 0; i < ascii; ++i) out[at + i] = static_cast<char>(cps[i]);
+  for (char32_t c : cps.substr(ascii)) {
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {

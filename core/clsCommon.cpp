@@ -119,16 +119,12 @@ void FinishText(std::string& out) {
 std::size_t PlainCell(const HtmlBuffer& buf, std::string_view until, std::u32string_view& text) {
   const std::u32string_view v = buf.View();
   if (v.empty() || v[0] != U'<' || until.empty() || until[0] != '<' || buf.LengthAt(1, until) != 0) return 0;
-  std::size_t g = 1;
-  while (g < v.size() && v[g] != U'>') {
-    if (v[g] == U'<') return 0;
-    ++g;
-  }
-  std::size_t e = g + 1;
-  while (e < v.size() && v[e] != U'<') {
-    const char32_t c = v[e];
+  const std::size_t g = buf.NextOf(U'>', 1);
+  const std::size_t e = buf.NextOf(U'<', 1);
+  if (e <= g) return 0;  // a '<' inside the tag, or no '>' at all
+  for (std::size_t i = g + 1; i < e; ++i) {
+    const char32_t c = v[i];
     if (c == U'>' || c == U'&' || c == U'\uFF06') return 0;
-    ++e;
   }
   const std::size_t untilLength = e < v.size() ? buf.LengthAt(e + 1, until) : 0;
   if (untilLength == 0) return 0;

@@ -36,16 +36,18 @@ constexpr std::string_view kSpacer = "<TH COLSPAN=\"2\">";
 
 // A cell's text on one line: line feeds go, and tabs with the spaces
 // around them.
-std::string OneLine(std::string cell) {
+void OneLine(std::string& cell) {
   // Most cells hold neither: the two passes would give the cell as it is.
-  if (std::none_of(cell.begin(), cell.end(), [](char c) { return c == '\n' || c == '\t'; })) return cell;
-  return clsCommon::RemoveTAB(clsCommon::RemoveLF(cell));
+  if (std::any_of(cell.begin(), cell.end(), [](char c) { return c == '\n' || c == '\t'; }))
+    cell = clsCommon::RemoveTAB(clsCommon::RemoveLF(cell));
 }
 
 // The text from the marker found at `at` (where an exact search for it
 // stops) through `end`, without markup.
 std::string CellText(HtmlBuffer& page, std::size_t at, std::string_view end) {
-  return OneLine(clsCommon::GetHtmlLine(page, static_cast<std::int64_t>(at), end));
+  std::string cell = clsCommon::GetHtmlLine(page, static_cast<std::int64_t>(at), end);
+  OneLine(cell);
+  return cell;
 }
 
 std::string Cell(HtmlBuffer& page, std::size_t at) { return CellText(page, at, "</TD>"); }
@@ -356,7 +358,8 @@ bool OddsConverter::AnalyseTansho(HtmlBuffer& page) {
       n = std::max(n, h);
     } else {
       const std::string win = Cell(page, at);
-      const std::string place = OneLine(clsCommon::GetHtmlText(page, kOddsCell, "</TD>", true, false));
+      std::string place = clsCommon::GetHtmlText(page, kOddsCell, "</TD>", true, false);
+      OneLine(place);
       if (h <= 0) return;
       const std::int32_t v = Held(GetOddsValue(win));
       t.Tansho[Ix(h)] = v;
