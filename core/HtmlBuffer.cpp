@@ -76,6 +76,7 @@ std::vector<std::uint8_t> Shifts(std::u32string_view needle) {
 // Index of the first c in text at or after i; text.size() when none.
 std::size_t IndexOf(std::u32string_view text, std::size_t i, char32_t c) {
   const std::size_t n = text.size();
+  if (i < n && text[i] == c) return i;  // a walk often stands on the next tag already
 #if defined(__SSE2__)
   // Eight characters at a time: two 4-lane compares, one mask.
   const __m128i wanted = _mm_set1_epi32(static_cast<int>(c));

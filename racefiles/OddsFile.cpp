@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,18 +31,15 @@ class TextOut {
   }
   void Field(std::int32_t v, int width) {
     char buf[16];
-    int limit = 1;
-    for (int i = 0; i < width; ++i) limit *= 10;
-    if (v == kOddsOut || v < 0 || v >= limit) {
-      out_.append(static_cast<std::size_t>(width), v == kOddsOut ? '*' : '-');
-      return;
-    }
-    for (int i = width - 1; i >= 0; --i, v /= 10) buf[i] = static_cast<char>('0' + v % 10);
-    out_.append(buf, static_cast<std::size_t>(width));
+    out_.append(buf, Put(buf, v, width));
   }
+  // A row of fields, written into the text at once.
   template <std::size_t N>
   void Fields(const std::array<std::int32_t, N>& row, int count, int width) {
-    for (int f = 0; f < count; ++f) Field(row[static_cast<std::size_t>(f)], width);
+    char buf[N * 16];
+    std::size_t n = 0;
+    for (int f = 0; f < count && f < static_cast<int>(N); ++f) n += Put(buf + n, row[static_cast<std::size_t>(f)], width);
+    out_.append(buf, n);
   }
   // Table lines "01:" .. for entries (k, 1..count).
   template <typename Table>
@@ -56,6 +54,20 @@ class TextOut {
   std::string& Text() { return out_; }
 
  private:
+  // One field of `width` (1..9) characters at p: the value right-aligned in
+  // zeros, "*" for out, "-" for none or a value too wide. Returns the width.
+  static std::size_t Put(char* p, std::int32_t v, int width) {
+    static constexpr std::int32_t kLimits[] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
+    const auto w = static_cast<std::size_t>(width);
+    if (v == kOddsOut || v < 0 || v >= kLimits[w]) {
+      std::memset(p, v == kOddsOut ? '*' : '-', w);
+      return w;
+    }
+    for (std::size_t i = w; i-- > 0; v /= 10) p[i] = static_cast<char>('0' + v % 10);
+    return w;
+  }
+
   std::string out_;
 };
 
