@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace velmora {
 namespace {
@@ -71,20 +71,55 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   return true;
 }
 
-bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
+FileRead ReadRegularFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
   out.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::size_t>(size) > maxBytes) return false;
-  in.seekg(0, std::ios::beg);
-  out.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(out.data(), size)) {
-    out.clear();
-    return false;
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+    std::error_code ec;  // there, but not to be opened (no permission, ...)
+    return std::filesystem::is_regular_file(path, ec) ? FileRead::Failed : FileRead::Missing;
   }
-  return true;
+  FileRead result = FileRead::Failed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    result = FileRead::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    result = FileRead::Missing;
+  } else if (static_cast<std::uintmax_t>(st.st_size) <= maxBytes) {
+    // Read to the end, whatever the size said: the file may grow or shrink meanwhile.
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    result = FileRead::Read;
+    while (true) {
+      if (got == out.size()) {
+        if (out.size() >= maxBytes) break;
+        out.resize(std::min(maxBytes, out.size() + 4096));
+      }
+      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = FileRead::Failed;
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    if (result == FileRead::Read && got == maxBytes) {  // more than the bound allows?
+      char extra = 0;
+      if (::read(fd, &extra, 1) > 0) result = FileRead::Failed;
+    }
+    if (result != FileRead::Read) out.clear();
+  }
+  ::close(fd);
+  return result;
+}
+
+bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
+  return ReadRegularFile(path, out, maxBytes) == FileRead::Read;
 }
 
 }  // namespace velmora

@@ -21,7 +21,13 @@ struct WriteOptions {
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                      const WriteOptions& options = {});
 
-// Whole file as bytes; nullopt-like empty string with ok=false when unreadable.
+// A regular file whole: Read; Missing when there is no such file (or it is
+// no regular file); Failed when it is there but cannot be read or is larger
+// than maxBytes. `out` is empty unless Read.
+enum class FileRead { Read, Missing, Failed };
+FileRead ReadRegularFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes = 256u << 20);
+
+// The same, true only for Read.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::size_t maxBytes = 256u << 20);
 
 // Path from a UTF-8 string and back (file names carry Japanese text).

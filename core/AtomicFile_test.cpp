@@ -24,6 +24,30 @@ TEST(AtomicFile, ReplacesAndCreatesParents) {
   EXPECT_EQ(n, 1);
 }
 
+TEST(AtomicFile, ReadsRegularFilesWholeAndTellsMissingFromUnreadable) {
+  test::TempDir dir;
+  const auto file = dir / "大井05R単勝.htm";
+  const std::string big(70000, 'x');  // more than one read's worth
+  ASSERT_TRUE(WriteFileAtomic(file, big));
+  std::string out = "stale";
+  EXPECT_EQ(ReadRegularFile(file, out), FileRead::Read);
+  EXPECT_EQ(out, big);
+  EXPECT_EQ(ReadRegularFile(file, out, 69999), FileRead::Failed);  // larger than allowed
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(ReadRegularFile(file, out, 70000), FileRead::Read);
+  EXPECT_EQ(ReadRegularFile(dir / "none.htm", out), FileRead::Missing);
+  EXPECT_EQ(ReadRegularFile(dir / "none/x.htm", out), FileRead::Missing);
+  EXPECT_EQ(ReadRegularFile(dir.path(), out), FileRead::Missing);  // a folder is no page
+  ASSERT_TRUE(WriteFileAtomic(dir / "empty", ""));
+  EXPECT_EQ(ReadRegularFile(dir / "empty", out, 0), FileRead::Read);
+  EXPECT_TRUE(ReadFileBytes(file, out));
+  if (::geteuid() != 0) {  // root reads anything
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    EXPECT_EQ(ReadRegularFile(file, out), FileRead::Failed);
+    EXPECT_FALSE(ReadFileBytes(file, out));
+  }
+}
+
 TEST(AtomicFile, FailureKeepsTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   test::TempDir dir;

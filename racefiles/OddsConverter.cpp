@@ -132,14 +132,6 @@ std::string EncodeMostlyAscii(std::string_view utf8) {
   return out;
 }
 
-// The saved page's whole text, decoded from code page 932 and upper-cased
-// one character for one, as the markers are compared.
-std::u32string LoadPage(const std::filesystem::path& file) {
-  std::string bytes;
-  if (!ReadFileBytes(file, bytes)) return {};
-  return text::DecodeCp932ToU32(bytes, true);
-}
-
 // --- The marker loop ---------------------------------------------------------------
 
 // At every step the marker found first (the earlier of the set on a tie)
@@ -512,8 +504,10 @@ OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_v
 
 // --- The conversion ------------------------------------------------------------------------
 
-bool OddsConverter::ParseFile(const std::filesystem::path& page, std::int32_t i, std::int32_t firstHorse) {
-  HtmlBuffer buffer(LoadPage(page));
+bool OddsConverter::ParseFile(std::string_view bytes, std::int32_t i, std::int32_t firstHorse) {
+  // Decoded from code page 932 and upper-cased one character for one in a
+  // single pass, as the markers are compared.
+  HtmlBuffer buffer(text::DecodeCp932ToU32(bytes, true));
   return Parse(static_cast<BetType>(i), buffer, firstHorse);
 }
 
@@ -523,10 +517,12 @@ bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::in
   const std::filesystem::path day = DayFolder(folder_, meeting.Date);
   const std::string name = RaceFileName(horseRace_.GetCourse(meeting.Course), race, "");
   auto run = [&](std::string_view suffix, std::int32_t firstHorse) {
+    if (selector != 0 && selector != i) return;
     const std::filesystem::path page = day / PathFromUtf8(name + std::string(suffix));
-    std::error_code ec;
-    if ((selector != 0 && selector != i) || !std::filesystem::is_regular_file(page, ec)) return;
-    flag = ParseFile(page, i, firstHorse);
+    // A page that is there but cannot be read converts as an empty one.
+    std::string bytes;
+    if (ReadRegularFile(page, bytes) == FileRead::Missing) return;
+    flag = ParseFile(bytes, i, firstHorse);
     parsed.push_back(page);
   };
   ClearBetType(i);

@@ -97,7 +97,7 @@ class OddsConverter {
  private:
   bool RunBetType(KaisaiRecord& meeting, std::int32_t race, std::int32_t i, std::int32_t selector, bool& flag,
                   std::vector<std::filesystem::path>& parsed);
-  bool ParseFile(const std::filesystem::path& page, std::int32_t i, std::int32_t firstHorse);
+  bool ParseFile(std::string_view bytes, std::int32_t i, std::int32_t firstHorse);
   bool Parse(BetType kind, HtmlBuffer& page, std::int32_t firstHorse);
   void SetWideCell(std::int32_t x, std::int32_t y, std::string_view cell);
 
