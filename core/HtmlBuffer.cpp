@@ -92,6 +92,28 @@ std::size_t IndexOf(std::u32string_view text, std::size_t i, char32_t c) {
   return i;
 }
 
+// Index of the first of up to four characters `set` in text at or after i;
+// text.size() when none.
+std::size_t IndexOfAny(std::u32string_view text, std::size_t i, std::u32string_view set) {
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  if (!set.empty() && set.size() <= 4) {
+    __m128i wanted[4];
+    for (std::size_t k = 0; k < 4; ++k) wanted[k] = _mm_set1_epi32(static_cast<int>(set[std::min(k, set.size() - 1)]));
+    while (i + 4 <= n) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(block, wanted[0]), _mm_cmpeq_epi32(block, wanted[1])),
+                                       _mm_or_si128(_mm_cmpeq_epi32(block, wanted[2]), _mm_cmpeq_epi32(block, wanted[3])));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 4;
+      i += 4;
+    }
+  }
+#endif
+  while (i < n && set.find(text[i]) == std::u32string_view::npos) ++i;
+  return i;
+}
+
 // Whether needle (from its second character on) follows text[i].
 bool RestAt(std::u32string_view text, std::size_t i, std::u32string_view needle) {
   for (std::size_t j = 1; j < needle.size(); ++j)
@@ -231,8 +253,8 @@ bool MarkerAt(std::u32string_view text, std::size_t i, std::string_view marker) 
 
 }  // namespace
 
-std::size_t HtmlBuffer::NextOf(char32_t c, std::size_t from) const {
-  return IndexOf(View(), std::min(from, Length()), c);
+std::size_t HtmlBuffer::NextOf(std::u32string_view chars, std::size_t from) const {
+  return IndexOfAny(View(), std::min(from, Length()), chars);
 }
 
 std::size_t HtmlBuffer::LengthAt(std::size_t pos, std::string_view needle) const {

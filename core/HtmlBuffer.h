@@ -66,9 +66,9 @@ class HtmlBuffer {
     return tolerant ? FindTolerant(needle) : FindExact(needle);
   }
   bool Contains(std::string_view needle) const { return FindExact(needle) != 0; }
-  // Index (0-based, in the remaining text) of the first c at or after index
-  // from; Length() when there is none.
-  std::size_t NextOf(char32_t c, std::size_t from) const;
+  // Index (0-based, in the remaining text) of the first of the characters
+  // (up to four go quickest) at or after index from; Length() when none.
+  std::size_t NextOf(std::u32string_view chars, std::size_t from) const;
   // The code points needle takes where it stands at 1-based position pos of
   // the remaining text; 0 where it does not (or is empty).
   std::size_t LengthAt(std::size_t pos, std::string_view needle) const;

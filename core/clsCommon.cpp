@@ -119,14 +119,11 @@ void FinishText(std::string& out) {
 std::size_t PlainCell(const HtmlBuffer& buf, std::string_view until, std::u32string_view& text) {
   const std::u32string_view v = buf.View();
   if (v.empty() || v[0] != U'<' || until.empty() || until[0] != '<' || buf.LengthAt(1, until) != 0) return 0;
-  const std::size_t g = buf.NextOf(U'>', 1);
-  const std::size_t e = buf.NextOf(U'<', 1);
-  if (e <= g) return 0;  // a '<' inside the tag, or no '>' at all
-  for (std::size_t i = g + 1; i < e; ++i) {
-    const char32_t c = v[i];
-    if (c == U'>' || c == U'&' || c == U'\uFF06') return 0;
-  }
-  const std::size_t untilLength = e < v.size() ? buf.LengthAt(e + 1, until) : 0;
+  const std::size_t g = buf.NextOf(U"<>", 1);
+  if (g == v.size() || v[g] != U'>') return 0;  // a '<' inside the tag, or no end to it
+  const std::size_t e = buf.NextOf(U"<>&\uFF06", g + 1);
+  if (e == v.size() || v[e] != U'<') return 0;  // no '<' after the text, or '>' or '&' in it
+  const std::size_t untilLength = buf.LengthAt(e + 1, until);
   if (untilLength == 0) return 0;
   text = v.substr(g + 1, e - g - 1);
   while (!text.empty() && text.front() == U' ') text.remove_prefix(1);
