@@ -241,12 +241,19 @@ double Median(std::vector<double> v) {
 // Each iteration reads and decodes the pages once (the floor) and converts
 // the race once, so that both see the same state of a shared machine; the
 // ratios are of the medians. The iteration time is the conversion's.
-void BM_ConvertRace(benchmark::State& state) {
+// A race's pages and a converter for them.
+struct Converting {
   Race race;
   SystemClock clock;
   TerminalUserInterface ui;
   Environment env{race.root, clock, ui};
-  OddsConverter conv(env);
+  OddsConverter conv{env};
+};
+
+void BM_ConvertRace(benchmark::State& state) {
+  Converting c;
+  Race& race = c.race;
+  OddsConverter& conv = c.conv;
   conv.SetFolder(race.root / "Data");
   conv.SetLeftHtml(true);
   bool ok = true;
@@ -285,11 +292,7 @@ BENCHMARK(BM_ReadAndDecodeFloor)->Unit(benchmark::kMillisecond);
 
 // The page parsers alone: the pages' text already in memory, no files.
 void BM_ParsePagesInMemory(benchmark::State& state) {
-  Race race;
-  SystemClock clock;
-  TerminalUserInterface ui;
-  Environment env{race.root, clock, ui};
-  OddsConverter conv(env);
+  Converting c;
   std::vector<std::pair<BetType, int>> kinds{
       {BetType::Tan, 0}, {BetType::Wakufuku, 0}, {BetType::Umaren, 0}, {BetType::Umatan, 0}, {BetType::Wide, 0}};
   for (int h = 1; h <= kRunners; ++h) {
@@ -298,13 +301,13 @@ void BM_ParsePagesInMemory(benchmark::State& state) {
   }
   std::vector<std::string> pages;
   std::string bytes;
-  for (const fs::path& p : race.pages) {
+  for (const fs::path& p : c.race.pages) {
     ReadFileBytes(p, bytes);
     pages.push_back(text::DecodeCp932(bytes));
   }
   for (auto _ : state)
     for (std::size_t i = 0; i < pages.size(); ++i)
-      benchmark::DoNotOptimize(conv.AnalysePage(kinds[i].first, pages[i], kinds[i].second));
+      benchmark::DoNotOptimize(c.conv.AnalysePage(kinds[i].first, pages[i], kinds[i].second));
 }
 BENCHMARK(BM_ParsePagesInMemory)->Unit(benchmark::kMillisecond);
 
