@@ -97,6 +97,7 @@ TEST(HtmlBufferTest, RememberedSearchesAndMarkerChoiceAgreeWithFreshSearches) {
       const std::string& n = needles[rng() % needles.size()];
       ASSERT_EQ(buf.FindExact(n), text::FindExact(rest, n)) << n << " at " << buf.Offset();
       ASSERT_EQ(buf.FindTolerant(n), text::FindTolerant(rest, n)) << n << " at " << buf.Offset();
+      ASSERT_EQ(buf.FindExactNear(n, 7), text::FindExact(rest, n)) << n << " at " << buf.Offset();
     }
     // The one-walk marker choice against each marker searched afresh.
     std::vector<std::string_view> set;
@@ -109,6 +110,15 @@ TEST(HtmlBufferTest, RememberedSearchesAndMarkerChoiceAgreeWithFreshSearches) {
     const int winner = buf.FirstOf(set, position);
     ASSERT_EQ(winner, FirstFound(fresh)) << " at " << buf.Offset();
     ASSERT_EQ(position, winner < 0 ? 0 : fresh[static_cast<std::size_t>(winner)]);
+    // The same set made ready once, and its markers looked for one by one.
+    const HtmlBuffer::MarkerSet prepared(set);
+    std::size_t preparedPosition = 0;
+    ASSERT_EQ(buf.FirstOf(prepared, preparedPosition), winner);
+    ASSERT_EQ(preparedPosition, position);
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      const std::size_t at = buf.FindFrom(prepared, k, buf.Offset());
+      ASSERT_EQ(at == std::u32string::npos ? 0 : at - buf.Offset() + 1, fresh[k]) << set[k];
+    }
     buf.Drop(rng() % 40);
   }
 }
