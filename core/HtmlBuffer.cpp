@@ -100,13 +100,15 @@ std::size_t IndexOfAny(std::u32string_view text, std::size_t i, std::u32string_v
   if (!set.empty() && set.size() <= 4) {
     __m128i wanted[4];
     for (std::size_t k = 0; k < 4; ++k) wanted[k] = _mm_set1_epi32(static_cast<int>(set[std::min(k, set.size() - 1)]));
-    while (i + 4 <= n) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(block, wanted[0]), _mm_cmpeq_epi32(block, wanted[1])),
-                                       _mm_or_si128(_mm_cmpeq_epi32(block, wanted[2]), _mm_cmpeq_epi32(block, wanted[3])));
-      const int mask = _mm_movemask_epi8(hit);
+    auto hits = [&](std::size_t at) {  // one bit per byte of the four characters at `at`
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(block, wanted[0]), _mm_cmpeq_epi32(block, wanted[1])),
+                                            _mm_or_si128(_mm_cmpeq_epi32(block, wanted[2]), _mm_cmpeq_epi32(block, wanted[3]))));
+    };
+    while (i + 8 <= n) {
+      const int mask = hits(i) | (hits(i + 4) << 16);
       if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 4;
-      i += 4;
+      i += 8;
     }
   }
 #endif
