@@ -41,7 +41,6 @@ std::string HtmlBuffer::Mid(std::size_t pos, std::size_t n) const {
   return text::FromU32(View().substr(pos - 1, n));
 }
 
-
 std::size_t HtmlBuffer::FindExact(std::string_view needle) const {
   std::size_t at = FindAbsolute(needle, false);
   return at == kNone ? 0 : at - cursor_ + 1;
@@ -102,8 +101,9 @@ std::size_t IndexOfAny(std::u32string_view text, std::size_t i, std::u32string_v
     for (std::size_t k = 0; k < 4; ++k) wanted[k] = _mm_set1_epi32(static_cast<int>(set[std::min(k, set.size() - 1)]));
     auto hits = [&](std::size_t at) {  // one bit per byte of the four characters at `at`
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-      return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(block, wanted[0]), _mm_cmpeq_epi32(block, wanted[1])),
-                                            _mm_or_si128(_mm_cmpeq_epi32(block, wanted[2]), _mm_cmpeq_epi32(block, wanted[3]))));
+      return _mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(block, wanted[0]), _mm_cmpeq_epi32(block, wanted[1])),
+                       _mm_or_si128(_mm_cmpeq_epi32(block, wanted[2]), _mm_cmpeq_epi32(block, wanted[3]))));
     };
     while (i + 8 <= n) {
       const int mask = hits(i) | (hits(i + 4) << 16);
@@ -371,11 +371,11 @@ int HtmlBuffer::FirstOf(const MarkerSet& markers, std::size_t& position) const {
   if (!markers.any_) return -1;
   const std::u32string_view text = page_->text;
   std::size_t at = 0;
-  const int winner =
-      WalkToFirst(text, cursor_, markers.Size(), markers.lead_, markers.sameLead_, at, [&](std::size_t i, std::size_t k) {
-        const std::u32string& m = markers.markers_[k];
-        return !m.empty() && MarkerAt(text, i, m);
-      });
+  const int winner = WalkToFirst(text, cursor_, markers.Size(), markers.lead_, markers.sameLead_, at,
+                                 [&](std::size_t i, std::size_t k) {
+                                   const std::u32string& m = markers.markers_[k];
+                                   return !m.empty() && MarkerAt(text, i, m);
+                                 });
   if (winner >= 0) position = at - cursor_ + 1;
   return winner;
 }

@@ -103,9 +103,9 @@ class HtmlBuffer {
    private:
     friend class HtmlBuffer;
     std::vector<std::u32string> markers_;
-    char32_t lead_ = 0;     // the first character all of them share
+    char32_t lead_ = 0;  // the first character all of them share
     bool sameLead_ = false;
-    bool any_ = false;      // at least one marker is not empty
+    bool any_ = false;  // at least one marker is not empty
   };
   int FirstOf(const MarkerSet& markers, std::size_t& position) const;
   // The offset (as Offset counts) of the first match of marker k of the set

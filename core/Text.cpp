@@ -333,7 +333,7 @@ char32_t FoldTolerant(char32_t c) {
         U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
     return kFull[c - 0xFF61];
   }
-  if (c >= 0x30A0 && c <= 0x9FFF) return c;  // katakana, kanji: nothing to fold (most Japanese text)
+  if (c >= 0x30A0 && c <= 0x9FFF) return c;         // katakana, kanji: nothing to fold (most Japanese text)
   if (c >= 0x3041 && c <= 0x3096) return c + 0x60;  // hiragana -> katakana
   if (c == U'\u309D' || c == U'\u309E') return c + 0x60;
   if (c <= 0xFFFF) return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));

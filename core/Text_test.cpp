@@ -73,11 +73,9 @@ TEST(Utf8, BrokenSequencesReadAsReplacementCharacters) {
     std::string_view utf8;
     std::u32string_view cps;
   } cases[] = {
-      {"\xE3\x81\x82", U"あ"},
-      {"a\xC3", U"a\uFFFD"},                     // cut short: the rest is one character
-      {"\xE3\x81x", U"\uFFFD\uFFFDx"},          // a bad continuation byte is read again
-      {"\xFF<", U"\uFFFD<"},
-      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"\xE3\x81\x82", U"あ"},         {"a\xC3", U"a\uFFFD"},  // cut short: the rest is one character
+      {"\xE3\x81x", U"\uFFFD\uFFFDx"},                         // a bad continuation byte is read again
+      {"\xFF<", U"\uFFFD<"},           {"\xF0\x9F\x98\x80", U"\U0001F600"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToU32(c.utf8), c.cps);

@@ -203,7 +203,8 @@ TEST(RemoveTagTest, OnePassAgreesWithThePieceByPieceRule) {
       ASSERT_EQ(C::GetHtmlLine(cell, 1, "</i>"), end == std::string::npos ? "" : reference(s.substr(0, end + 1))) << s;
       // Not found, the cursor still moves by the length of `until` less one.
       const std::u32string rest = text::ToU32(end == std::string::npos ? s : s.substr(end + 4));
-      ASSERT_EQ(cell.Text(), text::FromU32(std::u32string_view(rest).substr(end == std::string::npos ? std::min<std::size_t>(3, rest.size()) : 0)))
+      ASSERT_EQ(cell.Text(), text::FromU32(std::u32string_view(rest).substr(
+                                 end == std::string::npos ? std::min<std::size_t>(3, rest.size()) : 0)))
           << s;
       std::size_t k = 0;
       while (k < digits.size() && ++digits[k] == pieces.size()) digits[k++] = 0;

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <system_error>
 
-
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
 #include "core/Text.h"
@@ -56,7 +55,8 @@ std::string Cell(HtmlBuffer& page, std::size_t at) { return CellText(page, at, "
 // digits read straight.
 std::int32_t HeaderNumber(HtmlBuffer& page, std::size_t at) {
   const std::string cell = CellText(page, at, "</TH>");
-  if (!cell.empty() && cell.size() <= 9 && std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (!cell.empty() && cell.size() <= 9 &&
+      std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     std::int32_t n = 0;
     for (char c : cell) n = n * 10 + (c - '0');
     return n;

@@ -77,12 +77,29 @@ struct OddsConverterTest : ::testing::Test {
 
 TEST(OddsCells, ValuesOfCells) {
   const std::vector<std::pair<std::string, std::int32_t>> cases{
-      {"12.3", 123},   {"1,234.5", 12345}, {" 5000.0 ", 50000}, {"3276.8", 32768}, {"取消", kOddsOut},
-      {"除外", kOddsOut}, {"-", kOddsOut},     {"", kNoOdds},       {"---.-", kOddsOut}, {"発売前", kNoOdds},
+      {"12.3", 123},
+      {"1,234.5", 12345},
+      {" 5000.0 ", 50000},
+      {"3276.8", 32768},
+      {"取消", kOddsOut},
+      {"除外", kOddsOut},
+      {"-", kOddsOut},
+      {"", kNoOdds},
+      {"---.-", kOddsOut},
+      {"発売前", kNoOdds},
       // the number rules' corners: a bare point, commas anywhere before it,
       // more digits than the short way reads, rounding past one decimal
-      {"5.", 50}, {".5", 5}, {",5", 50}, {"12,,3", 1230}, {".", kNoOdds}, {"1.2,3", kNoOdds},
-      {"123456789.9", 1234567899}, {"1.25", 12}, {"1.35", 14}, {"+7", 70}, {"９", kNoOdds}};
+      {"5.", 50},
+      {".5", 5},
+      {",5", 50},
+      {"12,,3", 1230},
+      {".", kNoOdds},
+      {"1.2,3", kNoOdds},
+      {"123456789.9", 1234567899},
+      {"1.25", 12},
+      {"1.35", 14},
+      {"+7", 70},
+      {"９", kNoOdds}};
   for (const auto& [cell, want] : cases) EXPECT_EQ(OddsConverter::GetOddsValue(cell), want) << cell;
 }
 

@@ -38,7 +38,8 @@ class TextOut {
   void Fields(const std::array<std::int32_t, N>& row, int count, int width) {
     char buf[N * 16];
     std::size_t n = 0;
-    for (int f = 0; f < count && f < static_cast<int>(N); ++f) n += Put(buf + n, row[static_cast<std::size_t>(f)], width);
+    for (int f = 0; f < count && f < static_cast<int>(N); ++f)
+      n += Put(buf + n, row[static_cast<std::size_t>(f)], width);
     out_.append(buf, n);
   }
   // Table lines "01:" .. for entries (k, 1..count).
