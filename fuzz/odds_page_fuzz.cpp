@@ -13,7 +13,10 @@
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/Text.h"
+#include "fuzz/FuzzSupport.h"
 #include "racefiles/OddsConverter.h"
+
+using velmora::fuzz::Check;
 
 namespace {
 
@@ -21,10 +24,6 @@ using velmora::BetType;
 
 constexpr BetType kKinds[] = {BetType::Tan,  BetType::Wakufuku,   BetType::Umaren,   BetType::Umatan,
                               BetType::Wide, BetType::Sanrenpuku, BetType::Sanrentan};
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 template <typename Table>
 void CheckTable(const Table& t, std::int32_t max) {

@@ -3,26 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "core/KaisaiRecord.h"
-#include "core/Text.h"
+#include "fuzz/FuzzSupport.h"
 #include "racefiles/RaceformFile.h"
 
-namespace {
-
-std::string DecodeInput(const std::uint8_t* data, std::size_t size) {
-  return velmora::text::DecodeCp932(std::string_view(reinterpret_cast<const char*>(data), size));
-}
-
-// An invariant that does not hold is a finding.
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
+using velmora::fuzz::Check;
+using velmora::fuzz::DecodeInput;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;

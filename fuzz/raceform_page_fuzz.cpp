@@ -3,38 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "core/Clock.h"
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
-#include "core/ScriptedUserInterface.h"
-#include "core/Text.h"
+#include "fuzz/FuzzSupport.h"
 #include "racefiles/RaceformConverter.h"
 #include "racefiles/RaceformFile.h"
 
-namespace {
-
-std::string DecodeInput(const std::uint8_t* data, std::size_t size) {
-  return velmora::text::DecodeCp932(std::string_view(reinterpret_cast<const char*>(data), size));
-}
-
-// An invariant that does not hold is a finding.
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
-
-const velmora::Environment& QuietEnvironment() {
-  static velmora::ManualClock clock(velmora::DateTime::FromCivil({2010, 3, 13, 19, 45, 0}));
-  static velmora::ScriptedUserInterface ui;
-  static velmora::Environment env{std::filesystem::temp_directory_path() / "velmora-fuzz", clock, ui};
-  return env;
-}
-
-}  // namespace
+using velmora::fuzz::Check;
+using velmora::fuzz::DecodeInput;
+using velmora::fuzz::QuietEnvironment;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;

@@ -3,25 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "core/Text.h"
+#include "fuzz/FuzzSupport.h"
 #include "racefiles/SeisekiFile.h"
 
-namespace {
-
-std::string DecodeInput(const std::uint8_t* data, std::size_t size) {
-  return velmora::text::DecodeCp932(std::string_view(reinterpret_cast<const char*>(data), size));
-}
-
-// An invariant that does not hold is a finding.
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
+using velmora::fuzz::Check;
+using velmora::fuzz::DecodeInput;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;

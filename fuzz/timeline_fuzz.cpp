@@ -16,15 +16,14 @@
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/RacePaths.h"
+#include "fuzz/FuzzSupport.h"
 #include "racefiles/Timeline.h"
+
+using velmora::fuzz::Check;
 
 namespace {
 
 constexpr std::int32_t kCourses[] = {50, 51, 55, 56, 61, 57, 62, 5, 0};
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 }  // namespace
 
