@@ -1,7 +1,6 @@
 #include "racefiles/RaceformConverter.h"
 
 #include <algorithm>
-#include <system_error>
 #include <vector>
 
 #include "core/AtomicFile.h"
@@ -35,12 +34,7 @@ std::string ScratchString(const RaceInfo& info) {
 
 }  // namespace
 
-RaceformConverter::RaceformConverter(const Environment& env)
-    : env_(env), log_(env), folder_(env.programFolder / "Data") {}
-
-std::filesystem::path RaceformConverter::PagePath(const KaisaiRecord& meeting, int race) const {
-  return RaceFilePath(folder_, meeting.Date, meeting.Course, race, "出馬表.htm");
-}
+RaceformConverter::RaceformConverter(const Environment& env) : PageConverter(env, "出馬表.htm", "AnalyseRaceform") {}
 
 std::filesystem::path RaceformConverter::RaceformPath() const {
   return RaceFilePath(folder_, info_.Date, info_.Course, info_.RaceNo, "出馬表.RF");
@@ -48,22 +42,14 @@ std::filesystem::path RaceformConverter::RaceformPath() const {
 
 bool RaceformConverter::AnalyseRaceform(KaisaiRecord& meeting, int race) {
   info_ = RaceInfo{};
-  error_.clear();
-  if (!KaisaiRecord::IsRace(race)) return false;
-  const std::filesystem::path page = PagePath(meeting, race);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(page, ec)) return false;
-  if (!AnalyseRaceformPage(clsCommon::LoadFile(page)) || !TakeMeeting(meeting, race)) {
-    if (!error_.empty()) log_.WriteLog("AnalyseRaceform", 0, PathToUtf8(page.filename()) + ":" + error_);
-    return false;
-  }
-  if (!OutputRaceform()) return false;
-  const int s = KaisaiRecord::Slot(race);
-  meeting.Tou[s] = static_cast<std::int16_t>(info_.Tou);
-  meeting.Scratch[s] = ScratchString(info_);
-  meeting.Distance[s] = static_cast<std::int16_t>(std::clamp<std::int32_t>(info_.Distance, 0, INT16_MAX));
-  if (!leftHtml_) std::filesystem::remove(page, ec);
-  return true;
+  return ConvertPage(
+      meeting, race, [&](std::string_view page) { return AnalyseRaceformPage(page) && TakeMeeting(meeting, race); },
+      [&] { return OutputRaceform(); },
+      [&](int s) {
+        meeting.Tou[s] = static_cast<std::int16_t>(info_.Tou);
+        meeting.Scratch[s] = ScratchString(info_);
+        meeting.Distance[s] = static_cast<std::int16_t>(std::clamp<std::int32_t>(info_.Distance, 0, INT16_MAX));
+      });
 }
 
 // The file goes where the store looks for this race, so the header must

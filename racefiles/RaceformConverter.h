@@ -20,21 +20,13 @@
 #include "core/HtmlBuffer.h"
 #include "core/KaisaiRecord.h"
 #include "core/RaceInfo.h"
-#include "core/clsHorseRace.h"
-#include "core/clsLog.h"
+#include "racefiles/PageConverter.h"
 
 namespace velmora {
 
-class RaceformConverter {
+class RaceformConverter : public PageConverter {
  public:
   explicit RaceformConverter(const Environment& env);
-
-  // Root of the per-date tree; the program folder's "Data" by default.
-  void SetFolder(const std::filesystem::path& folder) { folder_ = folder; }
-  const std::filesystem::path& Folder() const { return folder_; }
-  // When true, the page stays on disk after a successful conversion.
-  void SetLeftHtml(bool leftHtml) { leftHtml_ = leftHtml; }
-  bool LeftHtml() const { return leftHtml_; }
 
   // Converts the saved race-card page of race 1..12 of the meeting. True
   // when the page held the race name and a whole horse table with at least
@@ -48,7 +40,6 @@ class RaceformConverter {
   // horse were read. On a broken page LastError() says why; it is empty
   // when the page simply holds no race card.
   bool AnalyseRaceformPage(std::string_view page);
-  const std::string& LastError() const { return error_; }
   const RaceInfo& GetRaceInfo() const { return info_; }
 
   // The header cell's words: course (first word), "第N競走", "NＭ" and a
@@ -62,20 +53,13 @@ class RaceformConverter {
   // false (logged under "OutputRaceform") when it cannot be written.
   bool OutputRaceform();
 
-  std::filesystem::path PagePath(const KaisaiRecord& meeting, int race) const;
   std::filesystem::path RaceformPath() const;
 
  private:
   bool ReadHorseRow(HtmlBuffer& row, std::int32_t waku, std::int32_t& count);
   bool TakeMeeting(const KaisaiRecord& meeting, int race);
 
-  const Environment& env_;
-  clsLog log_;
-  clsHorseRace horseRace_;
-  std::filesystem::path folder_;
-  bool leftHtml_ = false;
   RaceInfo info_;
-  std::string error_;
 };
 
 }  // namespace velmora

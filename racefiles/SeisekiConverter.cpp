@@ -1,7 +1,6 @@
 #include "racefiles/SeisekiConverter.h"
 
 #include <algorithm>
-#include <system_error>
 #include <vector>
 
 #include "core/AtomicFile.h"
@@ -84,12 +83,7 @@ int NumbersOf(int type) { return type <= 2 ? 1 : type <= 7 ? 2 : 3; }
 
 }  // namespace
 
-SeisekiConverter::SeisekiConverter(const Environment& env)
-    : env_(env), log_(env), folder_(env.programFolder / "Data") {}
-
-std::filesystem::path SeisekiConverter::PagePath(const KaisaiRecord& meeting, int race) const {
-  return RaceFilePath(folder_, meeting.Date, meeting.Course, race, "成績.htm");
-}
+SeisekiConverter::SeisekiConverter(const Environment& env) : PageConverter(env, "成績.htm", "AnalyseSeiseki") {}
 
 std::filesystem::path SeisekiConverter::SeisekiPath() const {
   return RaceFilePath(folder_, result_.Date, result_.Course, result_.RaceNo, "成績.SEI");
@@ -97,25 +91,17 @@ std::filesystem::path SeisekiConverter::SeisekiPath() const {
 
 bool SeisekiConverter::AnalyseSeiseki(KaisaiRecord& meeting, int race) {
   result_ = RaceResult{};
-  error_.clear();
-  if (!KaisaiRecord::IsRace(race)) return false;
-  const std::filesystem::path page = PagePath(meeting, race);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(page, ec)) return false;
-  if (!AnalyseSeisekiPage(clsCommon::LoadFile(page)) || !TakeMeeting(meeting, race)) {
-    if (!error_.empty()) log_.WriteLog("AnalyseSeiseki", 0, PathToUtf8(page.filename()) + ":" + error_);
-    return false;
-  }
-  const int s = KaisaiRecord::Slot(race);
-  if (!OutputSeiseki(meeting.Tou[s])) return false;
-  std::string scratch(kScratchLength, '0');
-  for (std::size_t e = 0; e < scratch.size(); ++e) {
-    if (result_.Cyaku[e] < 0) scratch[e] = '1';
-  }
-  meeting.Scratch[s] = scratch;
-  meeting.Distance[s] = static_cast<std::int16_t>(std::clamp<std::int32_t>(result_.Distance, 0, INT16_MAX));
-  if (!leftHtml_) std::filesystem::remove(page, ec);
-  return true;
+  return ConvertPage(
+      meeting, race, [&](std::string_view page) { return AnalyseSeisekiPage(page) && TakeMeeting(meeting, race); },
+      [&] { return OutputSeiseki(meeting.Tou[KaisaiRecord::Slot(race)]); },
+      [&](int s) {
+        std::string scratch(kScratchLength, '0');
+        for (std::size_t e = 0; e < scratch.size(); ++e) {
+          if (result_.Cyaku[e] < 0) scratch[e] = '1';
+        }
+        meeting.Scratch[s] = scratch;
+        meeting.Distance[s] = static_cast<std::int16_t>(std::clamp<std::int32_t>(result_.Distance, 0, INT16_MAX));
+      });
 }
 
 // The file goes where the store looks for this race: the meeting's day,

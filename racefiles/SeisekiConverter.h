@@ -24,21 +24,13 @@
 #include "core/HtmlBuffer.h"
 #include "core/KaisaiRecord.h"
 #include "core/RaceResult.h"
-#include "core/clsHorseRace.h"
-#include "core/clsLog.h"
+#include "racefiles/PageConverter.h"
 
 namespace velmora {
 
-class SeisekiConverter {
+class SeisekiConverter : public PageConverter {
  public:
   explicit SeisekiConverter(const Environment& env);
-
-  // Root of the per-date tree; the program folder's "Data" by default.
-  void SetFolder(const std::filesystem::path& folder) { folder_ = folder; }
-  const std::filesystem::path& Folder() const { return folder_; }
-  // When true, the page stays on disk after a successful conversion.
-  void SetLeftHtml(bool leftHtml) { leftHtml_ = leftHtml; }
-  bool LeftHtml() const { return leftHtml_; }
 
   // Converts the saved results page of race 1..12 of the meeting. True when
   // the page yielded at least one payout and 成績.SEI was written; then the
@@ -52,7 +44,6 @@ class SeisekiConverter {
   // page LastError() says why; it is empty when the page simply holds no
   // final results.
   bool AnalyseSeisekiPage(std::string_view page);
-  const std::string& LastError() const { return error_; }
   const RaceResult& GetRaceResult() const { return result_; }
 
   // The pieces of the page parse, open for tests.
@@ -70,7 +61,6 @@ class SeisekiConverter {
   // written.
   bool OutputSeiseki(std::int32_t fieldSize);
 
-  std::filesystem::path PagePath(const KaisaiRecord& meeting, int race) const;
   std::filesystem::path SeisekiPath() const;
 
  private:
@@ -81,13 +71,7 @@ class SeisekiConverter {
                         bool& stored);
   bool TakeMeeting(const KaisaiRecord& meeting, int race);
 
-  const Environment& env_;
-  clsLog log_;
-  clsHorseRace horseRace_;
-  std::filesystem::path folder_;
-  bool leftHtml_ = false;
   RaceResult result_;
-  std::string error_;
 };
 
 }  // namespace velmora
