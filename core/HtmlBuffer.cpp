@@ -249,10 +249,6 @@ std::size_t MarkerLength(std::u32string_view text, std::size_t i, std::string_vi
   return t - i;
 }
 
-bool MarkerAt(std::u32string_view text, std::size_t i, std::string_view marker) {
-  return MarkerLength(text, i, marker) != 0;
-}
-
 }  // namespace
 
 std::size_t HtmlBuffer::NextOf(std::u32string_view chars, std::size_t from) const {
@@ -269,7 +265,7 @@ std::size_t HtmlBuffer::FindExactNear(std::string_view needle, std::size_t windo
     const char32_t lead = static_cast<unsigned char>(needle.front());
     const std::u32string_view near = text.substr(0, std::min(text.size(), cursor_ + window));
     for (std::size_t i = IndexOf(near, cursor_, lead); i < near.size(); i = IndexOf(near, i + 1, lead))
-      if (MarkerAt(text, i, needle)) return i - cursor_ + 1;
+      if (MarkerLength(text, i, needle) != 0) return i - cursor_ + 1;
   }
   return FindExact(needle);
 }
@@ -277,13 +273,6 @@ std::size_t HtmlBuffer::FindExactNear(std::string_view needle, std::size_t windo
 namespace {
 
 constexpr char32_t kNoLead = 0x110000;
-
-// The first character of a UTF-8 marker.
-char32_t Lead(std::string_view m) {
-  const auto first = static_cast<unsigned char>(m.front());
-  std::size_t b = 0;
-  return first < 0x80 ? first : text::NextCodePoint(m, b);
-}
 
 // Whether the code points of marker stand at text[i].
 bool MarkerAt(std::u32string_view text, std::size_t i, std::u32string_view marker) {
@@ -328,26 +317,7 @@ int WalkToFirst(std::u32string_view text, std::size_t from, std::size_t count, c
 }  // namespace
 
 int HtmlBuffer::FirstOf(std::span<const std::string_view> markers, std::size_t& position) const {
-  position = 0;
-  char32_t lead = kNoLead;
-  bool sameLead = true;
-  for (std::string_view m : markers) {
-    if (m.empty()) continue;
-    const char32_t c = Lead(m);
-    if (lead == kNoLead) {
-      lead = c;
-    } else if (c != lead) {
-      sameLead = false;
-    }
-  }
-  if (lead == kNoLead) return -1;  // no marker to look for
-  const std::u32string_view text = page_->text;
-  std::size_t at = 0;
-  const int winner = WalkToFirst(text, cursor_, markers.size(), lead, sameLead, at, [&](std::size_t i, std::size_t k) {
-    return !markers[k].empty() && MarkerAt(text, i, markers[k]);
-  });
-  if (winner >= 0) position = at - cursor_ + 1;
-  return winner;
+  return FirstOf(MarkerSet(markers), position);
 }
 
 HtmlBuffer::MarkerSet::MarkerSet(std::span<const std::string_view> markers) {

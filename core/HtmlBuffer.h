@@ -81,8 +81,7 @@ class HtmlBuffer {
   std::vector<std::size_t> Positions(std::span<const std::string_view> markers) const;
   // The index of the marker that comes first in the remaining text; on equal
   // positions the earlier marker of the list wins; -1 when none is found.
-  // One pass up to the first match: as cheap when the markers lie far apart
-  // as when they are dense.
+  // One walk from the cursor up to the first match.
   int FirstOf(std::span<const std::string_view> markers) const {
     std::size_t position = 0;
     return FirstOf(markers, position);

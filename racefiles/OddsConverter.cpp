@@ -51,19 +51,6 @@ std::string CellText(HtmlBuffer& page, std::size_t at, std::string_view end) {
 
 std::string Cell(HtmlBuffer& page, std::size_t at) { return CellText(page, at, "</TD>"); }
 
-// A header's number: the number rules of GetLong, the common case of plain
-// digits read straight.
-std::int32_t HeaderNumber(HtmlBuffer& page, std::size_t at) {
-  const std::string cell = CellText(page, at, "</TH>");
-  if (!cell.empty() && cell.size() <= 9 &&
-      std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    std::int32_t n = 0;
-    for (char c : cell) n = n * 10 + (c - '0');
-    return n;
-  }
-  return clsCommon::GetLong(cell);
-}
-
 void CutThrough(HtmlBuffer& page, std::string_view marker) { clsCommon::CutHtmlText(page, marker, true); }
 
 // A horse number as a page shows it; the tables end at 18.
@@ -105,6 +92,14 @@ std::optional<std::int32_t> PlainTenths(std::string_view cell) {
   }
   if (digits == 0) return std::nullopt;
   return whole * 10 + tenth;
+}
+
+// A header's number by the number rules of GetLong; a whole number written
+// plainly is read straight.
+std::int32_t HeaderNumber(HtmlBuffer& page, std::size_t at) {
+  const std::string cell = CellText(page, at, "</TH>");
+  if (const std::optional<std::int32_t> tenths = PlainTenths(cell); tenths && *tenths % 10 == 0) return *tenths / 10;
+  return clsCommon::GetLong(cell);
 }
 
 // The page upper-cased one character for one character, as the markers
