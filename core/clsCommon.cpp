@@ -59,9 +59,7 @@ bool IsTrailByte(std::string_view bytes, std::size_t at) {
 
 void ReplaceNbsp(std::string& s) {
   // Only a text with "&" or a full-width "＆" (EF BC 86) can hold one.
-  if (std::none_of(s.begin(), s.end(), [](char c) { return c == '&' || static_cast<unsigned char>(c) == 0xEF; }) ||
-      (s.find('&') == std::string::npos && s.find("\xEF\xBC\x86") == std::string::npos))
-    return;
+  if (s.find('&') == std::string::npos && s.find("\xEF\xBC\x86") == std::string::npos) return;
   const std::u32string cps = text::ToU32(s);
   const std::u32string folded = text::FoldTolerant(cps);
   const std::u32string nbsp = text::FoldTolerant(std::u32string_view(U"&NBSP;"));

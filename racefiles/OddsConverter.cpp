@@ -102,13 +102,6 @@ std::int32_t HeaderNumber(HtmlBuffer& page, std::size_t at) {
   return clsCommon::GetLong(cell);
 }
 
-// The page upper-cased one character for one character, as the markers
-// are compared.
-HtmlBuffer UpperCasePage(std::u32string cps) {
-  text::UpperCaseOneForOne(cps);
-  return HtmlBuffer(std::move(cps));
-}
-
 // Code page 932 bytes of a text that is ASCII but for a few lines: the
 // ASCII lines go across as they are.
 std::string EncodeMostlyAscii(std::string_view utf8) {
@@ -488,7 +481,9 @@ OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_v
   PageResult result;
   tou_ = 0;
   try {
-    HtmlBuffer buffer = UpperCasePage(text::ToU32(page));
+    std::u32string cps = text::ToU32(page);
+    text::UpperCaseOneForOne(cps);  // as the markers are compared
+    HtmlBuffer buffer(std::move(cps));
     result.ok = Parse(kind, buffer, firstHorse);
     result.tou = tou_;
   } catch (const std::exception& e) {
