@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
+#include "core/clsHorseRace.h"
 
 namespace velmora {
 
@@ -34,6 +35,20 @@ PatFieldBuilder& PatFieldBuilder::LeftNumber(std::string_view field, std::string
 PatFieldBuilder& PatFieldBuilder::RightNumber(std::string_view field, std::string_view digits, int width) {
   Note(field, digits, width);
   return Right(digits, width);
+}
+
+PatFieldBuilder& PatFieldBuilder::RaceHead(DateTime stamp, std::int32_t course, DateTime date, std::int32_t kai,
+                                           std::int32_t nichi, std::int32_t race) {
+  constexpr int kStampDateWidth = 8;
+  constexpr int kCourseNameWidth = 4;
+  constexpr int kYearWidth = 4;
+  constexpr int kKaiWidth = 2;
+  constexpr int kNichiWidth = 2;
+  constexpr int kRaceWidth = 2;
+  RightNumber("stamp date", stamp.Format("yyyymmdd"), kStampDateWidth);
+  Left(clsHorseRace().GetCourse(course), kCourseNameWidth).RightNumber("year", date.Format("yyyy"), kYearWidth);
+  ZeroPad("meeting number", kai, kKaiWidth).ZeroPad("day", nichi, kNichiWidth);
+  return Number("race", race, kRaceWidth);
 }
 
 PatFieldBuilder& PatFieldBuilder::Number(std::string_view field, std::int64_t value, int width) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DateTime.h"
+
 namespace velmora {
 
 class PatFieldBuilder {
@@ -37,6 +39,10 @@ class PatFieldBuilder {
   // for the field show its highest value (999.9, 9999.9); a negative value
   // (no odds) leaves the field blank.
   PatFieldBuilder& Odds(std::int32_t tenths, int width);
+  // The head of a race's header in the race-card and results files: the
+  // stamp's date, the course name, the year, meeting number, day and race.
+  PatFieldBuilder& RaceHead(DateTime stamp, std::int32_t course, DateTime date, std::int32_t kai, std::int32_t nichi,
+                            std::int32_t race);
 
   const std::string& Text() const { return text_; }
   std::string Take() { return std::move(text_); }

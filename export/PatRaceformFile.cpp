@@ -12,12 +12,6 @@ namespace velmora {
 namespace {
 
 // Header fields.
-constexpr int kStampDateWidth = 8;
-constexpr int kCourseNameWidth = 4;
-constexpr int kYearWidth = 4;
-constexpr int kKaiWidth = 2;
-constexpr int kNichiWidth = 2;
-constexpr int kRaceWidth = 2;
 constexpr int kTimeWidth = 4;
 constexpr int kTrackWidth = 4;
 constexpr int kDistanceWidth = 4;
@@ -76,11 +70,7 @@ std::string PatRaceformFile::CommonHeader(const KaisaiRecord& meeting, std::int3
   const clsHorseRace hr;
   const std::int16_t kai = treatJraCode_ ? hr.ToJraKaisai(meeting.Kai) : meeting.Kai;
   PatFieldBuilder b(&notes_);
-  b.RightNumber("stamp date", stamp.Format("yyyymmdd"), kStampDateWidth);
-  b.Left(hr.GetCourse(info.Course), kCourseNameWidth).RightNumber("year", info.Date.Format("yyyy"), kYearWidth);
-  b.ZeroPad("meeting number", kai, kKaiWidth).ZeroPad("day", info.Nichi, kNichiWidth);
-  b.Number("race", race, kRaceWidth);
-  return b.Take();
+  return b.RaceHead(stamp, info.Course, info.Date, kai, info.Nichi, race).Take();
 }
 
 std::string PatRaceformFile::RaceCardHeader(const KaisaiRecord& meeting, std::int32_t race, const RaceInfo& info,

@@ -14,12 +14,6 @@ namespace velmora {
 namespace {
 
 // Header fields.
-constexpr int kStampDateWidth = 8;
-constexpr int kCourseNameWidth = 4;
-constexpr int kYearWidth = 4;
-constexpr int kKaiWidth = 2;
-constexpr int kNichiWidth = 2;
-constexpr int kRaceWidth = 2;
 constexpr int kWeatherWidth = 4;
 constexpr int kGoingWidth = 4;
 constexpr std::array<std::string_view, 7> kWeatherNames{" ", "晴", "曇", "雨", "小雨", "雪", "小雪"};
@@ -126,10 +120,7 @@ std::string PatSeisekiFile::Header(const KaisaiRecord& meeting, std::int32_t rac
   const clsHorseRace hr;
   const std::int16_t kai = treatJraCode_ ? hr.ToJraKaisai(meeting.Kai) : meeting.Kai;
   PatFieldBuilder b(&notes_);
-  b.RightNumber("stamp date", stamp.Format("yyyymmdd"), kStampDateWidth);
-  b.Left(hr.GetCourse(result.Course), kCourseNameWidth).RightNumber("year", result.Date.Format("yyyy"), kYearWidth);
-  b.ZeroPad("meeting number", kai, kKaiWidth).ZeroPad("day", result.Nichi, kNichiWidth);
-  b.Number("race", race, kRaceWidth).Literal(" ");
+  b.RaceHead(stamp, result.Course, result.Date, kai, result.Nichi, race).Literal(" ");
   b.Left(CodeName(kWeatherNames, result.Weather), kWeatherWidth).Left(CodeName(kGoingNames, result.Baba), kGoingWidth);
   b.Spaces(3).Literal(title.Main()).Literal(title.Sub());
   return b.Take();
