@@ -385,6 +385,17 @@ std::string_view TrimEnd(std::string_view s) {
 
 std::string_view Trim(std::string_view s) { return TrimEnd(TrimStart(s)); }
 
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  std::size_t from = 0;
+  for (std::size_t p = text.find(separator); p != std::string_view::npos; p = text.find(separator, from)) {
+    parts.push_back(text.substr(from, p - from));
+    from = p + separator.size();
+  }
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t i = 0;

@@ -75,6 +75,9 @@ std::string_view TrimEnd(std::string_view s);
 
 // Lines of a text file, split at CR LF, LF or a lone CR.
 std::vector<std::string_view> SplitLines(std::string_view text);
+// The pieces between the separators, empty ones included; one piece (the
+// whole text) when there is no separator. The separator must not be empty.
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator);
 
 // Replaces every occurrence of from (exact) by to.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);

@@ -118,6 +118,15 @@ TEST(Search, ExactCountsCodePoints) {
   EXPECT_EQ(FindExact("表\\", "\\"), 2u);  // never matches inside a character
 }
 
+TEST(Split, PiecesBetweenSeparatorsEmptyOnesIncluded) {
+  using Pieces = std::vector<std::string_view>;
+  EXPECT_EQ(Split("1-2-3", "-"), (Pieces{"1", "2", "3"}));
+  EXPECT_EQ(Split("-a--", "-"), (Pieces{"", "a", "", ""}));
+  EXPECT_EQ(Split("whole", ","), (Pieces{"whole"}));
+  EXPECT_EQ(Split("", ","), (Pieces{""}));
+  EXPECT_EQ(Split("単勝、複勝", "、"), (Pieces{"単勝", "複勝"}));  // a separator of several bytes
+}
+
 TEST(Lines, SplitAndTrim) {
   auto lines = SplitLines("a\r\nb\nc\rd");
   ASSERT_EQ(lines.size(), 4u);

@@ -27,17 +27,6 @@ std::string_view MidCp(std::string_view s, std::size_t start, std::size_t n) {
   return rest.substr(0, text::ByteOffsetOfCodePoint(rest, n));
 }
 
-std::vector<std::string_view> SplitAt(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
-  std::size_t begin = 0;
-  for (std::size_t p = s.find(sep); p != std::string_view::npos; p = s.find(sep, begin)) {
-    parts.push_back(s.substr(begin, p - begin));
-    begin = p + 1;
-  }
-  parts.push_back(s.substr(begin));
-  return parts;
-}
-
 std::optional<double> NumberIn(std::string_view s, std::int32_t start, std::int32_t size) {
   if (size > 0) {
     if (start < 1) return std::nullopt;
@@ -297,7 +286,7 @@ std::string clsCommon::RemoveLF(std::string_view text) {
 
 std::string clsCommon::RemoveTAB(std::string_view szSrc) {
   std::string out;
-  for (std::string_view piece : SplitAt(szSrc, '\t')) out.append(text::Trim(piece));
+  for (std::string_view piece : text::Split(szSrc, "\t")) out.append(text::Trim(piece));
   return out.empty() ? std::string(szSrc) : out;
 }
 
@@ -314,7 +303,7 @@ std::size_t clsCommon::InstrHtml(const HtmlBuffer& text, std::string& needle) {
   if (needle.empty()) return 0;
   if (std::size_t p = text.FindTolerant(needle)) return p;
   // Pages sometimes put two spaces in one gap between words.
-  const std::vector<std::string_view> words = SplitAt(needle, ' ');
+  const std::vector<std::string_view> words = text::Split(needle, " ");
   for (std::size_t k = 0; k + 1 < words.size(); ++k) {
     std::string variant(words[0]);
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -447,7 +436,7 @@ std::string clsCommon::ConcatenateFilePath(std::string_view path, std::string_vi
 bool clsCommon::MakeFolders(const std::filesystem::path& szSRCPath) {
   namespace fs = std::filesystem;
   const std::string given = szSRCPath.string();
-  const std::vector<std::string_view> pieces = SplitAt(given, '/');
+  const std::vector<std::string_view> pieces = text::Split(given, "/");
   fs::path running = szSRCPath.is_absolute() ? fs::path("/") : fs::path();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].empty()) continue;

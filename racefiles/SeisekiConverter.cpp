@@ -30,17 +30,6 @@ constexpr std::string_view kBlockCut = "払戻金の表が途中で切れてい�
 
 bool Contains(std::string_view s, std::string_view w) { return s.find(w) != std::string_view::npos; }
 
-std::vector<std::string_view> SplitAt(std::string_view s, std::string_view sep) {
-  std::vector<std::string_view> parts;
-  std::size_t from = 0;
-  for (std::size_t p = s.find(sep); p != std::string_view::npos; p = s.find(sep, from)) {
-    parts.push_back(s.substr(from, p - from));
-    from = p + sep.size();
-  }
-  parts.push_back(s.substr(from));
-  return parts;
-}
-
 std::int32_t FinishOf(std::string_view cell) {
   if (Contains(cell, "取消")) return kCyakuTorikeshi;
   if (Contains(cell, "除外")) return kCyakuJogai;
@@ -276,7 +265,7 @@ bool SeisekiConverter::StorePaymentCell(HtmlBuffer& buffer, int column, const Co
 bool SeisekiConverter::StorePayment(int type, const std::string& combination, std::string_view amount) {
   const std::size_t yen = amount.find("円");
   if (yen == std::string_view::npos || type < 1 || type > 9 || combination.empty()) return false;
-  const std::vector<std::string_view> parts = SplitAt(combination, "-");
+  const std::vector<std::string_view> parts = text::Split(combination, "-");
   std::array<std::int16_t, 3> uma{};
   for (int i = 0; i < NumbersOf(type); ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -307,7 +296,7 @@ std::string SeisekiConverter::MakePayNo(std::string_view text) {
     s.replace(arrow, std::string_view("→").size(), "-");
   }
   std::string out;
-  for (std::string_view part : SplitAt(s, "-")) {
+  for (std::string_view part : text::Split(s, "-")) {
     const std::u32string padded = text::ToU32("00" + std::string(text::Trim(part)));
     if (!out.empty()) out += "-";
     out += text::FromU32(std::u32string_view(padded).substr(padded.size() - 2));
@@ -319,7 +308,7 @@ void SeisekiConverter::AnalysePayback(std::string_view text) {
   if (Contains(text, "返還なし")) return;
   constexpr std::string_view kColon = "：";
   if (std::size_t c = text.find(kColon); c != std::string_view::npos) text = text.substr(c + kColon.size());
-  for (std::string_view part : SplitAt(text, "、")) {
+  for (std::string_view part : text::Split(text, "、")) {
     const std::int32_t n = clsCommon::GetLong(part);
     if (n > 0) result_.PaybackUno = clsCommon::SetBit(result_.PaybackUno, n, true);
   }

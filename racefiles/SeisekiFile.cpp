@@ -16,17 +16,6 @@ constexpr int kResultHorses = 16;  // the file lists horses 1..16
 
 std::string Num(std::int64_t v) { return std::to_string(v); }
 
-std::vector<std::string_view> SplitAt(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
-  std::size_t from = 0;
-  for (std::size_t p = s.find(sep); p != std::string_view::npos; p = s.find(sep, from)) {
-    parts.push_back(s.substr(from, p - from));
-    from = p + 1;
-  }
-  parts.push_back(s.substr(from));
-  return parts;
-}
-
 bool SlotsHold(const RaceResult& r, std::string& error) {
   for (int t = 1; t <= 9; ++t) {
     const std::int32_t count = r.PayCount[static_cast<std::size_t>(t - 1)];
@@ -136,7 +125,7 @@ std::string ReadPayoutKey(const racefile::KeyValue& kv, RaceResult& out, ReadSta
     if (t < 1 || t > 9) return "paytype=" + v + " は券種の範囲外です";
     st.type = t;
   } else if (k == "payno") {
-    const std::vector<std::string_view> parts = SplitAt(v, '-');
+    const std::vector<std::string_view> parts = text::Split(v, "-");
     if (parts.size() > 3) return "payno=" + v + " の組番が多すぎます";
     st.payNo.fill(0);
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -177,7 +166,7 @@ std::string SeisekiFile::FormatPayNo(BetType type, const Payment& p) {
 
 std::int32_t SeisekiFile::GetPaybackBits(std::string_view list) {
   std::int32_t bits = 0;
-  for (std::string_view part : SplitAt(list, ',')) {
+  for (std::string_view part : text::Split(list, ",")) {
     std::int32_t n = clsCommon::GetLong(part);
     if (n > 0) bits = clsCommon::SetBit(bits, n, true);
   }
