@@ -5,7 +5,7 @@
 #include <random>
 
 #include "automation/LzhCrc16.h"
-#include "automation/LzhTestFiles.h"
+#include "automation/testsupport/LzhTestFiles.h"
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"

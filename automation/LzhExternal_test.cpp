@@ -1,6 +1,8 @@
-// Archives made here, unpacked by other LZH readers: lhasa's "lha" and
-// 7-Zip. A reader that is not installed skips its tests (scripts/install-deps
-// installs both).
+// Archives made here, unpacked by other LZH readers: lhasa and 7-Zip. A
+// reader that is not installed skips its tests (scripts/install-deps installs
+// both). Each is called by the name its own package ships: the generic "lha"
+// is an alternatives link that jlha-utils (Java) takes over where it is
+// installed, and that archiver names and dates files differently.
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,7 +14,7 @@
 #include <sstream>
 
 #include "automation/LzhArchive.h"
-#include "automation/LzhTestFiles.h"
+#include "automation/testsupport/LzhTestFiles.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
 
@@ -59,7 +61,7 @@ void PrintTo(const Reader& reader, std::ostream* os) { *os << reader.label; }
 
 const Reader kReaders[] = {
     {"lhasa",
-     {"lha"},
+     {"lhasa"},
      [](const std::string& p, const std::string& a, const std::string& f) {
        return Quote(p) + " -xw=" + Quote(f) + " " + Quote(a);
      },

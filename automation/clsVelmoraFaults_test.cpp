@@ -3,7 +3,7 @@
 // requests stay for the next pass, the pass goes on with the next race.
 #include <gtest/gtest.h>
 
-#include "automation/VelmoraSimFixture.h"
+#include "automation/testsupport/VelmoraSimFixture.h"
 #include "automation/clsVelmora.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "automation/VelmoraSimFixture.h"
+#include "automation/testsupport/VelmoraSimFixture.h"
 #include "racefiles/RaceDataStore.h"
 #include "tools/spat4sim/SimDay.h"
 #include "tools/spat4sim/SimRaceModel.h"

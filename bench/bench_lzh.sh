@@ -21,7 +21,8 @@ trap 'rm -rf "$work"' EXIT
 files=$(ls "$work/day" | wc -l)
 
 # Sum of the packed data of all members (headers differ between writers).
-packed() { lha v "$1" | awk '$1 == "Total" { print $4 }'; }
+# lhasa by its own name: "lha" may be jlha's alternatives link.
+packed() { lhasa v "$1" | awk '$1 == "Total" { print $4 }'; }
 
 read -r bytes ours_size seconds speed < <("$tool" pack "$work/ours.lzh" "$work/day")
 read -r _ lazy_packed _ lazy_speed < <("$tool" lazy "$work/lazy.lzh" "$work/day")

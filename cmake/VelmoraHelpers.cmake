@@ -18,13 +18,25 @@ if(VELMORA_WERROR)
   target_compile_options(velmora_warnings INTERFACE -Werror)
 endif()
 
-# velmora_library(<target> [DEPS ...])
+# The folder's sources matching pattern; with RECURSE its sub-folders' too
+# (a folder per window), leaving out test support and test data.
+function(_velmora_sources out pattern recurse)
+  if(recurse)
+    file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+    list(FILTER _found EXCLUDE REGEX "/(testsupport|testdata)/")
+  else()
+    file(GLOB _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  endif()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
+# velmora_library(<target> [RECURSE] [DEPS ...])
 # Builds the folder's sources (everything but *_test.cpp) into a static
 # library whose include root is the project root, so code includes
-# "core/clsCommon.h" and the like.
+# "core/clsCommon.h" and the like. RECURSE takes in the sub-folders.
 function(velmora_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  _velmora_sources(_src "*.cpp" ${ARG_RECURSE})
   list(FILTER _src EXCLUDE REGEX "_test\\.cpp$")
   if(NOT _src)
     # A folder whose code is still to come: an empty interface library.
@@ -38,14 +50,15 @@ function(velmora_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings)
 endfunction()
 
-# velmora_tests(<target> [DEPS ...])
-# One test program per folder from its *_test.cpp files, registered with CTest.
+# velmora_tests(<target> [RECURSE] [DEPS ...])
+# One test program per folder from its *_test.cpp files (with RECURSE, its
+# sub-folders' too), registered with CTest.
 function(velmora_tests target)
   if(NOT VELMORA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  _velmora_sources(_tests "*_test.cpp" ${ARG_RECURSE})
   if(NOT _tests)
     return()
   endif()

@@ -4,9 +4,9 @@
 #include <QMessageBox>
 #include <iostream>
 
-#include "ui/LoginProgressView.h"
+#include "ui/progress/LoginProgressView.h"
 #include "ui/UiStyle.h"
-#include "ui/frmProgress.h"
+#include "ui/progress/frmProgress.h"
 
 namespace velmora {
 namespace {

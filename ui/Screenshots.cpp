@@ -8,10 +8,10 @@
 #include <iostream>
 
 #include "ui/QtUserInterface.h"
-#include "ui/frmAbout.h"
-#include "ui/frmConfig.h"
-#include "ui/frmMain.h"
-#include "ui/frmProgress.h"
+#include "ui/about/frmAbout.h"
+#include "ui/config/frmConfig.h"
+#include "ui/main/frmMain.h"
+#include "ui/progress/frmProgress.h"
 
 namespace velmora {
 namespace {

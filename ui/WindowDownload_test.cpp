@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/MeetingDownload.h"
-#include "app/mMain.h"
+#include "program/MeetingDownload.h"
+#include "program/mMain.h"
 #include "automation/clsVelmora.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
-#include "ui/frmProgress.h"
+#include "ui/progress/frmProgress.h"
 #include "ui/testsupport/QtTestApp.h"
 
 namespace velmora {

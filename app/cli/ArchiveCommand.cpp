@@ -6,8 +6,8 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "app/VelmoraEventActions.h"
-#include "app/mMain.h"
+#include "program/VelmoraEventActions.h"
+#include "program/mMain.h"
 #include "core/AtomicFile.h"
 
 namespace velmora::cli {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/cli/CliCommand.h"
-#include "app/mMain.h"
+#include "program/mMain.h"
 
 namespace velmora::cli {
 

@@ -1,5 +1,5 @@
 // velmora-cli convert: the saved pages of a day converted into race files again.
-#include "app/Reconversion.h"
+#include "program/Reconversion.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
 #include "app/cli/CliSelection.h"

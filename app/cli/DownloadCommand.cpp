@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/MeetingDownload.h"
+#include "program/MeetingDownload.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "app/mMain.h"
+#include "program/mMain.h"
 #include "automation/clsVelmora.h"
 #include "core/clsHorseRace.h"
 

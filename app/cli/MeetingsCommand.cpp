@@ -2,10 +2,10 @@
 #include <iomanip>
 #include <string>
 
-#include "app/MeetingDownload.h"
+#include "program/MeetingDownload.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "app/mMain.h"
+#include "program/mMain.h"
 #include "core/clsHorseRace.h"
 
 namespace velmora::cli {

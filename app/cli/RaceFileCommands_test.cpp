@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "app/MeetingDownload.h"
+#include "program/MeetingDownload.h"
 #include "app/cli/CliRun.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/AtomicFile.h"

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/cli/CliCommand.h"
-#include "app/VelmoraEventActions.h"
-#include "app/mMain.h"
+#include "program/VelmoraEventActions.h"
+#include "program/mMain.h"
 #include "automation/TimeEventScheduler.h"
 #include "core/AtomicFile.h"
 #include "core/VbNumber.h"

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "app/SettingsFile.h"
+#include "program/SettingsFile.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "app/mMain.h"
+#include "program/mMain.h"
 #include "core/AtomicFile.h"
 
 namespace velmora::cli {

@@ -8,16 +8,16 @@
 #include <iostream>
 #include <memory>
 
-#include "app/mMain.h"
+#include "program/mMain.h"
 #include "core/Clock.h"
 #include "core/SiteConfig.h"
-#include "ui/AppActions.h"
-#include "ui/GuiCommandLine.h"
+#include "ui/main/AppActions.h"
+#include "app/gui/GuiCommandLine.h"
 #include "ui/QtUserInterface.h"
 #include "ui/Screenshots.h"
 #include "ui/UiStyle.h"
-#include "ui/frmConfig.h"
-#include "ui/frmMain.h"
+#include "ui/config/frmConfig.h"
+#include "ui/main/frmMain.h"
 
 namespace {
 

@@ -1,0 +1,92 @@
+#include "app/gui/GuiCommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "core/DateTime.h"
+
+namespace velmora {
+namespace {
+
+// "--name VALUE" or "--name=VALUE" at argv[i]; advances i past the value.
+bool TakeValue(std::string_view name, int argc, const char* const* argv, int& i, std::string& value, bool& matched,
+               std::string& error) {
+  std::string_view arg = argv[i];
+  matched = false;
+  if (arg == name) {
+    matched = true;
+    if (i + 1 >= argc) {
+      error = std::string(name) + " needs a value";
+      return false;
+    }
+    value = argv[++i];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+    matched = true;
+    value = std::string(arg.substr(name.size() + 1));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--report-startup" || arg == "--unattended") {
+      (arg == "--unattended" ? options.unattended : options.reportStartup) = true;
+      continue;
+    }
+    bool matched = false;
+    std::string quitAfter;
+    for (auto [name, target] : {std::pair<std::string_view, std::string*>{"--home", &options.home},
+                                {"--site", &options.site},
+                                {"--ca-file", &options.caFile},
+                                {"--screenshot", &options.screenshotDir},
+                                {"--start-time", &options.startTime},
+                                {"--quit-after", &quitAfter}}) {
+      if (!TakeValue(name, argc, argv, i, *target, matched, error)) return false;
+      if (matched) break;
+    }
+    if (matched) {
+      if (!options.screenshotDir.empty()) options.unattended = true;
+      if (!options.startTime.empty() && !DateTime::Parse(options.startTime)) {
+        error = "--start-time needs a time of day (HH:MM)";
+        return false;
+      }
+      if (!quitAfter.empty()) {
+        auto [end, ec] = std::from_chars(quitAfter.data(), quitAfter.data() + quitAfter.size(), options.quitAfterMs);
+        if (ec != std::errc() || end != quitAfter.data() + quitAfter.size() || options.quitAfterMs < 0) {
+          error = "--quit-after needs a number of milliseconds";
+          return false;
+        }
+      }
+      continue;
+    }
+    if (arg.substr(0, 2) == "--") {
+      error = "unknown option " + std::string(arg);
+      return false;
+    }
+    if (!options.switches.empty()) options.switches += ' ';
+    options.switches += arg;
+  }
+  return true;
+}
+
+std::string GuiUsage() {
+  return "usage: velmora [options] [/debug] [/OddsTime]\n"
+         "\n"
+         "  --home DIR       program folder (settings, data, log)\n"
+         "  --site URL       SPAT4 base address (https only), over Site.ini\n"
+         "  --ca-file FILE   CA bundle for the site's certificate, over Site.ini\n"
+         "  /OddsTime        unattended timed downloads (data folder from the settings)\n"
+         "  /debug           keep the download buttons on other days\n"
+         "  --help           this text\n";
+}
+
+}  // namespace velmora

@@ -1,0 +1,46 @@
+#include "program/MeetingDownload.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ScriptedUserInterface.h"
+#include "core/testsupport/TempDir.h"
+#include "tools/spat4sim/SimTestSite.h"
+
+namespace velmora {
+namespace {
+
+TEST(MeetingDownload, FillsTheTableSavesTheDayAndMovesLastDate) {
+  test::TempDir dir;
+  auto clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 12, 0, 0}));
+  ScriptedUserInterface ui;
+  Environment env{dir.path(), *clock, ui};
+  spat4sim::SimTestSite sim;
+  ASSERT_TRUE(sim.Start(3, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
+  const SiteConfig& site = sim.site;
+
+  mMain m(env, "");
+  m.Settings.ID = 12345678;
+  m.Settings.Birth = DateTime::FromDate(1970, 1, 1);
+  m.InitFolders();
+  clsSPAT4 session(env, site);
+  ASSERT_TRUE(DownloadMeetings(m, session));
+  EXPECT_EQ(m.KaisaiCount, static_cast<int>(sim.server->Day().Meetings().size()));
+  EXPECT_EQ(m.Settings.LastDate, DateTime::FromDate(2024, 5, 20));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data/2024/05月20日/KaisaiInfo.KAI"));
+  // The day loads back from the file without the site.
+  mMain later(env, "");
+  later.Settings = m.Settings;
+  later.LoadKaisaiTable(DateTime::FromDate(2024, 5, 20));
+  EXPECT_EQ(later.KaisaiCount, m.KaisaiCount);
+  for (int s = 0; s < m.KaisaiTable[0].RaceNo; ++s) EXPECT_EQ(later.KaisaiTable[0].StartTime[s], m.KaisaiTable[0].StartTime[s]);
+
+  // A refused login changes nothing.
+  m.Settings.ID = 1;
+  clsSPAT4 refused(env, site);
+  KaisaiRecord before = m.KaisaiTable[0];
+  EXPECT_FALSE(DownloadMeetings(m, refused));
+  EXPECT_EQ(m.KaisaiTable[0].Course, before.Course);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,63 @@
+#include "program/Reconversion.h"
+
+#include "core/AtomicFile.h"
+#include "core/RacePaths.h"
+#include "core/clsHorseRace.h"
+#include "racefiles/clsSpat4Odds.h"
+
+namespace velmora {
+
+const char* KindName(RaceFileKind kind) {
+  switch (kind) {
+    case RaceFileKind::Raceform: return "出馬表";
+    case RaceFileKind::Odds: return "オッズ";
+    case RaceFileKind::Seiseki: return "成績";
+  }
+  return "";
+}
+
+bool HasSavedPage(const std::filesystem::path& dataFolder, const KaisaiRecord& meeting, int race, RaceFileKind kind) {
+  clsHorseRace codes;
+  auto exists = [&](std::string_view suffix) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(RaceFilePath(dataFolder, meeting.Date, meeting.Course, race, suffix), ec);
+  };
+  switch (kind) {
+    case RaceFileKind::Raceform: return exists("出馬表.htm");
+    case RaceFileKind::Seiseki: return exists("成績.htm");
+    case RaceFileKind::Odds:
+      for (int t : {1, 3, 5, 6, 7}) {
+        if (exists(codes.GetBetTypeName(static_cast<BetType>(t)) + ".htm")) return true;
+      }
+      return exists("三連複01.htm") || exists("三連単01.htm");
+  }
+  return false;
+}
+
+std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const Settings& settings,
+                                                 KaisaiRecord& meeting, const ConversionRequest& request) {
+  clsSpat4Odds converter(env);
+  const std::filesystem::path data = PathFromUtf8(settings.Data);
+  converter.SetFolder(data);
+  converter.SetLeftHtml(settings.Option4 == 1);
+  std::vector<ConversionOutcome> outcomes;
+  for (int race : request.races) {
+    if (!KaisaiRecord::IsRace(race)) continue;
+    for (RaceFileKind kind : {RaceFileKind::Raceform, RaceFileKind::Seiseki, RaceFileKind::Odds}) {
+      if ((request.kinds & static_cast<int>(kind)) == 0) continue;
+      ConversionOutcome o{race, kind, HasSavedPage(data, meeting, race, kind), false};
+      if (o.pageFound || !request.onlyWithPages) {
+        switch (kind) {
+          case RaceFileKind::Raceform: o.converted = converter.AnalyseRaceform(meeting, race); break;
+          case RaceFileKind::Seiseki: o.converted = converter.AnalyseSeiseki(meeting, race); break;
+          case RaceFileKind::Odds: o.converted = converter.AnalyseOdds(meeting, race, 0); break;
+        }
+      }
+      outcomes.push_back(o);
+      env.ui.ProcessEvents();
+    }
+  }
+  return outcomes;
+}
+
+}  // namespace velmora

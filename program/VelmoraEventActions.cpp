@@ -1,0 +1,77 @@
+#include "program/VelmoraEventActions.h"
+
+#include "automation/clsVelmora.h"
+
+#include "program/MeetingDownload.h"
+#include "automation/NankanApiDownload.h"
+#include "automation/NankanApiSession.h"
+#include "automation/clsArchive.h"
+#include "core/AtomicFile.h"
+#include "core/clsCommon.h"
+#include "core/clsLog.h"
+#include "spat4/clsSPAT4.h"
+
+namespace velmora {
+
+std::optional<std::filesystem::path> ArchiveDayFolder(const Environment& env, const Settings& settings, DateTime date) {
+  if (date.IsEmpty()) return std::nullopt;
+  const std::filesystem::path folder = PathFromUtf8(settings.Archive) / date.Format("yyyy");
+  clsCommon common(env);
+  // A trailing "/" makes every piece a folder.
+  if (!common.MakeFolders(PathFromUtf8(PathToUtf8(folder) + "/"))) return std::nullopt;
+  clsArchive archive(env);
+  archive.SetFolder(folder);
+  archive.SetRaceDate(date);
+  if (!archive.Archive(PathFromUtf8(settings.Data))) return std::nullopt;
+  return archive.ArchivePath();
+}
+
+VelmoraEventActions::VelmoraEventActions(mMain& main, const SiteConfig& site) : main_(main), site_(site) {}
+
+VelmoraEventActions::~VelmoraEventActions() = default;
+
+clsSPAT4& VelmoraEventActions::Session() {
+  if (!session_) session_ = std::make_unique<clsSPAT4>(main_.Env(), site_);
+  return *session_;
+}
+
+bool VelmoraEventActions::UpdateKaisaiInfo() {
+  clsSPAT4& session = Session();
+  if (DownloadMeetings(main_, session)) return true;
+  // A failed login leaves the main window's login bar at a longer count.
+  if (session.LastLoginFailure() != LoginFailure::None) main_.Env().ui.SetLoginProgressMax(10);
+  return false;
+}
+
+// ---- Filled in when clsVelmora lands ---------------------------------------
+// One download pass of the automation object with this object's switches;
+// the pass also refreshes the meeting table's file times, which the race
+// actions judge by.
+void VelmoraEventActions::DownloadData(std::int32_t mask) {
+  Velmora().SetHideDownload(hideDownload_ ? 1 : 0);
+  Velmora().SetTimelineOdds(timelineOdds_ ? 1 : 0);
+  Velmora().DownloadData(mask);
+}
+
+void VelmoraEventActions::ArchiveFile() { Velmora().ArchiveFile(); }
+
+clsVelmora& VelmoraEventActions::Velmora() {
+  if (!velmora_) {
+    velmora_ = std::make_unique<clsVelmora>(main_.Env(), site_,
+                                            ProgramState{main_.Settings, main_.KaisaiTable, main_.KaisaiCount});
+  }
+  return *velmora_;
+}
+// -----------------------------------------------------------------------------
+
+bool VelmoraEventActions::DownloadNankanKaisaiInfo() {
+  const Settings& s = main_.Settings;
+  NankanApiAccount account{s.ID, s.Birth, s.Pass, PathFromUtf8(s.Data)};
+  auto create = [&]() -> std::unique_ptr<NankanApi> {
+    return std::make_unique<NankanApiSession>(main_.Env(), site_, account);
+  };
+  return velmora::DownloadNankanKaisaiInfo(main_.Env(), create, PathFromUtf8(s.Data), Meetings(),
+                                           main_.Settings.LastDate);
+}
+
+}  // namespace velmora

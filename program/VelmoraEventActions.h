@@ -1,0 +1,64 @@
+#pragma once
+// The time events' work for the headless runner (velmora-cli run), over the
+// program-wide state of mMain: the meeting refresh of F1, the Nankan.api
+// component over our own SPAT4 session, the download pass and the day
+// archive of the automation object clsVelmora, and the end of the run. The
+// main window's scheduler uses the same object.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "program/mMain.h"
+#include "automation/TimeEventActions.h"
+#include "core/SiteConfig.h"
+
+namespace velmora {
+
+class clsSPAT4;
+class clsVelmora;
+
+// The day archive: Archive / yyyy / spat4_yyyymmdd.lzh from the day folder
+// of `date` under the data folder. The archive's path, or nullopt when
+// nothing was archived (no date, no day folder or no files; logged).
+std::optional<std::filesystem::path> ArchiveDayFolder(const Environment& env, const Settings& settings, DateTime date);
+
+class VelmoraEventActions : public TimeEventActions {
+ public:
+  VelmoraEventActions(mMain& main, const SiteConfig& site);
+  ~VelmoraEventActions() override;
+  VelmoraEventActions(const VelmoraEventActions&) = delete;
+  VelmoraEventActions& operator=(const VelmoraEventActions&) = delete;
+
+  // As the automation object's switches: on only for the value 1. The
+  // runner sets both before every tick.
+  void SetHideDownload(std::int32_t value) { hideDownload_ = value == 1; }
+  void SetTimelineOdds(std::int32_t value) { timelineOdds_ = value == 1; }
+  bool HideDownload() const { return hideDownload_; }
+  bool TimelineOdds() const { return timelineOdds_; }
+
+  bool UpdateKaisaiInfo() override;
+  void DownloadData(std::int32_t mask) override;
+  void ArchiveFile() override;
+  bool DownloadNankanKaisaiInfo() override;
+  void CloseProgram() override { closeRequested_ = true; }
+
+  bool CloseRequested() const { return closeRequested_; }
+  TimeEventMeetings Meetings() { return {main_.KaisaiTable, main_.KaisaiCount}; }
+  // The automation object: the download pass and the PAT export.
+  clsVelmora& Velmora();
+
+ private:
+  clsSPAT4& Session();
+
+  mMain& main_;
+  const SiteConfig& site_;
+  std::unique_ptr<clsSPAT4> session_;
+  std::unique_ptr<clsVelmora> velmora_;
+  bool hideDownload_ = false;
+  bool timelineOdds_ = false;
+  bool closeRequested_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,104 @@
+#include "program/mMain.h"
+
+#include <optional>
+#include <system_error>
+
+#include "program/SettingsFile.h"
+#include "program/clsCrypt.h"
+#include "core/AtomicFile.h"
+#include "core/Text.h"
+#include "core/clsCommon.h"
+#include "spat4/clsKaisaiInfo.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kStartHeading = "システム起動";
+
+}  // namespace
+
+mMain::mMain(const Environment& env, std::string commandLine)
+    : env_(env), commandLine_(std::move(commandLine)), log_(env) {
+  Settings = DefaultSettings(env.programFolder);
+}
+
+std::filesystem::path mMain::SettingsFile() const { return SettingsFilePath(env_.programFolder); }
+
+bool mMain::StartUp() {
+  bool ok = LoadSettings();
+  ok = InitFolders() && ok;
+  LoadKaisaiTable(Settings.LastDate);
+  ReadCommandLine();
+  return ok;
+}
+
+bool mMain::LoadSettings() {
+  log_.StartLog(kStartHeading, 0);
+  Settings = ReadSettingsFile(SettingsFile(), env_.programFolder, HasSwitch(commandLine_, "/OddsTime"));
+  FontSizes = {7, 9, 11};
+  if (Settings.ID != 0) return true;
+  log_.WriteLog(kStartHeading, 0, "ID未設定");
+  if (Hooks.firstRun) Hooks.firstRun(*this);
+  return SaveSettings();
+}
+
+bool mMain::SaveSettings() {
+  clsCrypt crypt;
+  std::optional<std::string> pass = crypt.EncryptNumber(Settings.Pass);
+  // Only a PIN of 0-9999 can be stored; anything else is written as not set.
+  if (!pass) log_.WriteLog("SaveSettings", 0, "暗証番号が範囲外です");
+  std::string text = SettingsFileText(Settings, pass.value_or(std::string()));
+  WriteOptions options;
+  options.ownerOnly = true;
+  std::string error;
+  if (WriteFileAtomic(SettingsFile(), text::EncodeCp932(text), &error, options)) return true;
+  log_.WriteLog("SaveSettings", 0, error);
+  return false;
+}
+
+bool mMain::InitFolders() {
+  clsCommon common(env_);
+  bool ok = true;
+  for (const std::string& folder :
+       {FolderText(env_.programFolder / "Odds"), Settings.Output1, Settings.Output2, Settings.Archive, Settings.Data}) {
+    if (folder.empty()) continue;
+    // A trailing "/" makes every piece a folder, even one named like "v1.2".
+    std::string path = folder.back() == '/' ? folder : folder + "/";
+    ok = common.MakeFolders(PathFromUtf8(path)) && ok;
+  }
+  log_.WriteLog(kStartHeading, 0, "フォルダ初期化");
+  return ok;
+}
+
+void mMain::LoadKaisaiTable(DateTime date) {
+  clsKaisaiInfo info(env_);
+  info.SetFolder(PathFromUtf8(Settings.Data));
+  info.SetTemporaryFolder(env_.programFolder / "spat4");
+  int count = 0;
+  if (info.LoadKaisaiInfo(date)) {
+    count = info.KaisaiNo();
+  } else {
+    count = info.AnalyseKaisaiInfo();
+    if (count > 0) Settings.LastDate = info.GetKaisai(0).Date;
+  }
+  KaisaiTable.fill(KaisaiRecord{});
+  for (int i = 0; i < count; ++i) KaisaiTable[static_cast<std::size_t>(i)] = info.GetKaisai(i);
+  KaisaiCount = count;
+  info.CheckFileState(KaisaiTable);
+}
+
+void mMain::ReadCommandLine() {
+  DebugSwitch = HasSwitch(commandLine_, "/debug");
+  OddsTimeMode = !DebugSwitch && HasSwitch(commandLine_, "/OddsTime");
+}
+
+std::string CommandLineText(int argc, const char* const* argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+}  // namespace velmora

@@ -1,0 +1,251 @@
+#include "program/mMain.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+
+#include "program/SettingsFile.h"
+#include "program/clsCrypt.h"
+#include "core/ScriptedUserInterface.h"
+#include "core/Text.h"
+#include "core/testsupport/TempDir.h"
+
+namespace velmora {
+namespace {
+
+struct MainFixture : ::testing::Test {
+  test::TempDir dir;
+  ManualClock clock{DateTime::FromCivil({2010, 3, 13, 9, 30, 0})};
+  ScriptedUserInterface ui;
+  Environment env{dir.path(), clock, ui};
+  std::string home = FolderText(dir.path());
+
+  std::filesystem::path IniPath() const { return SettingsFilePath(dir.path()); }
+  std::string IniText() const { return text::DecodeCp932(test::TempDir::Read(IniPath())); }
+  void WriteIni(std::string_view utf8) const { dir.Write("Spat4Velmora.INI", text::EncodeCp932(utf8)); }
+  std::string LogText() const { return text::DecodeCp932(test::TempDir::Read(dir / "log/2010/Log20100313.txt")); }
+  // The value after "key=" in the settings file.
+  std::string IniValue(std::string_view key) const {
+    std::string t = IniText();
+    std::size_t at = t.find("\r\n" + std::string(key) + "=");
+    if (at == std::string::npos) return "<missing>";
+    at += key.size() + 3;
+    return t.substr(at, t.find("\r\n", at) - at);
+  }
+};
+
+TEST_F(MainFixture, FirstRunWritesEveryDefault) {
+  mMain m(env, "");
+  int dialogs = 0;
+  m.Hooks.firstRun = [&](mMain& self) {
+    ++dialogs;
+    EXPECT_EQ(&self, &m);
+  };
+  ASSERT_TRUE(m.StartUp());
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(IniText(),
+            "[Position]\r\nOddsLEFT=0\r\nOddsTOP=0\r\nLastDate=1899/12/30\r\n"
+            "[Folder]\r\nData=" +
+                home + "/data/\r\nArchive=" + home +
+                "/archive\r\n"
+                "[Pat]\r\nOutput1=" +
+                home + "\r\nOutput2=" + home +
+                "\r\nPAT1=0\r\nPAT2=0\r\n"
+                "[Network]\r\nTimeOut1=15\r\nTimeOut2=30\r\nDialUp=0\r\nProxy=0\r\n"
+                "[Option]\r\nOption1=1\r\nOption2=0\r\nOption3=0\r\nOption4=0\r\nOption5=0\r\nFont=1\r\n"
+                "LoginWait=5000\r\nUserURL=\r\n"
+                ";★注意！\r\n;ここから先は、個人情報がふくまれております\r\n"
+                ";第3者の目にとまらないように、注意してください\r\n"
+                ";メールなどで設定ファイルを送信する場合、ここから\r\n;先を削ってください\r\n"
+                "[PrivateInfo]\r\nID=0\r\nPass=\r\nBirth=1899/12/30\r\n");
+  for (const char* folder : {"Odds", "data", "archive"}) EXPECT_TRUE(std::filesystem::is_directory(dir / folder));
+  EXPECT_EQ(LogText(),
+            "\"2010/03/13 09:30:00\",\"■ProcessStart■\",\"0\",\"システム起動\"\r\n"
+            "\"2010/03/13 09:30:00\",\"システム起動\",\"0\",\"ID未設定\",\"0\"\r\n"
+            "\"2010/03/13 09:30:00\",\"システム起動\",\"0\",\"フォルダ初期化\",\"0\"\r\n");
+  // The defaults read back as they were written.
+  mMain again(env, "");
+  again.LoadSettings();
+  EXPECT_EQ(again.Settings.Data, home + "/data/");
+  EXPECT_TRUE(again.Settings.LastDate.IsEmpty());
+  EXPECT_EQ(again.Settings.LoginWait, 5000);
+}
+
+TEST_F(MainFixture, SettingsFileIsOwnerOnly) {
+  WriteIni("[PrivateInfo]\r\nID=1\r\n");
+  std::filesystem::permissions(IniPath(), std::filesystem::perms::all);
+  mMain m(env, "");
+  m.Settings.ID = 12345678;
+  ASSERT_TRUE(m.SaveSettings());
+  struct stat st {};
+  ASSERT_EQ(::stat(IniPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(MainFixture, SaveSettingsMatchesTheGoldenFile) {
+  mMain m(env, "");
+  Settings& s = m.Settings;
+  s.OddsLEFT = -120;
+  s.OddsTOP = 45;
+  s.LastDate = DateTime::FromDate(2010, 3, 13);
+  s.Data = "/home/user/競馬/data/";
+  s.Archive = "/srv/archive";
+  s.Output1 = "/home/user/PAT98";
+  s.Output2 = "/home/user/PATV50";
+  s.PAT1 = 1;
+  s.TimeOut1 = 20;
+  s.TimeOut2 = 60;
+  s.Proxy = 1;
+  s.Option2 = 1;
+  s.Option4 = 1;
+  s.Font = 2;
+  s.LoginWait = 3000;
+  s.UserUrl = "https://example.jp/~user/";
+  s.ID = 1234567;
+  ASSERT_TRUE(m.SaveSettings());
+  EXPECT_EQ(test::TempDir::Read(IniPath()), test::TempDir::Read(VELMORA_TEST_DATA "/Spat4Velmora.INI"));
+}
+
+TEST_F(MainFixture, LoadSettingsReadsTheFile) {
+  WriteIni(
+      "[position]\r\noddsleft=-5\r\nLastDate=2010/03/13\r\n"
+      "[Folder]\r\nArchive=/a\r\n"
+      "[Option]\r\nOption1=0\r\nFont=2\r\nUserURL=http://x/\r\n"
+      "[PrivateInfo]\r\nID=12345678\r\nPass=01132137\r\nBirth=1970/2/3\r\n");
+  mMain m(env, "");
+  int dialogs = 0;
+  m.Hooks.firstRun = [&](mMain&) { ++dialogs; };
+  ASSERT_TRUE(m.LoadSettings());
+  const Settings& s = m.Settings;
+  EXPECT_EQ(s.OddsLEFT, -5);
+  EXPECT_EQ(s.LastDate, DateTime::FromDate(2010, 3, 13));
+  EXPECT_EQ(s.Archive, "/a");
+  EXPECT_EQ(s.Option1, 0);
+  EXPECT_EQ(s.Font, 2);
+  EXPECT_EQ(s.UserUrl, "http://x/");
+  EXPECT_EQ(s.ID, 12345678);
+  EXPECT_EQ(s.Pass, 1234);
+  EXPECT_EQ(s.Birth, DateTime::FromDate(1970, 2, 3));
+  EXPECT_EQ(s.TimeOut2, 30);  // missing keys keep their defaults
+  EXPECT_EQ(s.Output1, home);
+  EXPECT_EQ(m.FontSizes, (std::array<std::int16_t, 3>{7, 9, 11}));
+  // Not a first run: no dialog, no save.
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_NE(IniText().find("oddsleft=-5"), std::string::npos);
+}
+
+TEST_F(MainFixture, BadDatesAndPinsReadAsNotSet) {
+  const char* dates[] = {"0", "2010/02/30", "abc", "", "1899/12/30"};
+  for (const char* d : dates) {
+    WriteIni(std::string("[Position]\r\nLastDate=") + d + "\r\n[PrivateInfo]\r\nID=1\r\nBirth=" + d +
+             "\r\nPass=0F0F0F0F\r\n");
+    mMain m(env, "");
+    m.LoadSettings();
+    EXPECT_TRUE(m.Settings.LastDate.IsEmpty()) << d;
+    EXPECT_TRUE(m.Settings.Birth.IsEmpty()) << d;
+    EXPECT_EQ(m.Settings.Pass, 0);
+  }
+  // A text that decodes to more than four digits is no PIN either.
+  WriteIni("[PrivateInfo]\r\nID=1\r\nPass=0102030405\r\n");
+  mMain m(env, "");
+  m.LoadSettings();
+  EXPECT_EQ(m.Settings.Pass, 0);
+}
+
+TEST_F(MainFixture, DataFolderRuleAndSwitches) {
+  struct Case {
+    const char* commandLine;
+    bool dataFromFile;
+    bool debug;
+    bool oddsTime;
+  };
+  const Case cases[] = {
+      {"", false, false, false},
+      {"/OddsTime", true, false, true},
+      {"/debug", false, true, false},
+      {"/debug /OddsTime", true, true, false},
+      {"/OddsTime /debug", true, true, false},
+      {"/ODDSTIME /Debug", false, false, false},  // letter case counts
+      {"x/OddsTimex", true, false, true},         // anywhere in the text
+  };
+  for (const Case& c : cases) {
+    WriteIni("[Folder]\r\nData=/elsewhere/\r\n[PrivateInfo]\r\nID=1\r\n");
+    mMain m(env, c.commandLine);
+    m.StartUp();
+    EXPECT_EQ(m.Settings.Data, c.dataFromFile ? "/elsewhere/" : home + "/data/") << c.commandLine;
+    EXPECT_EQ(m.DebugSwitch, c.debug) << c.commandLine;
+    EXPECT_EQ(m.OddsTimeMode, c.oddsTime) << c.commandLine;
+    // Without "/OddsTime" the next save puts the program's own folder back.
+    ASSERT_TRUE(m.SaveSettings());
+    EXPECT_EQ(IniValue("Data"), c.dataFromFile ? "/elsewhere/" : home + "/data/");
+  }
+}
+
+TEST_F(MainFixture, PinSavedTwiceGivesDifferentTextsOfTheSamePin) {
+  mMain m(env, "");
+  m.Settings.ID = 1;
+  m.Settings.Pass = 42;
+  std::set<std::string> texts;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(m.SaveSettings());
+    texts.insert(IniValue("Pass"));
+    mMain reader(env, "");
+    reader.LoadSettings();
+    EXPECT_EQ(reader.Settings.Pass, 42);
+  }
+  EXPECT_GT(texts.size(), 1u);
+}
+
+TEST_F(MainFixture, UserAddedLinesAndLineBreaksDoNotSurviveASave) {
+  WriteIni("; my note\r\n[PrivateInfo]\r\nID=1\r\nExtra=1\r\n");
+  mMain m(env, "");
+  m.LoadSettings();
+  m.Settings.UserUrl = "http://a/\r\n[PrivateInfo]\r\nID=2";
+  ASSERT_TRUE(m.SaveSettings());
+  std::string t = IniText();
+  EXPECT_EQ(t.find("my note"), std::string::npos);
+  EXPECT_EQ(t.find("Extra"), std::string::npos);
+  EXPECT_EQ(text::SplitLines(t).size(), 35u);  // the file's own lines only
+  mMain reader(env, "");
+  reader.LoadSettings();
+  EXPECT_EQ(reader.Settings.ID, 1);
+}
+
+TEST_F(MainFixture, SaveFailureIsReportedAndLogged) {
+  std::filesystem::create_directories(IniPath());  // a folder where the file should be
+  mMain m(env, "");
+  EXPECT_FALSE(m.StartUp());
+  EXPECT_NE(LogText().find("\"SaveSettings\""), std::string::npos);
+}
+
+TEST_F(MainFixture, StartUpLoadsTheMeetingsOfLastDate) {
+  WriteIni("[Position]\r\nLastDate=2010/03/12\r\n[PrivateInfo]\r\nID=1\r\n");
+  // KaisaiInfo.KAI of that day, one meeting of 大井 with race 1 at 15:00.
+  std::string kai =
+      "[KaisaiInfo]\r\nKaisaiNo=1\r\nUpdate=2010/03/12  09:00\r\n\r\n[KaisaiID00]\r\nDate=2010/03/12\r\n"
+      "Course=61\r\nRaceNo=01\r\nKaisai=1303\r\n01R=1500,12,,0,X,2,1200,,1\r\n";
+  dir.Write("data/2010/03月12日/KaisaiInfo.KAI", text::EncodeCp932(kai));
+  dir.Write("data/2010/03月12日/大井01R出馬表.RF", "x");
+  mMain m(env, "");
+  m.StartUp();
+  ASSERT_EQ(m.KaisaiCount, 1);
+  EXPECT_EQ(m.KaisaiTable[0].Course, 61);
+  EXPECT_EQ(m.KaisaiTable[0].StartTime[0], DateTime::FromCivil({2010, 3, 12, 15, 0, 0}));
+  EXPECT_FALSE(m.KaisaiTable[0].RaceformTime[0].IsEmpty());
+  EXPECT_TRUE(m.KaisaiTable[0].OddsTime[0].IsEmpty());
+  // Another date without a file and no saved meeting page: an empty table.
+  mMain other(env, "");
+  other.StartUp();
+  other.LoadKaisaiTable(DateTime::FromDate(2010, 3, 13));
+  EXPECT_EQ(other.KaisaiCount, 0);
+}
+
+TEST(CommandLineText, JoinsTheArguments) {
+  const char* argv[] = {"velmora", "/OddsTime", "x"};
+  EXPECT_EQ(CommandLineText(3, argv), "/OddsTime x");
+  EXPECT_EQ(CommandLineText(1, argv), "");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,242 @@
+#include "ui/config/frmConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "program/SettingsFile.h"
+#include "core/ScriptedUserInterface.h"
+#include "core/testsupport/TempDir.h"
+#include "ui/config/clsBrowsFolder.h"
+#include "ui/testsupport/QtTestApp.h"
+
+namespace velmora {
+namespace {
+
+struct ConfigTest : ::testing::Test {
+  ConfigTest() { test::QtApp(); }
+
+  test::TempDir dir;
+  ManualClock clock{DateTime::FromCivil({2010, 3, 13, 9, 30, 0})};
+  ScriptedUserInterface ui;
+  Environment env{dir.path(), clock, ui};
+  mMain state{env, ""};
+
+  template <typename T>
+  static T* Find(QWidget& w, const char* name) {
+    T* child = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  static void Type(QWidget& w, const char* name, const QString& text) { Find<QLineEdit>(w, name)->setText(text); }
+  static std::string Shown(QWidget& w, const char* name) { return Find<QLineEdit>(w, name)->text().toStdString(); }
+  static void FillCredentials(QWidget& w) {
+    Type(w, "txtID0", QStringLiteral("12345678"));
+    Type(w, "txtID1", QStringLiteral("4321"));
+    Type(w, "txtID2", QStringLiteral("1970"));
+    Type(w, "txtID3", QStringLiteral("1"));
+    Type(w, "txtID4", QStringLiteral("2"));
+  }
+  static void Click(QWidget& w, const char* name) { QTest::mouseClick(Find<QPushButton>(w, name), Qt::LeftButton); }
+  bool Saved() const { return std::filesystem::exists(SettingsFilePath(dir.path())); }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& m : ui.messages) {
+      EXPECT_EQ(m.icon, MessageIcon::Warning);
+      texts.push_back(m.text);
+    }
+    return texts;
+  }
+};
+
+TEST_F(ConfigTest, ShowsTheSettingsPadded) {
+  state.Settings.ID = 1234;
+  state.Settings.Pass = 12;
+  state.Settings.Birth = DateTime::FromDate(1970, 1, 2);
+  state.Settings.Output1 = "/pat/98";
+  state.Settings.TimeOut2 = 45;
+  state.Settings.Font = 2;
+  state.Settings.Option1 = 0;
+  state.Settings.Option4 = 1;
+  frmConfig d(state, ui);
+  EXPECT_EQ(d.windowTitle().toStdString(), "環境設定");
+  EXPECT_EQ(Shown(d, "txtID0"), "00001234");
+  EXPECT_EQ(Shown(d, "txtID1"), "0012");
+  EXPECT_EQ(Find<QLineEdit>(d, "txtID1")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(Shown(d, "txtID2") + Shown(d, "txtID3") + Shown(d, "txtID4"), "19700102");
+  EXPECT_EQ(Shown(d, "txtPAT0"), "/pat/98");
+  EXPECT_EQ(Shown(d, "txtTimeout1"), "45");
+  EXPECT_EQ(Shown(d, "txtWait"), "5000");
+  EXPECT_TRUE(Find<QRadioButton>(d, "optFont2")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(d, "ckOpt0")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(d, "ckOpt3")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>(d, "ckOpt3")->text().toStdString(), "HTMLファイルを残す(OFF推奨)");
+  EXPECT_EQ(Find<QLineEdit>(d, "txtPAT1")->toolTip().toStdString(), "PATオッズの出力フォルダを指定します");
+  EXPECT_EQ(Find<QLineEdit>(d, "txtID3")->toolTip().toStdString(), "yyyy/mm/ddの形式");
+
+  mMain fresh(env, "");
+  frmConfig empty(fresh, ui);
+  for (const char* box : {"txtID0", "txtID1", "txtID2", "txtID3", "txtID4"}) EXPECT_EQ(Shown(empty, box), "") << box;
+}
+
+TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
+  frmConfig d(state, ui);
+  d.show();
+  FillCredentials(d);
+  Type(d, "txtID0", QStringLiteral("987654321"));  // 9 digits: the last 8 count
+  Type(d, "txtID1", QStringLiteral("56789"));      // 5 digits: the last 4 count
+  const QString pat98 = QString::fromStdString(FolderText(dir / "out/PAT98")) + QStringLiteral("/");
+  Type(d, "txtPAT0", pat98);
+  Type(d, "txtPAT1", QString::fromStdString(FolderText(dir / "out/V50")));
+  Type(d, "txtTimeout0", QStringLiteral("20"));
+  Type(d, "txtTimeout1", QStringLiteral("12x"));      // not a number: unchanged
+  Type(d, "txtWait", QStringLiteral("99999999999"));  // beyond 32 bits: unchanged
+  Type(d, "txtUrl", QStringLiteral("https://user.test/"));
+  Find<QCheckBox>(d, "chkPAT0")->setChecked(true);
+  Find<QCheckBox>(d, "ckOptNet")->setChecked(true);
+  Find<QCheckBox>(d, "ckOpt1")->setChecked(true);
+  Find<QRadioButton>(d, "optFont0")->setChecked(true);
+  Click(d, "btnOK");
+
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  const Settings& s = state.Settings;
+  EXPECT_EQ(s.ID, 87654321);
+  EXPECT_EQ(s.Pass, 6789);
+  EXPECT_EQ(s.Birth, DateTime::FromDate(1970, 1, 2));
+  EXPECT_EQ(s.Output1, FolderText(dir / "out/PAT98"));  // the trailing separator goes
+  EXPECT_EQ(Shown(d, "txtPAT0"), s.Output1);            // from the box too
+  EXPECT_EQ(s.TimeOut1, 20);
+  EXPECT_EQ(s.TimeOut2, 30);
+  EXPECT_EQ(s.LoginWait, 5000);
+  EXPECT_EQ(s.UserUrl, "https://user.test/");
+  EXPECT_EQ(s.PAT1, 1);
+  EXPECT_EQ(s.PAT2, 0);
+  EXPECT_EQ(s.Proxy, 1);
+  EXPECT_EQ(s.Option1, 1);
+  EXPECT_EQ(s.Option2, 1);
+  EXPECT_EQ(s.Font, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "out/PAT98"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "out/V50"));
+  mMain reread(env, "");
+  reread.LoadSettings();
+  EXPECT_EQ(reread.Settings.ID, 87654321);
+  EXPECT_EQ(reread.Settings.Pass, 6789);
+}
+
+TEST_F(ConfigTest, IncompleteInputKeepsTheDialogOpen) {
+  struct Case {
+    const char* what;
+    const char* box;
+    const char* text;
+  };
+  for (const Case& c : {Case{"the 30th of February", "txtID4", "30"}, Case{"no month", "txtID3", ""},
+                        Case{"no subscriber number", "txtID0", ""}, Case{"no PIN", "txtID1", ""}}) {
+    ui.messages.clear();
+    frmConfig d(state, ui);
+    d.show();
+    FillCredentials(d);
+    Type(d, "txtID3", QStringLiteral("2"));
+    Type(d, "txtID4", QStringLiteral("3"));
+    Type(d, c.box, QString::fromLatin1(c.text));
+    EXPECT_FALSE(d.IsComplete()) << c.what;
+    Click(d, "btnOK");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"利用に必要な情報が入力されていません"}) << c.what;
+    EXPECT_TRUE(d.isVisible()) << c.what;
+    EXPECT_EQ(state.Settings.ID, 0);
+    d.hide();
+  }
+  EXPECT_FALSE(Saved());
+}
+
+TEST_F(ConfigTest, ClosingIncompleteWarnsAndClosesWithoutSaving) {
+  for (const char* how : {"close box", "cancel"}) {
+    ui.messages.clear();
+    frmConfig d(state, ui);
+    d.show();
+    FillCredentials(d);
+    Type(d, "txtID2", QString());
+    if (std::string(how) == "close box") {
+      d.close();
+    } else {
+      Click(d, "btnCancel");
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{"加入者番号、暗証番号、利用者IDを入力してください"}) << how;
+    EXPECT_FALSE(d.isVisible()) << how;
+  }
+  EXPECT_EQ(state.Settings.ID, 0);
+  EXPECT_FALSE(Saved());
+}
+
+TEST_F(ConfigTest, CancelWithCompleteInputTakesNothingBack) {
+  frmConfig d(state, ui);
+  d.show();
+  FillCredentials(d);
+  Click(d, "btnCancel");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(state.Settings.ID, 0);
+}
+
+TEST_F(ConfigTest, FolderPickerFillsTheBoxOnlyWhenAFolderWasChosen) {
+  state.Settings.Output2 = "/old/v50";
+  frmConfig d(state, ui);
+  QString title;
+  QString start;
+  d.SetFolderPicker([&](clsBrowsFolder& b) {
+    title = b.pDialogTitle;
+    start = b.pUseInitDir;
+    return b.Choose(QString());  // cancelled
+  });
+  Click(d, "btnREF1");
+  EXPECT_EQ(Shown(d, "txtPAT1"), "/old/v50");
+  EXPECT_EQ(title.toStdString(), "ﾌｫﾙﾀﾞを指定してください");
+  EXPECT_EQ(start.toStdString(), "/old/v50");
+  EXPECT_TRUE(ui.messages.empty());
+  d.SetFolderPicker([](clsBrowsFolder& b) { return b.Choose(QStringLiteral("/new/v50")); });
+  Click(d, "btnREF1");
+  EXPECT_EQ(Shown(d, "txtPAT1"), "/new/v50");
+}
+
+TEST(BrowsFolder, OpensAtTheDesktopUnlessTold) {
+  clsBrowsFolder b;
+  b.pUseInitDir = QStringLiteral("/somewhere");
+  EXPECT_NE(b.StartFolder(), QStringLiteral("/somewhere"));
+  b.pUseDir = true;
+  EXPECT_EQ(b.StartFolder(), QStringLiteral("/somewhere"));
+  EXPECT_TRUE(b.Choose(QStringLiteral("/a/b")));
+  EXPECT_EQ(b.pDisplayName(), QStringLiteral("b"));
+  EXPECT_FALSE(b.Choose(QString()));
+}
+
+TEST_F(ConfigTest, FirstRunShowsTheDialogBeforeTheSettingsAreSaved) {
+  InstallFirstRunDialog(state, ui);
+  int shown = 0;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<frmConfig*>(QApplication::activeModalWidget());
+    if (!d) return;
+    ++shown;
+    FillCredentials(*d);
+    Click(*d, "btnOK");
+  });
+  // Never hang the run on a dialog nobody answered.
+  QTimer::singleShot(5000, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  ASSERT_TRUE(state.StartUp());
+  EXPECT_EQ(shown, 1);
+  mMain reread(env, "");
+  reread.LoadSettings();
+  EXPECT_EQ(reread.Settings.ID, 12345678);
+  EXPECT_EQ(reread.Settings.Pass, 4321);
+  EXPECT_EQ(reread.Settings.Birth, DateTime::FromDate(1970, 1, 2));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,76 @@
+#include "ui/main/AppActions.h"
+
+#include "program/MeetingDownload.h"
+#include "program/Reconversion.h"
+#include "program/VelmoraEventActions.h"
+#include "automation/TimeEventScheduler.h"
+#include "automation/clsVelmora.h"
+#include "spat4/clsSPAT4.h"
+
+namespace velmora {
+
+AppActions::AppActions(mMain& main, const SiteConfig& site) : main_(main), site_(site) {}
+
+AppActions::~AppActions() = default;
+
+bool AppActions::IsAvailable(MainAction action) const {
+  switch (action) {
+    case MainAction::ShowDownloadList:
+    case MainAction::ShowCalendar:
+    case MainAction::ShowOddsBrowser:
+      return false;
+    default:
+      return true;
+  }
+}
+
+VelmoraEventActions& AppActions::Events() {
+  if (!events_) events_ = std::make_unique<VelmoraEventActions>(main_, site_);
+  return *events_;
+}
+
+ActionResult AppActions::OutputPatAllData() { return ActionResult::Of(Events().Velmora().OutputPatAllData() > 0); }
+
+ActionResult AppActions::OutputPatKaisaiInfo() { return ActionResult::Of(Events().Velmora().OutputPatKaisaiInfo()); }
+
+ActionResult AppActions::ArchiveDay() { return ActionResult::Of(Events().Velmora().ArchiveFile()); }
+
+bool AppActions::StartScheduler(const std::filesystem::path& profile) {
+  scheduler_ = std::make_unique<TimeEventScheduler>(main_.Env(), Events(), Events().Meetings());
+  const bool loaded = scheduler_->LoadEventProfile(profile);
+  scheduler_->InitializeEventFlag();
+  return loaded;
+}
+
+// One tick of "/OddsTime": every download runs without windows and keeps
+// timeline copies.
+ActionResult AppActions::SchedulerTick() {
+  if (!scheduler_) return {};
+  Events().SetHideDownload(1);
+  Events().SetTimelineOdds(1);
+  ActionResult result = ActionResult::Of(scheduler_->RunTimeEvents());
+  result.closeProgram = Events().CloseRequested();
+  return result;
+}
+
+clsSPAT4& AppActions::Session() {
+  if (!session_) session_ = std::make_unique<clsSPAT4>(main_.Env(), site_);
+  return *session_;
+}
+
+ActionResult AppActions::DownloadMeetings() { return ActionResult::Of(velmora::DownloadMeetings(main_, Session())); }
+
+// Every race number of meeting 0, whatever its race count; the results of
+// the conversions are not reported (an information box follows).
+ActionResult AppActions::Reconvert(ReconvertKind kind) {
+  ConversionRequest request;
+  for (int r = 1; r <= kMaxRaces; ++r) request.races.push_back(r);
+  request.kinds = kind == ReconvertKind::Raceform ? static_cast<int>(RaceFileKind::Raceform)
+                  : kind == ReconvertKind::Odds   ? static_cast<int>(RaceFileKind::Odds)
+                                                  : static_cast<int>(RaceFileKind::Seiseki);
+  request.onlyWithPages = false;
+  ConvertSavedPages(main_.Env(), main_.Settings, main_.KaisaiTable[0], request);
+  return ActionResult::Of(true);
+}
+
+}  // namespace velmora

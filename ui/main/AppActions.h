@@ -1,0 +1,51 @@
+#pragma once
+// The main window's actions: the meeting download (F1 and the question at
+// start-up) over a SPAT4 session kept for the program's life, re-conversion,
+// the PAT exports, the day archive and, in "/OddsTime" mode, the time
+// events, through the automation object shared with the headless runner.
+// The odds browser, the download selection window and the calendar are not
+// part of this build and answer NotAvailable.
+
+#include <memory>
+
+#include "program/mMain.h"
+#include "core/SiteConfig.h"
+#include "ui/main/MainWindowActions.h"
+
+namespace velmora {
+
+class clsSPAT4;
+class TimeEventScheduler;
+class VelmoraEventActions;
+
+class AppActions : public MainWindowActions {
+ public:
+  AppActions(mMain& main, const SiteConfig& site);
+  ~AppActions() override;
+  AppActions(const AppActions&) = delete;
+  AppActions& operator=(const AppActions&) = delete;
+
+  bool IsAvailable(MainAction action) const override;
+  ActionResult DownloadMeetings() override;
+  ActionResult OutputPatAllData() override;
+  ActionResult OutputPatKaisaiInfo() override;
+  ActionResult Reconvert(ReconvertKind kind) override;
+  ActionResult ArchiveDay() override;
+  bool StartScheduler(const std::filesystem::path& profile) override;
+  ActionResult SchedulerTick() override;
+  void ShowDownloadList(QWidget* /*owner*/) override {}
+  void ShowCalendar(QWidget* /*owner*/) override {}
+  void ShowOddsBrowser(QWidget* /*owner*/, int /*meetingIndex*/, int /*race*/) override {}
+
+ private:
+  clsSPAT4& Session();
+  VelmoraEventActions& Events();
+
+  mMain& main_;
+  const SiteConfig& site_;
+  std::unique_ptr<clsSPAT4> session_;
+  std::unique_ptr<VelmoraEventActions> events_;
+  std::unique_ptr<TimeEventScheduler> scheduler_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,387 @@
+#include "ui/main/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+
+#include "core/AtomicFile.h"
+#include "core/clsHorseRace.h"
+#include "ui/progress/ProgressStrip.h"
+#include "ui/UiStyle.h"
+#include "ui/main/clsTray.h"
+#include "ui/about/frmAbout.h"
+#include "ui/config/frmConfig.h"
+
+namespace velmora {
+namespace {
+
+using ui::Twips;
+
+constexpr int kTimerMs = 5000;
+
+const KaisaiRecord& Meeting0(const mMain& m) { return m.KaisaiTable[0]; }
+
+}  // namespace
+
+frmMain::frmMain(mMain& main, const SiteConfig& site, MainWindowActions& actions, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      main_(main),
+      site_(site),
+      actions_(actions),
+      tray_(new clsTray(this)),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("ベルモラ SPAT4"));
+  setWindowIcon(ui::VelmoraIcon());
+  BuildPanel();
+  BuildMenus();
+  raceTimer_.setInterval(kTimerMs);
+  connect(&raceTimer_, &QTimer::timeout, this, &frmMain::OnRaceTimer);
+  connect(tray_, &clsTray::Click, this, &frmMain::OnTrayClick);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildPanel() {
+  auto* panel = new QWidget(this);
+  panel->setFixedSize(Twips(3375), Twips(1440));
+  setCentralWidget(panel);
+
+  picProg_ = new ProgressStrip(panel);
+  picProg_->setObjectName(QStringLiteral("picProg"));
+  picProg_->setGeometry(Twips(60), Twips(60), Twips(3255), Twips(135));
+
+  auto* shape1 = new QLabel(panel);
+  shape1->setObjectName(QStringLiteral("Shape1"));
+  shape1->setGeometry(Twips(60), Twips(255), Twips(975), Twips(495));
+  shape1->setAutoFillBackground(true);
+  QPalette dark = shape1->palette();
+  dark.setColor(QPalette::Window, ui::FromBgr(0x404040));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  shape1->setPalette(dark);
+
+  lblRaceNo_ = new QLabel(QStringLiteral("-- R"), shape1);
+  lblRaceNo_->setObjectName(QStringLiteral("lblRaceNo"));
+  lblRaceNo_->setGeometry(0, 0, shape1->width(), shape1->height());
+  lblRaceNo_->setAlignment(Qt::AlignCenter);
+  lblRaceNo_->setFont(ui::MakeFont(ui::FontFace::ArialBlack, 15.75, true));
+  lblRaceNo_->installEventFilter(this);
+
+  lblTime_ = new QLabel(QStringLiteral("10:00"), panel);
+  lblTime_->setObjectName(QStringLiteral("lblTime"));
+  lblTime_->setGeometry(Twips(60), Twips(765), Twips(975), Twips(270));
+  lblTime_->setAlignment(Qt::AlignCenter);
+  lblTime_->setFont(ui::MakeFont(ui::FontFace::Arial, 9.75, true));
+
+  lblDate_ = new QLabel(panel);
+  lblDate_->setObjectName(QStringLiteral("lblDate"));
+  lblDate_->setGeometry(Twips(1110), Twips(255), Twips(2205), Twips(300));
+  lblDate_->setAlignment(Qt::AlignCenter);
+  lblDate_->setFont(ui::MakeFont(ui::FontFace::Gothic, 9.75));
+  lblDate_->setFrameShape(QFrame::Box);
+  lblDate_->setAutoFillBackground(true);
+  QPalette yellow = lblDate_->palette();
+  yellow.setColor(QPalette::Window, ui::FromBgr(0xC0FFFF));
+  yellow.setColor(QPalette::WindowText, Qt::black);
+  lblDate_->setPalette(yellow);
+
+  lblCor_ = new QLabel(QStringLiteral("コース"), panel);
+  lblCor_->setObjectName(QStringLiteral("lblCor"));
+  lblCor_->setGeometry(Twips(1110), Twips(600), Twips(2205), Twips(300));
+  lblCor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblCor_->setFont(ui::MakeFont(ui::FontFace::Gothic, 9.75));
+
+  command1_ = new QPushButton(QStringLiteral("Command1"), panel);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setGeometry(Twips(1110), Twips(1050), Twips(2205), Twips(330));
+  command1_->setEnabled(actions_.IsAvailable(MainAction::ArchiveDay));
+  connect(command1_, &QPushButton::clicked, this, &frmMain::ArchiveDay);
+}
+
+QAction* frmMain::AddItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                          const std::function<void()>& run, bool enabled) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  if (!key.isEmpty()) action->setShortcut(key);
+  action->setEnabled(enabled);
+  connect(action, &QAction::triggered, this, [run] { run(); });
+  return action;
+}
+
+void frmMain::BuildMenus() {
+  auto available = [this](MainAction a) { return actions_.IsAvailable(a); };
+  QMenu* net = menuBar()->addMenu(QStringLiteral("ﾈｯﾄ(&N)"));
+  net->setObjectName(QStringLiteral("mnuNet"));
+  AddItem(
+      net, QStringLiteral("mKaisaiDownload"), QStringLiteral("開催情報をダウンロードする"), Qt::Key_F1,
+      [this] { DownloadKaisaiInfo(); }, available(MainAction::DownloadMeetings));
+  AddItem(
+      net, QStringLiteral("mDownloadList"), QStringLiteral("ダウンロード一覧画面"), Qt::Key_F2,
+      [this] { Guarded([this] { actions_.ShowDownloadList(this); }); }, available(MainAction::ShowDownloadList));
+  AddItem(net, QStringLiteral("mNankanSite"), QStringLiteral("南関東のウェブサイトを開く"), Qt::Key_F3,
+          [this] { OpenNankanSite(); });
+  AddItem(net, QStringLiteral("mSpat4Site"), QStringLiteral("SPAT4サイトを開く"), {}, [this] { OpenSpat4Site(); });
+  AddItem(net, QStringLiteral("mLive"), QStringLiteral("レース中継を見る"), Qt::Key_F4, [this] { OpenLive(); });
+  AddItem(net, QStringLiteral("mUserSite"), QStringLiteral("ユーザー登録サイト"), {}, [this] { OpenUserSite(); });
+  AddItem(
+      net, QStringLiteral("mCalendar"), QStringLiteral("他の開催日"), Qt::Key_F5,
+      [this] {
+        Guarded([this] {
+          actions_.ShowCalendar(this);
+          DrawKaisaiInfo();
+        });
+      },
+      available(MainAction::ShowCalendar));
+  AddItem(net, QStringLiteral("mExit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+          [this] { close(); });
+
+  QMenu* odds = menuBar()->addMenu(QStringLiteral("ｵｯｽﾞ(&O)"));
+  odds->setObjectName(QStringLiteral("mnuOdds"));
+  AddItem(
+      odds, QStringLiteral("mPatAllOdds"), QStringLiteral("PAT一括オッズ出力"), {}, [this] { OutputPatAllData(); },
+      available(MainAction::OutputPatAllData));
+  AddItem(
+      odds, QStringLiteral("mPatKaisaiInfo"), QStringLiteral("PAT投票要項出力"), {}, [this] { OutputPatKaisaiInfo(); },
+      available(MainAction::OutputPatKaisaiInfo));
+  AddItem(odds, QStringLiteral("mOpenPat98"), QStringLiteral("PAT98出力フォルダを開く"), {},
+          [this] { OpenPatFolder(1); });
+  AddItem(odds, QStringLiteral("mOpenPatV50"), QStringLiteral("PAT V50出力フォルダを開く"), {},
+          [this] { OpenPatFolder(2); });
+
+  QMenu* option = menuBar()->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&P)"));
+  option->setObjectName(QStringLiteral("mnuOption"));
+  AddItem(option, QStringLiteral("mConfig"), QStringLiteral("環境設定"), {}, [this] { ShowConfig(); });
+  QMenu* reconvert = option->addMenu(QStringLiteral("再変換"));
+  reconvert->setObjectName(QStringLiteral("mReconvert"));
+  reconvert->setEnabled(available(MainAction::Reconvert));
+  AddItem(reconvert, QStringLiteral("mReconvertRaceform"), QStringLiteral("出馬表再変換"), {},
+          [this] { Reconvert(ReconvertKind::Raceform); });
+  AddItem(reconvert, QStringLiteral("mReconvertOdds"), QStringLiteral("オッズ再変換"), {},
+          [this] { Reconvert(ReconvertKind::Odds); });
+  AddItem(reconvert, QStringLiteral("mReconvertSeiseki"), QStringLiteral("成績再変換"), {},
+          [this] { Reconvert(ReconvertKind::Seiseki); });
+  AddItem(option, QStringLiteral("mVersion"), QStringLiteral("バージョン"), {}, [this] { ShowVersion(); });
+}
+
+void frmMain::Load() {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().topLeft());
+  adjustSize();
+  setFixedSize(size());
+  raceTimer_.start();
+  tray_->SetIcon(windowIcon());
+  tray_->SetToolTipText(QStringLiteral("ベルモラSPAT4"));
+
+  if (!main_.OddsTimeMode) {
+    const DateTime date = Meeting0(main_).Date;
+    const bool stale = date.IsEmpty() || main_.Env().clock.Today().Serial() - date.DatePart().Serial() >= 1.0;
+    if (stale && main_.Env().ui.ShowMessage("開催情報が取得されていません。取得しますか？", ui::S(ui::MessageCaption()),
+                                            MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
+      Guarded([this] { actions_.DownloadMeetings(); });
+    }
+  }
+  DrawKaisaiInfo();
+  if (main_.OddsTimeMode) actions_.StartScheduler(main_.Env().programFolder / "VelmoraTimeEvent.txt");
+}
+
+void frmMain::DrawKaisaiInfo() {
+  const KaisaiRecord& k = Meeting0(main_);
+  if (k.Date.IsEmpty()) {
+    lblCor_->setText(QStringLiteral("開催情報を取得してください"));
+    lblDate_->setText(QStringLiteral("------"));
+    lblRaceNo_->setText(QStringLiteral("1R"));
+    lblTime_->setText(QStringLiteral("--:--"));
+    return;
+  }
+  clsHorseRace codes;
+  lblCor_->setText(
+      ui::Q("第" + std::to_string(k.Kai) + "回" + codes.GetCourse(k.Course) + std::to_string(k.Nichi) + "日目"));
+  lblDate_->setText(ui::Q(k.Date.Format("yyyy年mm月dd日(aaa)") + " "));
+  if (int race = NextRace(); race > 0) ShowRace(race);
+}
+
+int frmMain::NextRace() const {
+  const KaisaiRecord& k = Meeting0(main_);
+  const DateTime now = main_.Env().clock.Now();
+  for (int race = 1; race <= k.RaceNo && race <= kMaxRaces; ++race) {
+    if (k.StartTime[KaisaiRecord::Slot(race)] > now) return race;
+  }
+  return 0;
+}
+
+void frmMain::ShowRace(int race) {
+  lblRaceNo_->setText(QString::number(race) + QStringLiteral("R"));
+  lblTime_->setText(ui::Q(Meeting0(main_).StartTime[KaisaiRecord::Slot(race)].Format("hh:nn")));
+}
+
+void frmMain::OnRaceTimer() {
+  if (int race = NextRace(); race > 0) ShowRace(race);
+  if (main_.OddsTimeMode) RunSchedulerTick();
+}
+
+void frmMain::RunSchedulerTick() {
+  // A tick that comes while an earlier one (or a menu command) is still
+  // downloading is skipped: the running pass already holds the session.
+  if (busy_ || closed_) return;
+  const DateTime shown = Meeting0(main_).Date;
+  ActionResult result;
+  Guarded([&] { result = actions_.SchedulerTick(); });
+  if (result.closeProgram) {
+    close();
+    return;
+  }
+  // The morning's meeting refresh: show the new day at once.
+  if (Meeting0(main_).Date != shown) DrawKaisaiInfo();
+}
+
+void frmMain::Guarded(const std::function<void()>& fn) {
+  if (busy_) return;
+  busy_ = true;
+  fn();
+  busy_ = false;
+}
+
+void frmMain::ProgressMax(int maximum) {
+  picProg_->SetFraction(0.0);
+  picProg_->SetBackground(palette().color(QPalette::Button));
+  progressCount_ = 0;
+  progressMax_ = maximum < 0 ? 0 : maximum;
+}
+
+void frmMain::Progress() {
+  ++progressCount_;
+  if (progressMax_ == 0) return;
+  if (progressCount_ <= progressMax_) picProg_->SetFraction(static_cast<double>(progressCount_) / progressMax_);
+  if (progressCount_ == progressMax_) {
+    picProg_->Hold(restartPauseMs_);
+    picProg_->SetFraction(0.0);
+  }
+}
+
+void frmMain::DownloadKaisaiInfo() {
+  Guarded([this] {
+    if (actions_.DownloadMeetings().Ok()) DrawKaisaiInfo();
+  });
+}
+
+bool frmMain::Open(const QUrl& url) { return url.isValid() && !url.isEmpty() && openUrl_(url); }
+
+void frmMain::OpenNankanSite() { Open(QUrl(ui::Q(site_.NankanUrl()))); }
+
+void frmMain::OpenLive() { Open(QUrl(ui::Q(site_.NankanUrl() + "/live_ie.html"))); }
+
+void frmMain::OpenSpat4Site() {
+  Open(QUrl(ui::Q(site_.SiteUrl())));
+  // The login keys are not typed into the browser (no input simulation
+  // here); the subscriber number waits on the clipboard instead.
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    clipboard->clear();
+    clipboard->setText(QString::number(main_.Settings.ID));
+  }
+}
+
+void frmMain::OpenUserSite() {
+  if (main_.Settings.UserUrl.empty()) {
+    Inform("環境設定画面で、開きたいサイトを登録してください");
+    return;
+  }
+  Open(QUrl::fromUserInput(ui::Q(main_.Settings.UserUrl)));
+}
+
+void frmMain::OpenPatFolder(int layout) {
+  const std::string& folder = layout == 1 ? main_.Settings.Output1 : main_.Settings.Output2;
+  if (!folder.empty()) Open(QUrl::fromLocalFile(ui::Q(folder)));
+}
+
+void frmMain::Inform(const char* text) {
+  main_.Env().ui.ShowMessage(text, ui::S(ui::MessageCaption()), MessageIcon::Information, MessageButtons::Ok);
+}
+
+void frmMain::OutputPatAllData() {
+  Guarded([this] {
+    if (actions_.OutputPatAllData().status != ActionStatus::NotAvailable) Inform("一括出力が終了しました");
+  });
+}
+
+void frmMain::OutputPatKaisaiInfo() {
+  Guarded([this] { actions_.OutputPatKaisaiInfo(); });
+}
+
+void frmMain::Reconvert(ReconvertKind kind) {
+  Guarded([this, kind] {
+    if (actions_.Reconvert(kind).status != ActionStatus::NotAvailable) Inform("再変換が終了しました");
+  });
+}
+
+void frmMain::ArchiveDay() {
+  Guarded([this] { actions_.ArchiveDay(); });
+}
+
+void frmMain::ShowConfig() {
+  frmConfig dialog(main_, main_.Env().ui, this);
+  dialog.exec();
+}
+
+void frmMain::ShowVersion() {
+  frmAbout about(this);
+  about.exec();
+}
+
+void frmMain::OnTrayClick() {
+  if (!inTray_) return;
+  inTray_ = false;
+  tray_->DeleteIcon();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized() || inTray_) return;
+  if (!tray_->AddIcon()) return;  // no notification area: an ordinary minimised window
+  inTray_ = true;
+  // Hidden once the state change is through.
+  QTimer::singleShot(0, this, [this] {
+    if (inTray_) hide();
+  });
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    raceTimer_.stop();
+    tray_->DeleteIcon();
+    inTray_ = false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+      if (*it != this && (*it)->isVisible()) (*it)->close();
+    }
+    main_.SaveSettings();
+    emit Closed();
+  }
+  event->accept();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblRaceNo_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (int race = NextRace(); race > 0 && actions_.IsAvailable(MainAction::ShowOddsBrowser)) {
+      Guarded([this, race] { actions_.ShowOddsBrowser(this, 0, race); });
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,83 @@
+#include "ui/progress/frmProgress.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolTip>
+
+#include "ui/progress/ProgressStrip.h"
+#include "ui/UiStyle.h"
+
+namespace velmora {
+
+frmProgress::frmProgress(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+      bar_(new ProgressStrip(this)),
+      lblFile_(new QLabel(QStringLiteral("受信待機中・・・"), this)),
+      lblSize_(new QLabel(QStringLiteral("受信：0.0KB"), this)),
+      btnCancel_(new QPushButton(QStringLiteral("キャンセル"), this)) {
+  setWindowTitle(QStringLiteral("ダウンロード"));
+  setObjectName(QStringLiteral("frmProgress"));
+  setModal(false);
+  setFixedSize(ui::Twips(4800), ui::Twips(1500));
+  bar_->setObjectName(QStringLiteral("picProgress"));
+  bar_->setGeometry(ui::Twips(120), ui::Twips(120), ui::Twips(4560), ui::Twips(255));
+  bar_->SetBackground(palette().color(QPalette::Base));
+  lblFile_->setObjectName(QStringLiteral("lblFile"));
+  lblFile_->setGeometry(ui::Twips(120), ui::Twips(450), ui::Twips(4560), ui::Twips(300));
+  lblFile_->setTextFormat(Qt::PlainText);
+  lblSize_->setObjectName(QStringLiteral("lblSize"));
+  lblSize_->setGeometry(ui::Twips(120), ui::Twips(900), ui::Twips(2400), ui::Twips(300));
+  btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+  btnCancel_->setGeometry(ui::Twips(3240), ui::Twips(840), ui::Twips(1440), ui::Twips(420));
+  connect(btnCancel_, &QPushButton::clicked, this, &frmProgress::OnCancel);
+}
+
+void frmProgress::SetProgress(int maximum) {
+  maximum_ = maximum <= 0 ? 10 : maximum;
+  LetEventsRun();
+}
+
+void frmProgress::SetFileName(const QString& name) {
+  if (name.isEmpty()) return;
+  fileName_ = name;
+  lblFile_->setText(lblFile_->fontMetrics().elidedText(name, Qt::ElideMiddle, lblFile_->width()));
+  lblFile_->setToolTip(name);
+}
+
+void frmProgress::CountProgress() {
+  if (maximum_ > 0 && count_ < maximum_) {
+    ++count_;
+    bar_->SetFraction(static_cast<double>(count_) / maximum_);
+  }
+  if (count_ >= maximum_) {
+    bar_->Hold(restartPauseMs_);
+    bar_->SetFraction(0.0);
+    bar_->SetBackground(QToolTip::palette().color(QPalette::ToolTipBase));
+    count_ = 0;
+  }
+  for (int i = 0; i < 3; ++i) LetEventsRun();
+}
+
+void frmProgress::OnCancel() {
+  cancelled_ = true;
+  count_ = maximum_;
+  CountProgress();
+}
+
+void frmProgress::reject() {}
+
+void frmProgress::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
+    move(owner->frameGeometry().center() - rect().center());
+  }
+}
+
+void frmProgress::LetEventsRun() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+}  // namespace velmora
