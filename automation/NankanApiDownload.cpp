@@ -1,6 +1,7 @@
 #include "automation/NankanApiDownload.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/clsLog.h"
 #include "spat4/clsKaisaiInfo.h"
@@ -8,7 +9,7 @@
 namespace velmora {
 
 bool DownloadNankanKaisaiInfo(const Environment& env, const NankanApiFactory& create,
-                              const std::filesystem::path& dataFolder, TimeEventMeetings meetings, DateTime& lastDate) {
+                              const std::filesystem::path& dataFolder, MeetingTable& meetings, DateTime& lastDate) {
   clsLog log(env);
   constexpr std::string_view kHeading = "DownloadNankanKaisaiInfo";
   std::unique_ptr<NankanApi> api = create ? create() : nullptr;
@@ -16,7 +17,7 @@ bool DownloadNankanKaisaiInfo(const Environment& env, const NankanApiFactory& cr
     log.WriteLog(kHeading, 0, "Nankan.apiを作成できません");
     return false;
   }
-  api->SetBaseFolder(env.programFolder);
+  api->SetBaseFolder(env.programFolder.Root());
   if (!api->DownloadKaisaiInfo()) {
     log.WriteLog(kHeading, 0, "開催情報を取得できませんでした");
     return false;
@@ -30,12 +31,11 @@ bool DownloadNankanKaisaiInfo(const Environment& env, const NankanApiFactory& cr
     log.WriteLog(kHeading, 0, date.Format("yyyy/mm/dd") + "の開催情報を読み込めませんでした");
     return false;
   }
-  const int count = std::min(store.KaisaiNo(), kMaxMeetings);
-  meetings.KaisaiTable.fill(KaisaiRecord{});
-  for (int i = 0; i < count; ++i) meetings.KaisaiTable[static_cast<std::size_t>(i)] = store.GetKaisai(i);
-  meetings.KaisaiCount = count;
-  lastDate = meetings.KaisaiTable[0].Date;
-  store.CheckFileState(meetings.KaisaiTable);
+  std::vector<KaisaiRecord> loaded;
+  for (int i = 0; i < std::min(store.KaisaiNo(), kMaxMeetings); ++i) loaded.push_back(store.GetKaisai(i));
+  store.CheckFileState(loaded);
+  meetings.Replace(loaded);
+  lastDate = meetings[0].Date;
   return true;
 }
 

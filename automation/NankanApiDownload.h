@@ -9,6 +9,7 @@
 #include "automation/NankanApi.h"
 #include "automation/TimeEventActions.h"
 #include "core/Environment.h"
+#include "core/MeetingTable.h"
 
 namespace velmora {
 
@@ -17,6 +18,6 @@ namespace velmora {
 // date. Otherwise (no component, a failure, no meeting in the file) the
 // table and lastDate stay as they were.
 bool DownloadNankanKaisaiInfo(const Environment& env, const NankanApiFactory& create,
-                              const std::filesystem::path& dataFolder, TimeEventMeetings meetings, DateTime& lastDate);
+                              const std::filesystem::path& dataFolder, MeetingTable& meetings, DateTime& lastDate);
 
 }  // namespace velmora

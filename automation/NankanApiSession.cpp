@@ -16,7 +16,7 @@ NankanApiSession::NankanApiSession(const Environment& env, const SiteConfig& sit
 NankanApiSession::~NankanApiSession() { Logout(); }
 
 std::filesystem::path NankanApiSession::DataFolder() const {
-  return account_.dataFolder.empty() ? base_ / "data" : account_.dataFolder;
+  return account_.dataFolder.empty() ? base_.DefaultData() : account_.dataFolder;
 }
 
 clsSPAT4& NankanApiSession::Session() {
@@ -30,7 +30,7 @@ clsSPAT4& NankanApiSession::Session() {
   session_->SetMemberBirthday(account_.birthday);
   session_->SetMemberPass(account_.pass);
   session_->SetFolder(DataFolder());
-  session_->SetTemporaryFolder(base_ / "spat4");
+  session_->SetTemporaryFolder(base_.SavedPages());
   session_->SetHideDownload(true);
   return *session_;
 }

@@ -38,7 +38,7 @@ class NankanApiSession : public NankanApi {
   NankanApiSession& operator=(const NankanApiSession&) = delete;
 
   void SetBaseFolder(const std::filesystem::path& folder) override { base_ = folder; }
-  const std::filesystem::path& baseFolder() const override { return base_; }
+  const std::filesystem::path& baseFolder() const override { return base_.Root(); }
   bool DownloadKaisaiInfo() override;
   bool DownloadAllRaceForm() override;
   DateTime kaisaiDate() const override { return date_; }
@@ -54,7 +54,7 @@ class NankanApiSession : public NankanApi {
   const Environment& env_;
   const SiteConfig& site_;
   NankanApiAccount account_;
-  std::filesystem::path base_;
+  ProgramFolder base_;
   clsLog log_;
   std::unique_ptr<clsSPAT4> session_;
   std::array<KaisaiRecord, kMaxMeetings> table_{};

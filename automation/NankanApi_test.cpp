@@ -22,22 +22,22 @@ struct NankanFixture : ::testing::Test {
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 9, 0, 0}));
   ScriptedUserInterface ui;
   Environment env{dir.path(), *clock, ui};
-  std::array<KaisaiRecord, kMaxMeetings> table{};
-  int count = 0;
+  MeetingTable table;
   DateTime lastDate = kDay.AddDays(-1);
 
   void SetUp() override {
     std::filesystem::create_directories(dir / "data");
-    table[0].Date = kDay.AddDays(-1);
-    table[0].Course = 57;
-    table[0].EventDone[3] = 7;
-    count = 1;
+    KaisaiRecord before;
+    before.Date = kDay.AddDays(-1);
+    before.Course = 57;
+    before.EventDone[3] = 7;
+    table.Replace({before});
   }
   bool Run(const NankanApiFactory& create) {
-    return DownloadNankanKaisaiInfo(env, create, dir / "data", {table, count}, lastDate);
+    return DownloadNankanKaisaiInfo(env, create, dir / "data", table, lastDate);
   }
   void ExpectTableUnchanged() {
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(table.Count(), 1);
     EXPECT_EQ(table[0].Course, 57);
     EXPECT_EQ(lastDate, kDay.AddDays(-1));
   }
@@ -81,7 +81,7 @@ TEST_F(NankanFixture, TheComponentsMeetingsBecomeTheTable) {
   std::vector<std::string> calls;
   EXPECT_TRUE(Run([&] { return std::make_unique<StandIn>(env, dir / "data", &calls); }));
   EXPECT_EQ(calls, (std::vector<std::string>{"DownloadKaisaiInfo " + dir.path().string(), "DownloadAllRaceForm"}));
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(table.Count(), 2);
   EXPECT_EQ(table[0].Course, 61);
   EXPECT_EQ(table[1].Course, 56);
   EXPECT_EQ(table[1].RaceNo, 11);
@@ -132,11 +132,11 @@ TEST_F(NankanFixture, OurOwnSessionAgainstTheSimulatedSite) {
 
   ASSERT_TRUE(Run(create));
   const int meetings = static_cast<int>(sim.Day().Meetings().size());
-  EXPECT_EQ(count, meetings);
+  EXPECT_EQ(table.Count(), meetings);
   EXPECT_EQ(table[0].Date, kDay);
   clsHorseRace codes;
-  for (int i = 0; i < count; ++i) {
-    const KaisaiRecord& k = table[static_cast<std::size_t>(i)];
+  for (int i = 0; i < table.Count(); ++i) {
+    const KaisaiRecord& k = table[i];
     ASSERT_GT(k.RaceNo, 0);
     for (int r = 1; r <= k.RaceNo; ++r) {
       EXPECT_TRUE(std::filesystem::exists(DayFolder(dir / "data", kDay) /
@@ -150,8 +150,9 @@ TEST_F(NankanFixture, OurOwnSessionAgainstTheSimulatedSite) {
   EXPECT_EQ(requests.back().handler, "WP002S") << "logged out at the end";
 
   account.memberId = 11111111;
-  count = 1;
-  table[0].Course = 57;
+  KaisaiRecord before;
+  before.Course = 57;
+  table.Replace({before});
   lastDate = kDay.AddDays(-1);
   EXPECT_FALSE(Run(create)) << "a refused login";
   ExpectTableUnchanged();

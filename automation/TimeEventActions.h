@@ -38,12 +38,4 @@ class TimeEventActions {
   virtual void CloseProgram() = 0;
 };
 
-// The program's meeting table as the scheduler sees it: the entries are
-// changed in place (download requests, EventDone) and may be replaced by
-// actions 1 and 9.
-struct TimeEventMeetings {
-  std::array<KaisaiRecord, kMaxMeetings>& KaisaiTable;
-  int& KaisaiCount;
-};
-
 }  // namespace velmora

@@ -32,7 +32,7 @@ const DateTime kDay = DateTime::FromDate(2024, 5, 20);
 // The time events' work done with a SPAT4 session of its own.
 class SessionActions : public TimeEventActions {
  public:
-  SessionActions(const Environment& env, const SiteConfig& site, Settings& settings, TimeEventMeetings meetings)
+  SessionActions(const Environment& env, const SiteConfig& site, Settings& settings, MeetingTable& meetings)
       : env_(env), site_(site), settings_(settings), meetings_(meetings), session_(env, site) {
     session_.SetPagePause(std::chrono::milliseconds(0));
   }
@@ -46,11 +46,11 @@ class SessionActions : public TimeEventActions {
     session_.Logout();
     const int n = session_.AnalyseKaisaiInfo();
     if (n <= 0) return false;
-    meetings_.KaisaiTable.fill(KaisaiRecord{});
-    for (int i = 0; i < n; ++i) meetings_.KaisaiTable[static_cast<std::size_t>(i)] = session_.GetKaisai(i);
-    meetings_.KaisaiCount = n;
-    session_.SaveKaisaiInfo(meetings_.KaisaiTable);
-    settings_.LastDate = meetings_.KaisaiTable[0].Date;
+    std::vector<KaisaiRecord> day;
+    for (int i = 0; i < n; ++i) day.push_back(session_.GetKaisai(i));
+    meetings_.Replace(day);
+    session_.SaveKaisaiInfo(meetings_.Entries());
+    settings_.LastDate = meetings_[0].Date;
     return true;
   }
 
@@ -61,8 +61,8 @@ class SessionActions : public TimeEventActions {
     session_.SetHideDownload(true);
     session_.SetTimelineOdds(true);
     if (session_.Login()) {
-      for (int i = 0; i < meetings_.KaisaiCount; ++i) {
-        KaisaiRecord& k = meetings_.KaisaiTable[static_cast<std::size_t>(i)];
+      for (int i = 0; i < meetings_.Count(); ++i) {
+        KaisaiRecord& k = meetings_.Edit(i);
         session_.SetKaisaiID(i + 1);
         for (int r = 1; r <= kMaxRaces; ++r) {
           const int s = KaisaiRecord::Slot(r);
@@ -71,14 +71,14 @@ class SessionActions : public TimeEventActions {
           if (k.DownloadOdds[s] == 1) session_.FetchOdds(k, r);
         }
       }
-      session_.SaveKaisaiInfo(meetings_.KaisaiTable);
+      session_.SaveKaisaiInfo(meetings_.Entries());
       session_.Logout();
     }
-    session_.CheckFileState(meetings_.KaisaiTable);
+    session_.CheckFileState(meetings_.Entries());
   }
 
   void ArchiveFile() override {
-    const DateTime date = meetings_.KaisaiTable[0].Date;
+    const DateTime date = meetings_[0].Date;
     const std::filesystem::path folder = PathFromUtf8(settings_.Archive) / date.Format("yyyy");
     std::filesystem::create_directories(folder);
     clsArchive archive(env_);
@@ -105,13 +105,13 @@ class SessionActions : public TimeEventActions {
     session_.SetMemberBirthday(settings_.Birth);
     session_.SetMemberPass(settings_.Pass);
     session_.SetFolder(PathFromUtf8(settings_.Data));
-    session_.SetTemporaryFolder(env_.programFolder / "spat4");
+    session_.SetTemporaryFolder(env_.programFolder.SavedPages());
   }
 
   const Environment& env_;
   const SiteConfig& site_;
   Settings& settings_;
-  TimeEventMeetings meetings_;
+  MeetingTable& meetings_;
   clsSPAT4 session_;
 };
 
@@ -143,10 +143,9 @@ TEST(TimeEventDay, TheExampleProfileRunsASimulatedDay) {
   settings.Data = PathToUtf8(dir / "data") + "/";
   settings.Archive = PathToUtf8(dir / "archive");
   std::filesystem::create_directories(dir / "data");
-  std::array<KaisaiRecord, kMaxMeetings> table{};
-  int count = 0;
-  SessionActions actions(env, site, settings, {table, count});
-  TimeEventScheduler scheduler(env, actions, {table, count});
+  MeetingTable table;
+  SessionActions actions(env, site, settings, table);
+  TimeEventScheduler scheduler(env, actions, table);
   ASSERT_TRUE(scheduler.LoadEventProfile(std::filesystem::path(VELMORA_EXAMPLES) / "VelmoraTimeEvent.txt"));
   scheduler.InitializeEventFlag();
   std::vector<EventRun> runs;
@@ -168,8 +167,8 @@ TEST(TimeEventDay, TheExampleProfileRunsASimulatedDay) {
   }
   EXPECT_EQ(fixed, (std::vector<std::tuple<int, std::string>>{{1, "08:30:05"}, {2, "22:00:00"}, {3, "22:30:00"}}));
   const int meetings = static_cast<int>(sim.Day().Meetings().size());
-  ASSERT_EQ(count, meetings);
-  ASSERT_EQ(count, 2) << "seed 3 is a day of two meetings, each with floating events of its own";
+  ASSERT_EQ(table.Count(), meetings);
+  ASSERT_EQ(table.Count(), 2) << "seed 3 is a day of two meetings, each with floating events of its own";
   ASSERT_EQ(table[0].Date, kDay);
   EXPECT_EQ(settings.LastDate, kDay);
 
@@ -188,8 +187,8 @@ TEST(TimeEventDay, TheExampleProfileRunsASimulatedDay) {
   timeline.SetFolder(dir / "data");
   const std::string index = test::TempDir::Read(timeline.IndexPath(kDay));
   int races = 0;
-  for (int m = 0; m < count; ++m) {
-    const KaisaiRecord& k = table[static_cast<std::size_t>(m)];
+  for (int m = 0; m < table.Count(); ++m) {
+    const KaisaiRecord& k = table[m];
     for (int r = 1; r <= k.RaceNo; ++r, ++races) {
       SCOPED_TRACE(codes.GetCourse(k.Course) + std::to_string(r) + "R");
       const int s = KaisaiRecord::Slot(r);

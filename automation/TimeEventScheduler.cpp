@@ -48,7 +48,7 @@ const KaisaiRecord::PerRace<DateTime>& FileTimeOf(const KaisaiRecord& k, std::in
 
 }  // namespace
 
-TimeEventScheduler::TimeEventScheduler(const Environment& env, TimeEventActions& actions, TimeEventMeetings meetings)
+TimeEventScheduler::TimeEventScheduler(const Environment& env, TimeEventActions& actions, MeetingTable& meetings)
     : env_(env), actions_(actions), meetings_(meetings), log_(env) {}
 
 bool TimeEventScheduler::LoadEventProfile(const std::filesystem::path& path) { return profile_.Load(path, log_); }
@@ -59,7 +59,7 @@ void TimeEventScheduler::InitializeEventFlag() {
     e.Done = false;
   }
   for (TimeEvent& e : profile_.Floating) e.RaceMask = kAllRaces;
-  for (KaisaiRecord& k : meetings_.KaisaiTable) {
+  for (KaisaiRecord& k : meetings_.Entries()) {
     for (int race = 1; race <= kMaxRaces; ++race) k.EventDone[KaisaiRecord::Slot(race)] = 0;
   }
 }
@@ -73,7 +73,7 @@ bool TimeEventScheduler::RunTimeEvents() {
   BusyGuard guard(busy_);
   closing_ = false;
   const std::int64_t now = timeevent::NowSeconds(env_.clock.Now());
-  const DateTime meetingDate = meetings_.KaisaiTable[0].Date;
+  const DateTime meetingDate = meetings_[0].Date;
   if (meetingDate.IsEmpty() || !timeevent::SameDay(timeevent::StoredSeconds(meetingDate), now)) {
     return RunOtherDayEvent(now);
   }
@@ -81,7 +81,7 @@ bool TimeEventScheduler::RunTimeEvents() {
   // Every meeting of the day has its own races and its own pass; an action
   // may have replaced the table, so each entry is looked at afresh.
   for (int m = 0; m < kMaxMeetings && !closing_; ++m) {
-    if (!meetings_.KaisaiTable[static_cast<std::size_t>(m)].Date.IsEmpty()) RunFloatingEvents(m, now);
+    if (!meetings_[m].Date.IsEmpty()) RunFloatingEvents(m, now);
   }
   return true;
 }
@@ -99,7 +99,7 @@ bool TimeEventScheduler::RunOtherDayEvent(std::int64_t now) {
 }
 
 bool TimeEventScheduler::RunFixedEvents(std::int64_t now) {
-  const DateTime meetingDate = meetings_.KaisaiTable[0].Date;
+  const DateTime meetingDate = meetings_[0].Date;
   int last = -1;
   for (int i = 0; i < kTimeEvents; ++i) {
     TimeEvent& e = profile_.Fixed[static_cast<std::size_t>(i)];
@@ -123,7 +123,7 @@ bool TimeEventScheduler::RunFixedEvents(std::int64_t now) {
 }
 
 bool TimeEventScheduler::RunFloatingEvents(int meeting, std::int64_t now) {
-  KaisaiRecord& k = meetings_.KaisaiTable[static_cast<std::size_t>(meeting)];
+  KaisaiRecord& k = meetings_.Edit(meeting);
   for (int race = 1; race <= RaceCount(k); ++race) {
     const int slot = KaisaiRecord::Slot(race);
     int last = -1;
@@ -186,22 +186,22 @@ bool TimeEventScheduler::ExecuteEventAction(const TimeEvent& event, int meeting,
 // fixed event has no race: the pass runs with nothing asked of it.
 bool TimeEventScheduler::RequestRace(std::int32_t action, int meeting, int race) {
   const bool hasRace = meeting >= 0 && meeting < kMaxMeetings && KaisaiRecord::IsRace(race);
-  const auto index = static_cast<std::size_t>(hasRace ? meeting : 0);
+  const int index = hasRace ? meeting : 0;
   const int slot = KaisaiRecord::Slot(hasRace ? race : 1);
   if (hasRace) {
-    KaisaiRecord& k = meetings_.KaisaiTable[index];
+    KaisaiRecord& k = meetings_.Edit(index);
     RequestOf(k, action)[static_cast<std::size_t>(slot)] = 1;
   }
   actions_.DownloadData(kAllBetTypes);
   if (!hasRace) return false;
-  const KaisaiRecord& k = meetings_.KaisaiTable[index];
+  const KaisaiRecord& k = meetings_[index];
   return FileTimeOf(k, action)[static_cast<std::size_t>(slot)].Serial() > 0;
 }
 
 void TimeEventScheduler::RequestAllRaces(std::int32_t action) {
-  const int count = std::clamp(meetings_.KaisaiCount, 0, kMaxMeetings);
+  const int count = meetings_.Count();
   for (int m = 0; m < count; ++m) {
-    KaisaiRecord& k = meetings_.KaisaiTable[static_cast<std::size_t>(m)];
+    KaisaiRecord& k = meetings_.Edit(m);
     for (int race = 1; race <= RaceCount(k); ++race) {
       RequestOf(k, action)[static_cast<std::size_t>(KaisaiRecord::Slot(race))] = 1;
     }

@@ -22,6 +22,7 @@
 #include "automation/EventProfile.h"
 #include "automation/TimeEventActions.h"
 #include "core/Environment.h"
+#include "core/MeetingTable.h"
 #include "core/clsHorseRace.h"
 #include "core/clsLog.h"
 
@@ -43,7 +44,7 @@ class TimeEventScheduler {
  public:
   using Listener = std::function<void(const TimeEventReport&)>;
 
-  TimeEventScheduler(const Environment& env, TimeEventActions& actions, TimeEventMeetings meetings);
+  TimeEventScheduler(const Environment& env, TimeEventActions& actions, MeetingTable& meetings);
 
   // The profile (program folder / VelmoraTimeEvent.txt). False when it does
   // not exist: the tables stay as they were (empty at first, so the ticks
@@ -76,7 +77,7 @@ class TimeEventScheduler {
 
   const Environment& env_;
   TimeEventActions& actions_;
-  TimeEventMeetings meetings_;
+  MeetingTable& meetings_;
   EventProfile profile_;
   clsLog log_;
   clsHorseRace horseRace_;

@@ -33,7 +33,7 @@ KaisaiRecord Meeting(std::int32_t course, DateTime date = kDay, int races = kMax
 // Records every call. The download pass "downloads" what is requested: the
 // request is cleared and the file time becomes now (or nothing arrives).
 struct FakeActions : TimeEventActions {
-  FakeActions(const Clock& c, TimeEventMeetings m) : clock(c), meetings(m) {}
+  FakeActions(const Clock& c, MeetingTable& m) : clock(c), meetings(m) {}
 
   bool UpdateKaisaiInfo() override {
     calls.emplace_back("UpdateKaisaiInfo");
@@ -42,7 +42,7 @@ struct FakeActions : TimeEventActions {
   void DownloadData(std::int32_t mask) override {
     std::string call = "DownloadData(" + std::to_string(mask) + ")";
     for (int m = 0; m < kMaxMeetings; ++m) {
-      KaisaiRecord& k = meetings.KaisaiTable[static_cast<std::size_t>(m)];
+      KaisaiRecord& k = meetings.Edit(m);
       for (int r = 1; r <= kMaxRaces; ++r) {
         const int s = KaisaiRecord::Slot(r);
         auto take = [&](std::int16_t& request, DateTime& time, const char* kind) {
@@ -67,7 +67,7 @@ struct FakeActions : TimeEventActions {
   void CloseProgram() override { calls.emplace_back("CloseProgram"); }
 
   const Clock& clock;
-  TimeEventMeetings meetings;
+  MeetingTable& meetings;
   std::vector<std::string> calls;
   std::function<bool()> update;
   std::function<void()> duringDownload;
@@ -80,21 +80,16 @@ struct SchedulerFixture : ::testing::Test {
   ManualClock clock{At(8, 0)};
   ScriptedUserInterface ui;
   Environment env{dir.path(), clock, ui};
-  std::array<KaisaiRecord, kMaxMeetings> table{};
-  int count = 0;
-  FakeActions actions{clock, {table, count}};
-  TimeEventScheduler scheduler{env, actions, {table, count}};
+  MeetingTable table;
+  FakeActions actions{clock, table};
+  TimeEventScheduler scheduler{env, actions, table};
   std::vector<TimeEventReport> reports;
 
   void SetUp() override {
     scheduler.SetListener([this](const TimeEventReport& r) { reports.push_back(r); });
   }
 
-  void Meetings(std::initializer_list<KaisaiRecord> meetings) {
-    table.fill(KaisaiRecord{});
-    count = 0;
-    for (const KaisaiRecord& k : meetings) table[static_cast<std::size_t>(count++)] = k;
-  }
+  void Meetings(std::initializer_list<KaisaiRecord> meetings) { table.Replace(std::vector<KaisaiRecord>(meetings)); }
   void Profile(std::string_view utf8) {
     const auto path = dir.Write("VelmoraTimeEvent.txt", text::EncodeCp932(text::ReplaceAll(utf8, "\n", "\r\n")));
     ASSERT_TRUE(scheduler.LoadEventProfile(path));

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-clsArchive::clsArchive(const Environment& env) : env_(env), folder_(env.programFolder) {}
+clsArchive::clsArchive(const Environment& env) : env_(env), folder_(env.programFolder.Root()) {}
 
 std::filesystem::path clsArchive::ArchivePath() const {
   return folder_ / ("spat4_" + raceDate_.Format("yyyymmdd") + ".lzh");

@@ -71,13 +71,9 @@ clsVelmora::clsVelmora(const Environment& env, const SiteConfig& site, ProgramSt
   passUi_.WatchNet(&session_.Net());
 }
 
-int clsVelmora::MeetingCount() const { return std::clamp(state_.kaisaiCount, 0, kMaxMeetings); }
+int clsVelmora::MeetingCount() const { return state_.meetings.Count(); }
 
-std::filesystem::path clsVelmora::DataFolder() const {
-  const std::filesystem::path folder = PathFromUtf8(state_.settings.Data);
-  std::error_code ec;
-  return !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : env_.programFolder / "data";
-}
+std::filesystem::path clsVelmora::DataFolder() const { return env_.programFolder.DataFolder(state_.settings); }
 
 // --- The download pass ---------------------------------------------------------
 
@@ -87,7 +83,7 @@ int clsVelmora::CountDownloadSteps(std::int32_t mask) const {
   for (int b = 1; b <= 5; ++b) singles += bit(b) ? 1 : 0;
   const int triples = (bit(6) ? 1 : 0) + (bit(7) ? 1 : 0);
   int steps = 0;
-  for (const KaisaiRecord& m : state_.kaisaiTable) {
+  for (const KaisaiRecord& m : state_.meetings.Entries()) {
     if (m.Date.IsEmpty()) continue;
     for (int r = 1; r <= std::min(m.RaceNo, kMaxRaces); ++r) {
       const int s = KaisaiRecord::Slot(r);
@@ -102,7 +98,7 @@ int clsVelmora::CountDownloadSteps(std::int32_t mask) const {
 int clsVelmora::CountRequests() const {
   int count = 0;
   for (int i = 0; i < MeetingCount(); ++i) {
-    const KaisaiRecord& m = state_.kaisaiTable[static_cast<std::size_t>(i)];
+    const KaisaiRecord& m = state_.meetings[i];
     for (int s = 0; s < kMaxRaces; ++s) {
       count += (m.DownloadRaceform[s] == 1) + (m.DownloadSeiseki[s] == 1) + (m.DownloadOdds[s] == 1);
     }
@@ -122,7 +118,7 @@ void clsVelmora::PrepareSession(std::int32_t mask) {
   session_.SetHideDownload(false);
   session_.SetTimelineOdds(timelineOdds_);
   session_.SetFolder(DataFolder());
-  session_.SetTemporaryFolder(env_.programFolder / "spat4");
+  session_.SetTemporaryFolder(env_.programFolder.SavedPages());
   passUi_.SetHidden(hideDownload_);
 }
 
@@ -146,13 +142,14 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
   if (session_.Login()) {
     result.loggedIn = true;
     RunPass(result);
-    session_.SaveKaisaiInfo(state_.kaisaiTable);
+    session_.SaveKaisaiInfo(state_.meetings.Entries());
     session_.Logout();
   } else {
     log_.WriteLog("DownloadData", 0, kLoginFailed);
     if (!hideDownload_) env_.ui.ShowMessage(kLoginFailed, kCaption, MessageIcon::Warning, MessageButtons::Ok);
   }
-  session_.CheckFileState(state_.kaisaiTable);
+  session_.CheckFileState(state_.meetings.Entries());
+  state_.meetings.NotifyUpdated();
   if (!hideDownload_) env_.ui.EndProgress();
   const bool ran = result.loggedIn;
   if (summary != nullptr) *summary = std::move(result);
@@ -161,7 +158,7 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
 
 void clsVelmora::RunPass(DownloadSummary& summary) {
   for (int i = 0; i < MeetingCount(); ++i) {
-    KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+    KaisaiRecord& meeting = state_.meetings.Edit(i);
     session_.SetKaisaiID(i + 1);
     for (int r = 1; r <= kMaxRaces; ++r) {
       env_.ui.ProcessEvents();
@@ -178,7 +175,7 @@ void clsVelmora::RunPass(DownloadSummary& summary) {
 // One race page download. After a cancel nothing more is fetched; the
 // requests left are reported as cancelled.
 bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary) {
-  KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+  KaisaiRecord& meeting = state_.meetings.Edit(i);
   const int s = KaisaiRecord::Slot(r);
   DownloadFailure failure{i, r, kind, DownloadFailureCause::Cancelled, {}};
   if (summary.cancelled || Cancelled()) {
@@ -262,7 +259,7 @@ bool clsVelmora::PrepareExporter(clsPAT& pat, int k) {
 
 bool clsVelmora::OutputPatFile(int i, int r) {
   if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return false;
-  KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+  KaisaiRecord& meeting = state_.meetings.Edit(i);
   bool written = false;
   for (int k = 1; k <= 2; ++k) {
     // A store of its own for every run: odds rewritten within the minute of
@@ -281,7 +278,7 @@ bool clsVelmora::OutputPatFile(int i, int r) {
 int clsVelmora::OutputPatAllData() {
   int races = 0;
   for (int i = 0; i < kMaxMeetings; ++i) {
-    const KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+    const KaisaiRecord& meeting = state_.meetings[i];
     if (meeting.Date.IsEmpty()) continue;
     for (int r = 1; r <= std::min(meeting.RaceNo, kMaxRaces); ++r) races += OutputPatFile(i, r) ? 1 : 0;
   }
@@ -293,7 +290,7 @@ bool clsVelmora::OutputPatKaisaiInfo() {
   for (int k = 1; k <= 2; ++k) {
     auto store = std::make_unique<RaceDataStore>(env_);
     clsPAT pat(env_, *store);
-    if (PrepareExporter(pat, k)) written = pat.WritePatKaisaiInfo(state_.kaisaiTable) || written;
+    if (PrepareExporter(pat, k)) written = pat.WritePatKaisaiInfo(state_.meetings.Entries()) || written;
   }
   return written;
 }
@@ -315,7 +312,7 @@ void clsVelmora::LoadRaceData(int i, int r) {
   raceResult_ = RaceResult{};
   if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return;
 
-  KaisaiRecord& meeting = state_.kaisaiTable[static_cast<std::size_t>(i)];
+  KaisaiRecord& meeting = state_.meetings.Edit(i);
   const int s = KaisaiRecord::Slot(r);
   auto store = std::make_unique<RaceDataStore>(env_);
   store->SetFolder(DataFolder());
@@ -339,16 +336,16 @@ void clsVelmora::LoadRaceData(int i, int r) {
 // --- Day archive ------------------------------------------------------------------
 
 bool clsVelmora::ArchiveFile() {
-  const KaisaiRecord& first = state_.kaisaiTable[0];
+  const KaisaiRecord& first = state_.meetings[0];
   if (first.Date.IsEmpty()) return false;
   // The year of the meeting, not of today: a day archived after new year
   // goes with its own year.
-  const std::filesystem::path folder = PathFromUtf8(state_.settings.Archive) / first.Date.Format("yyyy");
+  const std::filesystem::path folder = env_.programFolder.ArchiveFolder(state_.settings) / first.Date.Format("yyyy");
   clsCommon(env_).MakeFolders(folder / "");
   clsArchive archive(env_);
   archive.SetFolder(folder);
   archive.SetRaceDate(first.Date);
-  return archive.Archive(PathFromUtf8(state_.settings.Data));
+  return archive.Archive(DataFolder());
 }
 
 }  // namespace velmora

@@ -3,8 +3,8 @@
 // requests stay for the next pass, the pass goes on with the next race.
 #include <gtest/gtest.h>
 
-#include "automation/testsupport/VelmoraSimFixture.h"
 #include "automation/clsVelmora.h"
+#include "automation/testsupport/VelmoraSimFixture.h"
 
 namespace velmora {
 namespace {
@@ -195,7 +195,7 @@ TEST_F(VelmoraFaults, CancelDuringTheTrifectaPagesLeavesTheOddsFileAndStopsThePa
 TEST_F(VelmoraFaults, ASecondPassAskedForDuringAPassIsRefused) {
   Start(kSeed);
   Request(0, kA, true, true, true);
-  clsVelmora other(env, site, ProgramState{settings, table, count});
+  clsVelmora other(env, site, ProgramState{settings, table});
   const int start = sim->RequestCount();
   bool asked = false;
   bool sameObject = true;

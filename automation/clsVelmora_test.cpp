@@ -188,12 +188,10 @@ TEST_F(VelmoraPass, NoOddsPageWithoutMaskOrWithoutAFieldSize) {
 
 TEST_F(VelmoraPass, CountDownloadStepsFollowsTheRequestsAndTheMask) {
   Settings s;
-  KaisaiTableArray t{};
-  int n = 2;
+  std::vector<KaisaiRecord> t(3);
   ScriptedUserInterface quiet;
   ManualClock c;
   Environment e{dir.path(), c, quiet};
-  clsVelmora v(e, site, ProgramState{s, t, n});
   t[0].Date = DateTime::FromDate(kYear, 5, 20);
   t[0].RaceNo = 10;
   t[0].Tou[0] = 16;
@@ -205,6 +203,9 @@ TEST_F(VelmoraPass, CountDownloadStepsFollowsTheRequestsAndTheMask) {
   t[0].DownloadOdds[11] = 1;  // beyond RaceNo: not counted
   t[2].RaceNo = 12;           // no date: not counted
   t[2].DownloadRaceform[0] = 1;
+  MeetingTable meetings;
+  meetings.Replace(t);
+  clsVelmora v(e, site, ProgramState{s, meetings});
   EXPECT_EQ(v.CountDownloadSteps(255), 37 + 2 + 25);
   EXPECT_EQ(v.CountDownloadSteps(1 | 64), 17 + 2 + 11);
   EXPECT_EQ(v.CountDownloadSteps(0), 2);
@@ -358,15 +359,15 @@ TEST(VelmoraArchive, ArchivesTheFirstMeetingsDayInItsYearsFolder) {
   Settings settings;
   settings.Data = PathToUtf8(dir / "data");
   settings.Archive = PathToUtf8(dir / "arc");
-  KaisaiTableArray table{};
-  int count = 0;
-  clsVelmora v(env, site, ProgramState{settings, table, count});
+  MeetingTable table;
+  clsVelmora v(env, site, ProgramState{settings, table});
 
   EXPECT_FALSE(v.ArchiveFile());  // no meeting: nothing, not even the folder
   EXPECT_FALSE(std::filesystem::exists(dir / "arc"));
 
-  table[0].Date = DateTime::FromDate(2023, 12, 31);
-  count = 1;
+  KaisaiRecord day;
+  day.Date = DateTime::FromDate(2023, 12, 31);
+  table.Replace({day});
   dir.Write("data/2023/12月31日/大井01R出馬表.RF", "card");
   EXPECT_TRUE(v.ArchiveFile());
   EXPECT_TRUE(std::filesystem::exists(dir / "arc/2023/spat4_20231231.lzh"));

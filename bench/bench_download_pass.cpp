@@ -75,8 +75,7 @@ struct Program {
   Environment env;
   SiteConfig site;
   Settings settings;
-  KaisaiTableArray table{};
-  int count = 0;
+  MeetingTable table;
 
   Program(const std::string& home, const std::string& url, const std::string& ca, DateTime date)
       : clock(date.AddMinutes(13 * 60)), env{PathFromUtf8(home), clock, ui} {
@@ -85,10 +84,10 @@ struct Program {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::exit(2);
     }
-    std::filesystem::create_directories(env.programFolder / "data");
+    std::filesystem::create_directories(env.programFolder.DefaultData());
     settings.ID = 12345678;
     settings.Birth = DateTime::FromDate(1970, 1, 1);
-    settings.Data = PathToUtf8(env.programFolder / "data");
+    settings.Data = PathToUtf8(env.programFolder.DefaultData());
   }
 };
 
@@ -96,7 +95,7 @@ int Meetings(Program& p) {
   clsSPAT4 s(p.env, p.site);
   s.SetMemberID(p.settings.ID);
   s.SetMemberBirthday(p.settings.Birth);
-  s.SetFolder(p.env.programFolder / "data");
+  s.SetFolder(p.env.programFolder.DefaultData());
   if (!s.Login()) {
     std::fprintf(stderr, "login failed: %s\n", s.LastNetworkFailure().c_str());
     return 1;
@@ -110,18 +109,19 @@ int Meetings(Program& p) {
 int Pass(Program& p, DateTime date, int meeting, int race, int pauseMs) {
   {
     clsSPAT4 s(p.env, p.site);
-    s.SetFolder(p.env.programFolder / "data");
+    s.SetFolder(p.env.programFolder.DefaultData());
     if (!s.LoadKaisaiInfo(date)) {
       std::fprintf(stderr, "no meeting table: run the meetings step first\n");
       return 1;
     }
-    p.count = s.KaisaiNo();
-    for (int i = 0; i < p.count; ++i) p.table[static_cast<std::size_t>(i)] = s.GetKaisai(i);
+    std::vector<KaisaiRecord> day;
+    for (int i = 0; i < s.KaisaiNo(); ++i) day.push_back(s.GetKaisai(i));
+    p.table.Replace(day);
   }
-  KaisaiRecord& m = p.table[static_cast<std::size_t>(meeting)];
+  KaisaiRecord& m = p.table.Edit(meeting);
   m.Tou[KaisaiRecord::Slot(race)] = 16;
   m.DownloadOdds[KaisaiRecord::Slot(race)] = 1;
-  clsVelmora velmora(p.env, p.site, ProgramState{p.settings, p.table, p.count});
+  clsVelmora velmora(p.env, p.site, ProgramState{p.settings, p.table});
   velmora.SetHideDownload(1);
   velmora.SetTimelineOdds(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(pauseMs));

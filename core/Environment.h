@@ -5,12 +5,13 @@
 #include <filesystem>
 
 #include "core/Clock.h"
+#include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 
 namespace velmora {
 
 struct Environment {
-  std::filesystem::path programFolder;
+  ProgramFolder programFolder;
   const Clock& clock;
   UserInterface& ui;
 };

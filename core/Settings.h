@@ -1,7 +1,7 @@
 #pragma once
 // The values of the settings file, one field per key, named as the key and
 // holding its default. The folder defaults depend on the program folder and
-// come from DefaultSettings (app/SettingsFile.h).
+// come from DefaultSettings (program/SettingsFile.h).
 
 #include <cstdint>
 #include <string>

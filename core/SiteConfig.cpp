@@ -81,8 +81,8 @@ HttpsAddress ParseHttpsAddress(std::string_view url) {
 
 SiteConfig::SiteConfig() : siteUrl_(kDefaultSiteUrl), nankanUrl_(kDefaultNankanUrl) {}
 
-bool SiteConfig::Load(const std::filesystem::path& programFolder, std::string& error) {
-  clsIniFile ini(programFolder / kFileName, "Site");
+bool SiteConfig::Load(const ProgramFolder& programFolder, std::string& error) {
+  clsIniFile ini(programFolder.SiteFile(), "Site");
   std::string where = " in " + PathToUtf8(ini.FileName());
   bool ok = true;
   auto take = [&](bool set, const std::string& why) {
@@ -92,7 +92,7 @@ bool SiteConfig::Load(const std::filesystem::path& programFolder, std::string& e
   std::string why;
   if (std::string v = ini.GetString("SiteUrl", ""); !v.empty()) take(SetSiteUrl(v, why), why);
   if (std::string v = ini.GetString("NankanUrl", ""); !v.empty()) take(SetNankanUrl(v, why), why);
-  if (std::string v = ini.GetString("CaFile", ""); !v.empty()) take(SetCaFile(v, why, programFolder), why);
+  if (std::string v = ini.GetString("CaFile", ""); !v.empty()) take(SetCaFile(v, why, programFolder.Root()), why);
   return ok;
 }
 

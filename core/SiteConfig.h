@@ -19,20 +19,21 @@
 #include <string>
 #include <string_view>
 
+#include "core/ProgramFolder.h"
+
 namespace velmora {
 
 class SiteConfig {
  public:
   static constexpr std::string_view kDefaultSiteUrl = "https://www.spat4.jp/keiba/pc";
   static constexpr std::string_view kDefaultNankanUrl = "https://www.nankankeiba.com";
-  static constexpr std::string_view kFileName = "Site.ini";
 
   SiteConfig();
 
-  // Reads programFolder/Site.ini over the current values. False, with the
+  // Reads the program folder's Site.ini over the current values. False, with the
   // reason in error, when a value in it is not acceptable (the other values
   // are still taken).
-  bool Load(const std::filesystem::path& programFolder, std::string& error);
+  bool Load(const ProgramFolder& programFolder, std::string& error);
 
   // Each false, with the reason in error and the old value kept, when the
   // value is not acceptable.

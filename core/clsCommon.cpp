@@ -470,7 +470,7 @@ void clsCommon::ChangeFileTime(const std::filesystem::path& szFile, DateTime mDa
 bool clsCommon::IsExists(const std::filesystem::path& path) const {
   if (path.empty()) return false;
   std::error_code ec;
-  return std::filesystem::exists(path.is_absolute() ? path : env_.programFolder / path, ec);
+  return std::filesystem::exists(path.is_absolute() ? path : env_.programFolder.Root() / path, ec);
 }
 
 std::string clsCommon::LoadFile(const std::filesystem::path& file) {

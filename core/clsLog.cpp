@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-clsLog::clsLog(const Environment& env) : env_(env), folder_(env.programFolder / "log") {}
+clsLog::clsLog(const Environment& env) : env_(env), folder_(env.programFolder.LogFolder()) {}
 
 void clsLog::SetLogFolder(const std::filesystem::path& folder) {
   if (!folder.empty()) folder_ = folder;

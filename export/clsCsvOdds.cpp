@@ -17,7 +17,7 @@ clsCsvOdds::clsCsvOdds(const Environment& env, RaceDataSource& store)
     : store_(store),
       log_(env),
       common_(env),
-      folder_(env.programFolder / "output"),
+      folder_(env.programFolder.OutputFolder()),
       odds_(std::make_unique<RaceOdds>()) {}
 
 clsCsvOdds::~clsCsvOdds() = default;

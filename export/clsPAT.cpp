@@ -33,7 +33,7 @@ clsPAT::clsPAT(const Environment& env, RaceDataSource& store)
       store_(store),
       log_(env),
       common_(env),
-      outputFolder_(env.programFolder / "output"),
+      outputFolder_(env.programFolder.OutputFolder()),
       patFormat_(kPatV50),
       odds_(std::make_unique<RaceOdds>()) {}
 

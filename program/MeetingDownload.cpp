@@ -1,5 +1,8 @@
 #include "program/MeetingDownload.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/AtomicFile.h"
 
 namespace velmora {
@@ -8,8 +11,8 @@ void PrepareSession(const mMain& main, clsSPAT4& session) {
   session.SetMemberID(main.Settings.ID);
   session.SetMemberBirthday(main.Settings.Birth);
   session.SetMemberPass(main.Settings.Pass);
-  session.SetFolder(PathFromUtf8(main.Settings.Data));
-  session.SetTemporaryFolder(main.Env().programFolder / "spat4");
+  session.SetFolder(main.Env().programFolder.DataFolder(main.Settings));
+  session.SetTemporaryFolder(main.Env().programFolder.SavedPages());
   session.SetLeftHtml(main.Settings.Option4);
 }
 
@@ -19,12 +22,12 @@ bool DownloadMeetings(mMain& main, clsSPAT4& session) {
   session.Logout();
   const int count = session.AnalyseKaisaiInfo();
   if (count <= 0) return false;
-  main.KaisaiTable.fill(KaisaiRecord{});
-  for (int i = 0; i < count; ++i) main.KaisaiTable[static_cast<std::size_t>(i)] = session.GetKaisai(i);
-  main.KaisaiCount = count;
-  session.SaveKaisaiInfo(main.KaisaiTable);
-  main.Settings.LastDate = main.KaisaiTable[0].Date;
-  session.CheckFileState(main.KaisaiTable);
+  std::vector<KaisaiRecord> meetings;
+  for (int i = 0; i < std::min(count, kMaxMeetings); ++i) meetings.push_back(session.GetKaisai(i));
+  session.SaveKaisaiInfo(meetings);
+  session.CheckFileState(meetings);
+  main.Settings.LastDate = meetings[0].Date;
+  main.Meetings().Replace(meetings);
   return true;
 }
 

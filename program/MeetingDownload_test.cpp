@@ -24,22 +24,23 @@ TEST(MeetingDownload, FillsTheTableSavesTheDayAndMovesLastDate) {
   m.InitFolders();
   clsSPAT4 session(env, site);
   ASSERT_TRUE(DownloadMeetings(m, session));
-  EXPECT_EQ(m.KaisaiCount, static_cast<int>(sim.server->Day().Meetings().size()));
+  EXPECT_EQ(m.Meetings().Count(), static_cast<int>(sim.server->Day().Meetings().size()));
   EXPECT_EQ(m.Settings.LastDate, DateTime::FromDate(2024, 5, 20));
   EXPECT_TRUE(std::filesystem::exists(dir / "data/2024/05月20日/KaisaiInfo.KAI"));
   // The day loads back from the file without the site.
   mMain later(env, "");
   later.Settings = m.Settings;
   later.LoadKaisaiTable(DateTime::FromDate(2024, 5, 20));
-  EXPECT_EQ(later.KaisaiCount, m.KaisaiCount);
-  for (int s = 0; s < m.KaisaiTable[0].RaceNo; ++s) EXPECT_EQ(later.KaisaiTable[0].StartTime[s], m.KaisaiTable[0].StartTime[s]);
+  EXPECT_EQ(later.Meetings().Count(), m.Meetings().Count());
+  for (int s = 0; s < m.Meetings()[0].RaceNo; ++s)
+    EXPECT_EQ(later.Meetings()[0].StartTime[s], m.Meetings()[0].StartTime[s]);
 
   // A refused login changes nothing.
   m.Settings.ID = 1;
   clsSPAT4 refused(env, site);
-  KaisaiRecord before = m.KaisaiTable[0];
+  KaisaiRecord before = m.Meetings()[0];
   EXPECT_FALSE(DownloadMeetings(m, refused));
-  EXPECT_EQ(m.KaisaiTable[0].Course, before.Course);
+  EXPECT_EQ(m.Meetings()[0].Course, before.Course);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <initializer_list>
 #include <optional>
 
-#include "program/clsCrypt.h"
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "core/clsIniFile.h"
+#include "program/clsCrypt.h"
 
 namespace velmora {
 namespace {
@@ -24,28 +24,17 @@ std::string Number(std::int32_t n) { return std::to_string(n); }
 
 }  // namespace
 
-std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder) {
-  return programFolder / (std::string(kAppTitle) + ".INI");
-}
-
-std::string FolderText(const std::filesystem::path& folder) {
-  std::string s = PathToUtf8(folder.lexically_normal());
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
-
-Settings DefaultSettings(const std::filesystem::path& programFolder) {
+Settings DefaultSettings(const ProgramFolder& programFolder) {
   Settings s;
-  std::string folder = FolderText(programFolder);
-  s.Data = folder + "/data/";
-  s.Archive = folder + "/archive";
-  s.Output1 = folder;
-  s.Output2 = folder;
+  s.Data = ProgramFolder::FolderText(programFolder.DefaultData()) + "/";
+  s.Archive = ProgramFolder::FolderText(programFolder.DefaultArchive());
+  s.Output1 = ProgramFolder::FolderText(programFolder.Root());
+  s.Output2 = s.Output1;
   return s;
 }
 
-Settings ReadSettingsFile(const std::filesystem::path& file, const std::filesystem::path& programFolder,
-                          bool dataFromFile) {
+Settings ReadSettingsFile(const ProgramFolder& programFolder, bool dataFromFile) {
+  const std::filesystem::path file = programFolder.SettingsFile();
   Settings s = DefaultSettings(programFolder);
   clsIniFile ini(file, "Position");
   s.OddsLEFT = ini.GetInteger("OddsLEFT", s.OddsLEFT);

@@ -9,7 +9,7 @@
 //   [Network]      TimeOut1, TimeOut2, DialUp, Proxy
 //   [Option]       Option1 ... Option5, Font, LoginWait, UserURL
 //   five comment lines warning that personal data follows
-//   [PrivateInfo]  ID, Pass (scrambled, app/clsCrypt.h), Birth (yyyy/mm/dd)
+//   [PrivateInfo]  ID, Pass (scrambled, program/clsCrypt.h), Birth (yyyy/mm/dd)
 //
 // A zero date is written as 1899/12/30, the zero day, and reads back as zero.
 // Keys are read without regard to letter case ("UserURL" is UserUrl).
@@ -18,27 +18,21 @@
 #include <string>
 #include <string_view>
 
+#include "core/ProgramFolder.h"
 #include "core/Settings.h"
 
 namespace velmora {
 
 inline constexpr std::string_view kAppTitle = "Spat4Velmora";
 
-// Program folder + "/Spat4Velmora.INI".
-std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
-
-// A folder as settings text: UTF-8, without a trailing "/".
-std::string FolderText(const std::filesystem::path& folder);
-
 // Every default, the folders under the program folder.
-Settings DefaultSettings(const std::filesystem::path& programFolder);
+Settings DefaultSettings(const ProgramFolder& programFolder);
 
-// Reads the file over the defaults. Data is taken from the file only when
+// Reads the program folder's settings file over the defaults. Data is taken from the file only when
 // dataFromFile (the "/OddsTime" rule); otherwise it stays the default.
 // LastDate and Birth are taken only when they read as dates; a Pass that
 // does not decode to 0-9999 gives 0. A missing file gives the defaults.
-Settings ReadSettingsFile(const std::filesystem::path& file, const std::filesystem::path& programFolder,
-                          bool dataFromFile);
+Settings ReadSettingsFile(const ProgramFolder& programFolder, bool dataFromFile);
 
 // The file's text (UTF-8, CR LF after every line); passText is the
 // scrambled PIN that goes after "Pass=".

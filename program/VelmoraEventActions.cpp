@@ -2,27 +2,27 @@
 
 #include "automation/clsVelmora.h"
 
-#include "program/MeetingDownload.h"
 #include "automation/NankanApiDownload.h"
 #include "automation/NankanApiSession.h"
 #include "automation/clsArchive.h"
 #include "core/AtomicFile.h"
 #include "core/clsCommon.h"
 #include "core/clsLog.h"
+#include "program/MeetingDownload.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
 
 std::optional<std::filesystem::path> ArchiveDayFolder(const Environment& env, const Settings& settings, DateTime date) {
   if (date.IsEmpty()) return std::nullopt;
-  const std::filesystem::path folder = PathFromUtf8(settings.Archive) / date.Format("yyyy");
+  const std::filesystem::path folder = env.programFolder.ArchiveFolder(settings) / date.Format("yyyy");
   clsCommon common(env);
   // A trailing "/" makes every piece a folder.
   if (!common.MakeFolders(PathFromUtf8(PathToUtf8(folder) + "/"))) return std::nullopt;
   clsArchive archive(env);
   archive.SetFolder(folder);
   archive.SetRaceDate(date);
-  if (!archive.Archive(PathFromUtf8(settings.Data))) return std::nullopt;
+  if (!archive.Archive(env.programFolder.DataFolder(settings))) return std::nullopt;
   return archive.ArchivePath();
 }
 
@@ -43,7 +43,6 @@ bool VelmoraEventActions::UpdateKaisaiInfo() {
   return false;
 }
 
-// ---- Filled in when clsVelmora lands ---------------------------------------
 // One download pass of the automation object with this object's switches;
 // the pass also refreshes the meeting table's file times, which the race
 // actions judge by.
@@ -57,21 +56,19 @@ void VelmoraEventActions::ArchiveFile() { Velmora().ArchiveFile(); }
 
 clsVelmora& VelmoraEventActions::Velmora() {
   if (!velmora_) {
-    velmora_ = std::make_unique<clsVelmora>(main_.Env(), site_,
-                                            ProgramState{main_.Settings, main_.KaisaiTable, main_.KaisaiCount});
+    velmora_ = std::make_unique<clsVelmora>(main_.Env(), site_, ProgramState{main_.Settings, main_.Meetings()});
   }
   return *velmora_;
 }
-// -----------------------------------------------------------------------------
 
 bool VelmoraEventActions::DownloadNankanKaisaiInfo() {
   const Settings& s = main_.Settings;
-  NankanApiAccount account{s.ID, s.Birth, s.Pass, PathFromUtf8(s.Data)};
+  const std::filesystem::path data = main_.Env().programFolder.DataFolder(s);
+  NankanApiAccount account{s.ID, s.Birth, s.Pass, data};
   auto create = [&]() -> std::unique_ptr<NankanApi> {
     return std::make_unique<NankanApiSession>(main_.Env(), site_, account);
   };
-  return velmora::DownloadNankanKaisaiInfo(main_.Env(), create, PathFromUtf8(s.Data), Meetings(),
-                                           main_.Settings.LastDate);
+  return velmora::DownloadNankanKaisaiInfo(main_.Env(), create, data, main_.Meetings(), main_.Settings.LastDate);
 }
 
 }  // namespace velmora

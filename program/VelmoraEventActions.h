@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "program/mMain.h"
 #include "automation/TimeEventActions.h"
 #include "core/SiteConfig.h"
+#include "program/mMain.h"
 
 namespace velmora {
 
@@ -45,7 +45,6 @@ class VelmoraEventActions : public TimeEventActions {
   void CloseProgram() override { closeRequested_ = true; }
 
   bool CloseRequested() const { return closeRequested_; }
-  TimeEventMeetings Meetings() { return {main_.KaisaiTable, main_.KaisaiCount}; }
   // The automation object: the download pass and the PAT export.
   clsVelmora& Velmora();
 

@@ -1,13 +1,15 @@
 #include "program/mMain.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
+#include <vector>
 
-#include "program/SettingsFile.h"
-#include "program/clsCrypt.h"
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "core/clsCommon.h"
+#include "program/SettingsFile.h"
+#include "program/clsCrypt.h"
 #include "spat4/clsKaisaiInfo.h"
 
 namespace velmora {
@@ -22,8 +24,6 @@ mMain::mMain(const Environment& env, std::string commandLine)
   Settings = DefaultSettings(env.programFolder);
 }
 
-std::filesystem::path mMain::SettingsFile() const { return SettingsFilePath(env_.programFolder); }
-
 bool mMain::StartUp() {
   bool ok = LoadSettings();
   ok = InitFolders() && ok;
@@ -34,7 +34,7 @@ bool mMain::StartUp() {
 
 bool mMain::LoadSettings() {
   log_.StartLog(kStartHeading, 0);
-  Settings = ReadSettingsFile(SettingsFile(), env_.programFolder, HasSwitch(commandLine_, "/OddsTime"));
+  Settings = ReadSettingsFile(env_.programFolder, HasSwitch(commandLine_, "/OddsTime"));
   FontSizes = {7, 9, 11};
   if (Settings.ID != 0) return true;
   log_.WriteLog(kStartHeading, 0, "ID未設定");
@@ -51,7 +51,7 @@ bool mMain::SaveSettings() {
   WriteOptions options;
   options.ownerOnly = true;
   std::string error;
-  if (WriteFileAtomic(SettingsFile(), text::EncodeCp932(text), &error, options)) return true;
+  if (WriteFileAtomic(env_.programFolder.SettingsFile(), text::EncodeCp932(text), &error, options)) return true;
   log_.WriteLog("SaveSettings", 0, error);
   return false;
 }
@@ -59,8 +59,8 @@ bool mMain::SaveSettings() {
 bool mMain::InitFolders() {
   clsCommon common(env_);
   bool ok = true;
-  for (const std::string& folder :
-       {FolderText(env_.programFolder / "Odds"), Settings.Output1, Settings.Output2, Settings.Archive, Settings.Data}) {
+  for (const std::string& folder : {ProgramFolder::FolderText(env_.programFolder.OddsFolder()), Settings.Output1,
+                                    Settings.Output2, Settings.Archive, Settings.Data}) {
     if (folder.empty()) continue;
     // A trailing "/" makes every piece a folder, even one named like "v1.2".
     std::string path = folder.back() == '/' ? folder : folder + "/";
@@ -72,8 +72,8 @@ bool mMain::InitFolders() {
 
 void mMain::LoadKaisaiTable(DateTime date) {
   clsKaisaiInfo info(env_);
-  info.SetFolder(PathFromUtf8(Settings.Data));
-  info.SetTemporaryFolder(env_.programFolder / "spat4");
+  info.SetFolder(env_.programFolder.DataFolder(Settings));
+  info.SetTemporaryFolder(env_.programFolder.SavedPages());
   int count = 0;
   if (info.LoadKaisaiInfo(date)) {
     count = info.KaisaiNo();
@@ -81,10 +81,10 @@ void mMain::LoadKaisaiTable(DateTime date) {
     count = info.AnalyseKaisaiInfo();
     if (count > 0) Settings.LastDate = info.GetKaisai(0).Date;
   }
-  KaisaiTable.fill(KaisaiRecord{});
-  for (int i = 0; i < count; ++i) KaisaiTable[static_cast<std::size_t>(i)] = info.GetKaisai(i);
-  KaisaiCount = count;
-  info.CheckFileState(KaisaiTable);
+  std::vector<KaisaiRecord> loaded;
+  for (int i = 0; i < std::min(count, kMaxMeetings); ++i) loaded.push_back(info.GetKaisai(i));
+  info.CheckFileState(loaded);
+  meetings_.Replace(loaded);
 }
 
 void mMain::ReadCommandLine() {

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/Settings.h"
 #include "core/DateTime.h"
-#include "core/KaisaiRecord.h"
 #include "core/Environment.h"
+#include "core/MeetingTable.h"
+#include "core/Settings.h"
 #include "core/clsLog.h"
 
 namespace velmora {
@@ -43,11 +43,12 @@ class mMain {
   bool OddsTimeMode = false;
   // Grid font sizes in points, indexed by Settings.Font.
   std::array<std::int16_t, 3> FontSizes{7, 9, 11};
-  // The meetings shown: at most three a day; KaisaiCount is how many of the
-  // entries hold a meeting. Entry 0 is the one the next-race display follows.
-  std::array<KaisaiRecord, kMaxMeetings> KaisaiTable{};
-  int KaisaiCount = 0;
   StartupHooks Hooks;
+
+  // The meetings shown, at most three a day. Entry 0 is the one the
+  // next-race display follows.
+  MeetingTable& Meetings() { return meetings_; }
+  const MeetingTable& Meetings() const { return meetings_; }
 
   // The whole sequence. False when the settings file or a working folder
   // could not be written (start-up goes on regardless).
@@ -68,7 +69,6 @@ class mMain {
 
   const Environment& Env() const { return env_; }
   const std::string& CommandLine() const { return commandLine_; }
-  std::filesystem::path SettingsFile() const;
   clsLog& Log() { return log_; }
 
   // The switches are found anywhere in the text, letter case as written.
@@ -80,6 +80,7 @@ class mMain {
   const Environment& env_;
   std::string commandLine_;
   clsLog log_;
+  MeetingTable meetings_;
 };
 
 // The arguments after the program name, joined by single spaces.

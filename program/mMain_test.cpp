@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "program/SettingsFile.h"
-#include "program/clsCrypt.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
+#include "program/SettingsFile.h"
+#include "program/clsCrypt.h"
 
 namespace velmora {
 namespace {
@@ -19,9 +19,9 @@ struct MainFixture : ::testing::Test {
   ManualClock clock{DateTime::FromCivil({2010, 3, 13, 9, 30, 0})};
   ScriptedUserInterface ui;
   Environment env{dir.path(), clock, ui};
-  std::string home = FolderText(dir.path());
+  std::string home = ProgramFolder::FolderText(dir.path());
 
-  std::filesystem::path IniPath() const { return SettingsFilePath(dir.path()); }
+  std::filesystem::path IniPath() const { return ProgramFolder(dir.path()).SettingsFile(); }
   std::string IniText() const { return text::DecodeCp932(test::TempDir::Read(IniPath())); }
   void WriteIni(std::string_view utf8) const { dir.Write("Spat4Velmora.INI", text::EncodeCp932(utf8)); }
   std::string LogText() const { return text::DecodeCp932(test::TempDir::Read(dir / "log/2010/Log20100313.txt")); }
@@ -229,16 +229,16 @@ TEST_F(MainFixture, StartUpLoadsTheMeetingsOfLastDate) {
   dir.Write("data/2010/03月12日/大井01R出馬表.RF", "x");
   mMain m(env, "");
   m.StartUp();
-  ASSERT_EQ(m.KaisaiCount, 1);
-  EXPECT_EQ(m.KaisaiTable[0].Course, 61);
-  EXPECT_EQ(m.KaisaiTable[0].StartTime[0], DateTime::FromCivil({2010, 3, 12, 15, 0, 0}));
-  EXPECT_FALSE(m.KaisaiTable[0].RaceformTime[0].IsEmpty());
-  EXPECT_TRUE(m.KaisaiTable[0].OddsTime[0].IsEmpty());
+  ASSERT_EQ(m.Meetings().Count(), 1);
+  EXPECT_EQ(m.Meetings()[0].Course, 61);
+  EXPECT_EQ(m.Meetings()[0].StartTime[0], DateTime::FromCivil({2010, 3, 12, 15, 0, 0}));
+  EXPECT_FALSE(m.Meetings()[0].RaceformTime[0].IsEmpty());
+  EXPECT_TRUE(m.Meetings()[0].OddsTime[0].IsEmpty());
   // Another date without a file and no saved meeting page: an empty table.
   mMain other(env, "");
   other.StartUp();
   other.LoadKaisaiTable(DateTime::FromDate(2010, 3, 13));
-  EXPECT_EQ(other.KaisaiCount, 0);
+  EXPECT_EQ(other.Meetings().Count(), 0);
 }
 
 TEST(CommandLineText, JoinsTheArguments) {

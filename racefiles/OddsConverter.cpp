@@ -22,8 +22,8 @@ struct PageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-constexpr std::int32_t kMaxOdds = 999999;             // a field of 6 digits
-constexpr std::int32_t kMaxSanrentanOdds = 9999999;   // 三連単: 7 digits
+constexpr std::int32_t kMaxOdds = 999999;            // a field of 6 digits
+constexpr std::int32_t kMaxSanrentanOdds = 9999999;  // 三連単: 7 digits
 constexpr std::int32_t kBrackets = 8;
 
 constexpr std::string_view kRowStart = "<TR ALIGN=\"RIGHT\">";
@@ -233,7 +233,7 @@ void Fill(Table& table, std::int32_t v) {
 // --- Properties and paths --------------------------------------------------------------
 
 OddsConverter::OddsConverter(const Environment& env)
-    : env_(env), log_(env), timeline_(env), folder_(env.programFolder / "Data") {}
+    : env_(env), log_(env), timeline_(env), folder_(env.programFolder.DefaultData()) {}
 
 void OddsConverter::SetFolder(const std::filesystem::path& folder) { folder_ = folder; }
 
@@ -358,8 +358,8 @@ bool OddsConverter::AnalyseTansho(HtmlBuffer& page) {
 }
 
 bool OddsConverter::AnalyseWaku(HtmlBuffer& page) {
-  static constexpr std::array<std::string_view, 4> kMarkers{
-      "<TH NOWRAP BGCOLOR=\"#00A4FF\" COLSPAN=\"16\">", kRowStart, "<TH BGCOLOR=", kOddsCell};
+  static constexpr std::array<std::string_view, 4> kMarkers{"<TH NOWRAP BGCOLOR=\"#00A4FF\" COLSPAN=\"16\">", kRowStart,
+                                                            "<TH BGCOLOR=", kOddsCell};
   TanFukuWakuOdds& t = odds_.TanFukuWaku;
   bool fuku = true;
   std::int32_t r = 0;
@@ -393,8 +393,8 @@ bool OddsConverter::AnalyseWaku(HtmlBuffer& page) {
 
 bool OddsConverter::AnalyseUmaren(HtmlBuffer& page) {
   static constexpr std::array<std::string_view, 6> kMarkers{
-      kRowStart, kColumnHeader, "<TH NOWRAP BGCOLOR=\"#CCCCFF\">", "<TH NOWRAP  BGCOLOR=\"#CCCCFF\">", kOddsCell,
-      kSpacer};
+      kRowStart, kColumnHeader, "<TH NOWRAP BGCOLOR=\"#CCCCFF\">", "<TH NOWRAP  BGCOLOR=\"#CCCCFF\">",
+      kOddsCell, kSpacer};
   UmarenOdds& u = odds_.Umaren;
   ScanPairPage(page, {.markers = kMarkers, .rowHeaders = 2, .setsTou = true}, env_.ui, tou_,
                [&](std::int32_t x, std::int32_t y, std::string_view cell) {
@@ -406,8 +406,7 @@ bool OddsConverter::AnalyseUmaren(HtmlBuffer& page) {
 }
 
 bool OddsConverter::AnalyseWide(HtmlBuffer& page) {
-  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell,
-                                                            kSpacer};
+  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell, kSpacer};
   ScanPairPage(page, {.markers = kMarkers, .setsTou = true}, env_.ui, tou_,
                [&](std::int32_t x, std::int32_t y, std::string_view cell) { SetWideCell(x, y, cell); });
   return odds_.Wide.OK;
@@ -417,8 +416,8 @@ bool OddsConverter::AnalyseUmatan(HtmlBuffer& page) {
   static constexpr std::array<std::string_view, 4> kMarkers{kRowStart, kColumnHeader, "<TH BGCOLOR=\"#CCCCFF\">",
                                                             kOddsCell};
   UmatanOdds& u = odds_.Umatan;
-  ScanPairPage(page, {.markers = kMarkers, .presetColumns = true, .wrapColumns = true, .setsTou = true}, env_.ui,
-               tou_, [&](std::int32_t x, std::int32_t y, std::string_view cell) {
+  ScanPairPage(page, {.markers = kMarkers, .presetColumns = true, .wrapColumns = true, .setsTou = true}, env_.ui, tou_,
+               [&](std::int32_t x, std::int32_t y, std::string_view cell) {
                  const std::int32_t v = Held(GetOddsValue(cell));
                  u.Umatan[Ix(x)][Ix(y)] = v;
                  if (v >= 0) u.OK = true;
@@ -427,8 +426,7 @@ bool OddsConverter::AnalyseUmatan(HtmlBuffer& page) {
 }
 
 bool OddsConverter::AnalyseSanrenpuku(HtmlBuffer& page, std::int32_t p) {
-  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell,
-                                                            kSpacer};
+  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell, kSpacer};
   SanrenpukuOdds& s = odds_.Sanrenpuku;
   auto& plane = s.Odds[Ix(FirstHorse(p))];
   std::int32_t unused = 0;

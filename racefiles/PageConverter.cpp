@@ -9,7 +9,7 @@
 namespace velmora {
 
 PageConverter::PageConverter(const Environment& env, std::string_view pageSuffix, std::string_view procedure)
-    : env_(env), log_(env), folder_(env.programFolder / "Data"), pageSuffix_(pageSuffix), procedure_(procedure) {}
+    : env_(env), log_(env), folder_(env.programFolder.DefaultData()), pageSuffix_(pageSuffix), procedure_(procedure) {}
 
 std::filesystem::path PageConverter::PagePath(const KaisaiRecord& meeting, int race) const {
   return RaceFilePath(folder_, meeting.Date, meeting.Course, race, pageSuffix_);

@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-RaceDataStore::RaceDataStore(const Environment& env) : env_(env), log_(env), folder_(env.programFolder / "data") {}
+RaceDataStore::RaceDataStore(const Environment& env) : env_(env), log_(env), folder_(env.programFolder.DefaultData()) {}
 
 std::filesystem::path RaceDataStore::RaceFile(const KaisaiRecord& meeting, int race, std::string_view suffix) const {
   if (!KaisaiRecord::IsRace(race) || meeting.Date.IsEmpty()) return {};
@@ -45,9 +45,8 @@ bool RaceDataStore::IsOddsLoaded(const KaisaiRecord& meeting, int race, int time
   if (loadedRace_ != race || loadedTimeIndex_ != timeIndex) return false;
   const std::filesystem::path file = RaceFile(meeting, race, "オッズ.ODD");
   if (file.empty()) return false;
-  const DateTime fileStamp =
-      OddsFile::GetOddsFileUpdate(file, KaisaiRecord::IsRace(race) ? meeting.StartTime[KaisaiRecord::Slot(race)]
-                                                                   : DateTime());
+  const DateTime fileStamp = OddsFile::GetOddsFileUpdate(
+      file, KaisaiRecord::IsRace(race) ? meeting.StartTime[KaisaiRecord::Slot(race)] : DateTime());
   // Minute boundaries from the loaded stamp to the file's: a file rewritten
   // within the same minute counts as the same.
   auto minute = [](DateTime d) { return std::floor(d.Serial() * 1440.0 + 1e-6); };

@@ -39,7 +39,7 @@ bool ReadIndexBytes(const std::filesystem::path& path, std::string& out) {
 
 }  // namespace
 
-Timeline::Timeline(const Environment& env) : env_(env), log_(env), folder_(env.programFolder / "Data") {}
+Timeline::Timeline(const Environment& env) : env_(env), log_(env), folder_(env.programFolder.DefaultData()) {}
 
 std::filesystem::path Timeline::IndexPath(DateTime date) const { return DayFolder(folder_, date) / "timeline.idx"; }
 

@@ -10,7 +10,7 @@ clsSpat4Odds::clsSpat4Odds(const Environment& env)
     : raceform_(std::make_unique<RaceformConverter>(env)),
       odds_(std::make_unique<OddsConverter>(env)),
       seiseki_(std::make_unique<SeisekiConverter>(env)) {
-  SetFolder(env.programFolder / "Data");
+  SetFolder(env.programFolder.DefaultData());
 }
 
 clsSpat4Odds::~clsSpat4Odds() = default;
@@ -29,7 +29,9 @@ void clsSpat4Odds::SetLeftHtml(bool keep) {
 
 void clsSpat4Odds::SetTimelineOdds(bool on) { odds_->SetTimelineOdds(on); }
 
-bool clsSpat4Odds::AnalyseRaceform(KaisaiRecord& meeting, int race) { return raceform_->AnalyseRaceform(meeting, race); }
+bool clsSpat4Odds::AnalyseRaceform(KaisaiRecord& meeting, int race) {
+  return raceform_->AnalyseRaceform(meeting, race);
+}
 
 bool clsSpat4Odds::AnalyseOdds(KaisaiRecord& meeting, int race, int selector) {
   return odds_->AnalyseOdds(meeting, race, selector);

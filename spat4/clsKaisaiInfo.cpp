@@ -32,8 +32,8 @@ std::string Digits2(std::int64_t v) { return FormatZeroPad(v, 2); }
 clsKaisaiInfo::clsKaisaiInfo(const Environment& env)
     : env_(env),
       log_(env),
-      folder_(env.programFolder / "data"),
-      temporaryFolder_(env.programFolder / "spat4") {}
+      folder_(env.programFolder.DefaultData()),
+      temporaryFolder_(env.programFolder.SavedPages()) {}
 
 std::filesystem::path clsKaisaiInfo::KaisaiFilePath(DateTime date) const {
   return DayFolder(folder_, date) / "KaisaiInfo.KAI";
@@ -128,8 +128,8 @@ std::int32_t clsKaisaiInfo::GetKaisaiHeader(std::string_view cell, std::int16_t&
     std::string before(t.substr(0, t.find(mark)));
     std::u32string cps = text::ToU32(before);
     if (cps.empty()) return 0;
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(clsCommon::GetLong(text::FromU32(cps.substr(1))),
-                                                              INT16_MIN, INT16_MAX));
+    return static_cast<std::int16_t>(
+        std::clamp<std::int32_t>(clsCommon::GetLong(text::FromU32(cps.substr(1))), INT16_MIN, INT16_MAX));
   };
   for (std::int32_t i = 0; i < n; ++i) {
     const std::string& piece = pieces[static_cast<std::size_t>(i)];
@@ -163,7 +163,8 @@ bool clsKaisaiInfo::AnalyseRaceTable(DateTime date, HtmlBuffer& text, KaisaiReco
         case 2:
           if (KaisaiRecord::IsRace(race)) {
             auto t = DateTime::Parse(value);
-            if (t && t->Serial() < 1.0) record.StartTime[KaisaiRecord::Slot(race)] = DateTime(date.Serial() + t->Serial());
+            if (t && t->Serial() < 1.0)
+              record.StartTime[KaisaiRecord::Slot(race)] = DateTime(date.Serial() + t->Serial());
           }
           break;
         case 3:
@@ -332,8 +333,8 @@ bool clsKaisaiInfo::ReadKaisaiSection(std::span<const std::string> lines, std::s
     } else if (has("KAISAI")) {
       entry.Kai = static_cast<std::int16_t>(clsCommon::GetLong(value, 1, 2));
       std::u32string v = text::ToU32(value);
-      entry.Nichi = static_cast<std::int16_t>(
-          clsCommon::GetLong(text::FromU32(v.size() >= 2 ? v.substr(v.size() - 2) : v)));
+      entry.Nichi =
+          static_cast<std::int16_t>(clsCommon::GetLong(text::FromU32(v.size() >= 2 ? v.substr(v.size() - 2) : v)));
     } else if (has("R") && value.find(',') != std::string_view::npos) {
       ReadRaceLine(key, value, entry);
       if (clsCommon::GetLong(key, 1, 2) > 11) return true;

@@ -29,13 +29,12 @@ clsSPAT4::clsSPAT4(const Environment& env, const SiteConfig& site)
       converter_(std::make_unique<clsSpat4Odds>(env)),
       store_(env) {
   net_.SetCaBundle(site.CaFile());
-  SetFolder(env.programFolder / "data");
-  kaisai_.SetTemporaryFolder(env.programFolder / "spat4");
+  SetFolder(env.programFolder.DefaultData());
+  kaisai_.SetTemporaryFolder(env.programFolder.SavedPages());
 }
 
 void clsSPAT4::SetFolder(const std::filesystem::path& folder) {
-  std::error_code ec;
-  folder_ = !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : env_.programFolder / "data";
+  folder_ = folder.empty() ? env_.programFolder.DefaultData() : folder;
   kaisai_.SetFolder(folder_);
   store_.SetFolder(folder_);
 }

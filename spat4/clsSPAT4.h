@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,9 +22,9 @@
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
 #include "core/clsLog.h"
-#include "spat4/clsKaisaiInfo.h"
 #include "racefiles/RaceDataStore.h"
 #include "racefiles/clsSpat4Odds.h"
+#include "spat4/clsKaisaiInfo.h"
 #include "spat4/clsNet.h"
 
 namespace velmora {
@@ -46,8 +46,7 @@ class clsSPAT4 {
   // requests name it as the place (PLACEIDR, PLACE).
   void SetKaisaiID(std::int32_t id) { kaisaiId_ = id < 0 ? 0 : id; }
   void SetRaceNo(std::int32_t race) { raceNo_ = race >= 1 && race <= kMaxRaces ? race : 1; }
-  // The data folder; a folder that does not exist falls back to the
-  // program folder's "data".
+  // The data folder (ProgramFolder::DataFolder); empty means the default.
   void SetFolder(const std::filesystem::path& folder);
   const std::filesystem::path& Folder() const { return folder_; }
   // Folder of the saved meeting page.

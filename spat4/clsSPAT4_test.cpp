@@ -111,9 +111,6 @@ TEST_F(SessionFixture, ErrorPagesAndSavedFiles) {
   std::filesystem::permissions(ro, std::filesystem::perms::owner_read);
   s->SaveFile("ro.htm", "new", false);
   EXPECT_EQ(test::TempDir::Read(ro), "old");
-  // A folder that does not exist falls back to the program's data folder.
-  s->SetFolder(dir / "nowhere");
-  EXPECT_EQ(s->Folder(), dir / "data");
 }
 
 }  // namespace

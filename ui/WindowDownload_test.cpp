@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "program/MeetingDownload.h"
-#include "program/mMain.h"
 #include "automation/clsVelmora.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
+#include "program/MeetingDownload.h"
+#include "program/mMain.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/progress/frmProgress.h"
@@ -39,9 +39,10 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   }
   // Race 1 first (race card, results, odds), then the odds of race 2, which
   // the cancel interrupts.
-  m.KaisaiTable[0].DownloadRaceform[0] = m.KaisaiTable[0].DownloadSeiseki[0] = m.KaisaiTable[0].DownloadOdds[0] = 1;
-  m.KaisaiTable[0].DownloadOdds[1] = 1;
-  clsVelmora velmora(env, site, ProgramState{m.Settings, m.KaisaiTable, m.KaisaiCount});
+  KaisaiRecord& meeting = m.Meetings().Edit(0);
+  meeting.DownloadRaceform[0] = meeting.DownloadSeiseki[0] = meeting.DownloadOdds[0] = 1;
+  meeting.DownloadOdds[1] = 1;
+  clsVelmora velmora(env, site, ProgramState{m.Settings, m.Meetings()});
   velmora.SetTimelineOdds(1);
 
   int labelsSeen = 0;
@@ -65,9 +66,9 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   EXPECT_TRUE(clicked);
   EXPECT_GT(labelsSeen, 0);  // the window was live during the pass
   EXPECT_TRUE(summary.cancelled);
-  const KaisaiRecord& k = m.KaisaiTable[0];
+  const KaisaiRecord& k = m.Meetings()[0];
   EXPECT_EQ(k.DownloadRaceform[0] + k.DownloadSeiseki[0] + k.DownloadOdds[0], 0);  // race 1 done
-  EXPECT_EQ(k.DownloadOdds[1], 1);                                                  // race 2 kept for the next pass
+  EXPECT_EQ(k.DownloadOdds[1], 1);                                                 // race 2 kept for the next pass
   EXPECT_FALSE(k.OddsTime[0].IsEmpty());
   EXPECT_TRUE(k.OddsTime[1].IsEmpty());  // no half-converted odds file
   EXPECT_FALSE(ui.ProgressWindow() && ui.ProgressWindow()->isVisible());

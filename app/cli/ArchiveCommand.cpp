@@ -6,9 +6,9 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
+#include "core/AtomicFile.h"
 #include "program/VelmoraEventActions.h"
 #include "program/mMain.h"
-#include "core/AtomicFile.h"
 
 namespace velmora::cli {
 
@@ -25,13 +25,14 @@ int RunArchive(CliContext& context, const std::vector<std::string>& args) {
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   // Without --date: the first meeting of the table, as the main window's button.
-  const DateTime day = date ? *date : m.KaisaiTable[0].Date;
+  const DateTime day = date ? *date : m.Meetings()[0].Date;
   if (day.IsEmpty()) return context.Fail("no meeting table to archive; give --date YYYY-MM-DD");
   const std::optional<std::filesystem::path> archive = ArchiveDayFolder(context.env, m.Settings, day);
   if (!archive) {
-    return context.Fail("nothing archived for " + day.Format("yyyy/mm/dd") + ": no files in " +
-                        PathToUtf8(PathFromUtf8(m.Settings.Data) / day.Format("yyyy") / day.Format("mm月dd日")) +
-                        " (see the log)");
+    return context.Fail(
+        "nothing archived for " + day.Format("yyyy/mm/dd") + ": no files in " +
+        PathToUtf8(m.Env().programFolder.DataFolder(m.Settings) / day.Format("yyyy") / day.Format("mm月dd日")) +
+        " (see the log)");
   }
   context.out << PathToUtf8(*archive) << "\n";
   return kExitOk;

@@ -30,7 +30,7 @@ void PrintHelp(std::ostream& out) {
 
 // Site.ini in the program folder, then the command-line overrides; the exit
 // status of a value that is not acceptable, or kExitOk.
-int LoadSite(const GlobalOptions& options, const std::filesystem::path& folder, SiteConfig& site, std::string& error) {
+int LoadSite(const GlobalOptions& options, const ProgramFolder& folder, SiteConfig& site, std::string& error) {
   if (!site.Load(folder, error)) return kExitFailed;
   if (!options.site.empty() && !site.SetSiteUrl(options.site, error)) return kExitUsage;
   if (!options.caFile.empty() && !site.SetCaFile(options.caFile, error)) return kExitUsage;

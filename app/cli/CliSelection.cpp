@@ -8,9 +8,8 @@ namespace velmora::cli {
 
 bool LoadDay(mMain& main, DateTime date, std::string& error) {
   main.LoadKaisaiTable(date);
-  if (main.KaisaiCount > 0 && main.KaisaiTable[0].Date == date) return true;
-  main.KaisaiTable.fill(KaisaiRecord{});
-  main.KaisaiCount = 0;
+  if (main.Meetings().Count() > 0 && main.Meetings()[0].Date == date) return true;
+  main.Meetings().Clear();
   error = "no meeting information for " + date.Format("yyyy-mm-dd") + " (run: velmora-cli meetings --download)";
   return false;
 }
@@ -18,20 +17,20 @@ bool LoadDay(mMain& main, DateTime date, std::string& error) {
 std::vector<int> SelectMeetings(std::string_view arg, const mMain& main, std::string& error) {
   std::vector<int> out;
   if (arg == "all") {
-    for (int i = 0; i < main.KaisaiCount; ++i) out.push_back(i);
+    for (int i = 0; i < main.Meetings().Count(); ++i) out.push_back(i);
     return out;
   }
   if (arg.size() == 1 && arg[0] >= '0' && arg[0] <= '2') {
     int i = arg[0] - '0';
-    if (i < main.KaisaiCount) return {i};
+    if (i < main.Meetings().Count()) return {i};
   } else {
     clsHorseRace codes;
-    for (int i = 0; i < main.KaisaiCount; ++i) {
-      if (codes.GetCourse(main.KaisaiTable[static_cast<std::size_t>(i)].Course) == arg) return {i};
+    for (int i = 0; i < main.Meetings().Count(); ++i) {
+      if (codes.GetCourse(main.Meetings()[i].Course) == arg) return {i};
     }
   }
-  error = "no meeting " + std::string(arg) + " on that day (use all, 0.." + std::to_string(main.KaisaiCount - 1) +
-          " or a course name)";
+  error = "no meeting " + std::string(arg) + " on that day (use all, 0.." +
+          std::to_string(main.Meetings().Count() - 1) + " or a course name)";
   return {};
 }
 

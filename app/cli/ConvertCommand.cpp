@@ -1,11 +1,11 @@
 // velmora-cli convert: the saved pages of a day converted into race files again.
-#include "program/Reconversion.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
 #include "app/cli/CliSelection.h"
 #include "core/AtomicFile.h"
 #include "core/VbNumber.h"
 #include "core/clsHorseRace.h"
+#include "program/Reconversion.h"
 #include "spat4/clsKaisaiInfo.h"
 
 namespace velmora::cli {
@@ -41,14 +41,17 @@ int RunConvert(CliContext& context, const std::vector<std::string>& args) {
   int written = 0;
   int failed = 0;
   for (int i : meetings) {
-    KaisaiRecord& meeting = m.KaisaiTable[static_cast<std::size_t>(i)];
+    KaisaiRecord& meeting = m.Meetings().Edit(i);
     ConversionRequest request;
     request.races = SelectRaces(a.Get("--race").value_or("all"), meeting, error);
     if (request.races.empty()) return context.Fail(error, kExitUsage);
     request.kinds = kinds;
     for (const ConversionOutcome& o : ConvertSavedPages(context.env, m.Settings, meeting, request)) {
       context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(o.race, 2) << "R " << KindName(o.kind)
-                  << ": " << (o.converted ? "written" : o.pageFound ? "conversion failed (see the log)" : "no saved page")
+                  << ": "
+                  << (o.converted   ? "written"
+                      : o.pageFound ? "conversion failed (see the log)"
+                                    : "no saved page")
                   << "\n";
       written += o.converted ? 1 : 0;
       failed += o.pageFound && !o.converted ? 1 : 0;
@@ -56,8 +59,8 @@ int RunConvert(CliContext& context, const std::vector<std::string>& args) {
   }
   // The conversions taught the meeting records field sizes, scratches and distances.
   clsKaisaiInfo info(context.env);
-  info.SetFolder(PathFromUtf8(m.Settings.Data));
-  info.SaveKaisaiInfo(m.KaisaiTable);
+  info.SetFolder(m.Env().programFolder.DataFolder(m.Settings));
+  info.SaveKaisaiInfo(m.Meetings().Entries());
   context.out << written << " race files written, " << failed << " failed\n";
   if (failed > 0) return kExitFailed;
   if (written == 0) return context.Fail("no saved pages to convert for that selection");

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "program/MeetingDownload.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "program/mMain.h"
 #include "automation/clsVelmora.h"
 #include "core/clsHorseRace.h"
+#include "program/MeetingDownload.h"
+#include "program/mMain.h"
 
 namespace velmora::cli {
 namespace {
@@ -128,32 +128,32 @@ std::string LoginFailureText(const clsSPAT4& s) {
 // none yet. An empty text when the table holds today's meetings.
 std::string LoadTodaysMeetings(CliContext& context, mMain& m) {
   m.LoadKaisaiTable(context.env.clock.Today());
-  if (m.KaisaiCount > 0 && m.KaisaiTable[0].Date == context.env.clock.Today()) return {};
+  if (m.Meetings().Count() > 0 && m.Meetings()[0].Date == context.env.clock.Today()) return {};
   context.out << "no meetings of today stored: fetching them from the site\n";
   clsSPAT4 session(context.env, context.site);
   if (!DownloadMeetings(m, session)) return LoginFailureText(session);
   m.SaveSettings();
-  if (m.KaisaiTable[0].Date != context.env.clock.Today()) return "the site names no meeting of today";
+  if (m.Meetings()[0].Date != context.env.clock.Today()) return "the site names no meeting of today";
   return {};
 }
 
 // Sets the request flags of the selection (and clears all others); the
 // number of race downloads asked for, or an error text.
 int Request(mMain& m, const Selection& s, std::string& error) {
-  for (KaisaiRecord& r : m.KaisaiTable) {
+  for (KaisaiRecord& r : m.Meetings().Entries()) {
     r.DownloadRaceform.fill(0);
     r.DownloadSeiseki.fill(0);
     r.DownloadOdds.fill(0);
   }
-  if (s.meeting != kAll && s.meeting >= m.KaisaiCount) {
-    error = "there is no meeting " + std::to_string(s.meeting) + " today (" + std::to_string(m.KaisaiCount) +
+  if (s.meeting != kAll && s.meeting >= m.Meetings().Count()) {
+    error = "there is no meeting " + std::to_string(s.meeting) + " today (" + std::to_string(m.Meetings().Count()) +
             " meeting(s): see velmora-cli meetings)";
     return 0;
   }
   int requested = 0;
-  for (int i = 0; i < m.KaisaiCount; ++i) {
+  for (int i = 0; i < m.Meetings().Count(); ++i) {
     if (s.meeting != kAll && s.meeting != i) continue;
-    KaisaiRecord& r = m.KaisaiTable[static_cast<std::size_t>(i)];
+    KaisaiRecord& r = m.Meetings().Edit(i);
     for (int race = 1; race <= std::min(r.RaceNo, kMaxRaces); ++race) {
       if (s.race != kAll && s.race != race) continue;
       const int slot = KaisaiRecord::Slot(race);
@@ -180,7 +180,7 @@ void PrintSummary(std::ostream& out, const mMain& m, const DownloadSummary& s) {
   if (s.failures.empty()) return;
   out << "failed:\n";
   for (const DownloadFailure& f : s.failures) {
-    const KaisaiRecord& r = m.KaisaiTable[static_cast<std::size_t>(f.meeting)];
+    const KaisaiRecord& r = m.Meetings()[f.meeting];
     out << "  [" << f.meeting << "] " << codes.GetCourse(r.Course) << " " << f.race << "R " << DownloadKindName(f.kind)
         << ": " << DescribeDownloadFailure(f) << "\n";
   }
@@ -206,7 +206,7 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   const int requested = Request(m, selection, error);
   if (requested == 0) return context.Fail(error, kExitUsage);
 
-  clsVelmora velmora(context.env, context.site, ProgramState{m.Settings, m.KaisaiTable, m.KaisaiCount});
+  clsVelmora velmora(context.env, context.site, ProgramState{m.Settings, m.Meetings()});
   velmora.SetHideDownload(0);
   velmora.SetTimelineOdds(1);
   context.out << "downloading " << requested << " race download(s) of " << today.Format("yyyy-mm-dd")

@@ -33,7 +33,7 @@ int ExportPat(CliContext& context, const mMain& m, const ExportTarget& target, c
   RaceDataStore store(context.env);
   clsPAT pat(context.env, store);
   pat.SetShowErrors(false);
-  pat.SetDataFolder(PathFromUtf8(m.Settings.Data));
+  pat.SetDataFolder(m.Env().programFolder.DataFolder(m.Settings));
   pat.SetPatFormat(target.patFormat);
   pat.SetTreatJraCode(m.Settings.Option1);
   if (!pat.SetOutputFolder(target.out)) {
@@ -44,7 +44,7 @@ int ExportPat(CliContext& context, const mMain& m, const ExportTarget& target, c
   clsHorseRace codes;
   int written = 0;
   for (int i : meetings) {
-    const KaisaiRecord& meeting = m.KaisaiTable[static_cast<std::size_t>(i)];
+    const KaisaiRecord& meeting = m.Meetings()[i];
     for (int race : SelectRaces(raceArg, meeting, error)) {
       const bool card = pat.WritePatRaceform(meeting, race);
       const bool odds = pat.WritePatOdds(meeting, race, 0);
@@ -55,8 +55,8 @@ int ExportPat(CliContext& context, const mMain& m, const ExportTarget& target, c
       }
       if (!card && !odds && !result) continue;
       ++written;
-      context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(race, 2) << "R:"
-                  << (card ? " race card" : "") << (odds ? " odds" : "") << (result ? " results" : "") << "\n";
+      context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(race, 2)
+                  << "R:" << (card ? " race card" : "") << (odds ? " odds" : "") << (result ? " results" : "") << "\n";
     }
   }
   return written;
@@ -66,12 +66,12 @@ int ExportCsv(CliContext& context, const mMain& m, const ExportTarget& target, c
               const std::string& raceArg, bool& failed, std::string& error) {
   RaceDataStore store(context.env);
   clsCsvOdds csv(context.env, store);
-  csv.SetDataFolder(PathFromUtf8(m.Settings.Data));
+  csv.SetDataFolder(m.Env().programFolder.DataFolder(m.Settings));
   std::error_code ec;
   const bool intoFolder = std::filesystem::is_directory(target.out, ec) || target.out.extension() != ".csv";
   int written = 0;
   for (int i : meetings) {
-    const KaisaiRecord& meeting = m.KaisaiTable[static_cast<std::size_t>(i)];
+    const KaisaiRecord& meeting = m.Meetings()[i];
     std::vector<int> races = SelectRaces(raceArg, meeting, error);
     if (!intoFolder && (races.size() != 1 || meetings.size() != 1)) {
       error = "--out names one file: choose one meeting and one race, or give a folder";
@@ -126,10 +126,11 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("all"), m, error);
   if (meetings.empty()) return context.Fail(error, kExitUsage);
   const std::string raceArg = a.Get("--race").value_or("all");
-  if (raceArg != "all" && SelectRaces(raceArg, m.KaisaiTable[0], error).empty()) return context.Fail(error, kExitUsage);
+  if (raceArg != "all" && SelectRaces(raceArg, m.Meetings()[0], error).empty()) return context.Fail(error, kExitUsage);
 
-  const std::string defaultOut =
-      target.patFormat == 1 ? m.Settings.Output1 : target.patFormat == 2 ? m.Settings.Output2 : ".";
+  const std::string defaultOut = target.patFormat == 1   ? m.Settings.Output1
+                                 : target.patFormat == 2 ? m.Settings.Output2
+                                                         : ".";
   target.out = PathFromUtf8(a.Get("--out").value_or(defaultOut));
   if (target.patFormat != 0 && !MakeFolder(target.out, error)) return context.Fail(error);
 
@@ -142,7 +143,7 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
     pat.SetShowErrors(false);
     pat.SetPatFormat(target.patFormat);
     pat.SetTreatJraCode(m.Settings.Option1);
-    if (pat.SetOutputFolder(target.out) && pat.WritePatKaisaiInfo(m.KaisaiTable)) {
+    if (pat.SetOutputFolder(target.out) && pat.WritePatKaisaiInfo(m.Meetings().Entries())) {
       context.out << "meeting information written\n";
     } else {
       context.err << "velmora-cli: meeting information not written: " << pat.LastError() << "\n";

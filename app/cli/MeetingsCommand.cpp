@@ -2,31 +2,34 @@
 #include <iomanip>
 #include <string>
 
-#include "program/MeetingDownload.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "program/mMain.h"
 #include "core/clsHorseRace.h"
+#include "program/MeetingDownload.h"
+#include "program/mMain.h"
 
 namespace velmora::cli {
 namespace {
 
 const char* SaleText(std::int32_t sale) {
   switch (sale) {
-    case 1: return "発売中";
-    case 2: return "締切";
-    default: return "-";
+    case 1:
+      return "発売中";
+    case 2:
+      return "締切";
+    default:
+      return "-";
   }
 }
 
 void PrintTable(std::ostream& out, const mMain& m) {
   clsHorseRace codes;
-  if (m.KaisaiCount == 0) {
+  if (m.Meetings().Count() == 0) {
     out << "no meetings\n";
     return;
   }
-  for (int i = 0; i < m.KaisaiCount; ++i) {
-    const KaisaiRecord& r = m.KaisaiTable[static_cast<std::size_t>(i)];
+  for (int i = 0; i < m.Meetings().Count(); ++i) {
+    const KaisaiRecord& r = m.Meetings()[i];
     out << "[" << i << "] " << r.Date.Format("yyyy年mm月dd日(aaa)") << " " << codes.GetCourse(r.Course) << " 第"
         << r.Kai << "回 " << r.Nichi << "日目, " << r.RaceNo << " races\n";
     for (int k = 1; k <= r.RaceNo && k <= kMaxRaces; ++k) {
@@ -39,11 +42,16 @@ void PrintTable(std::ostream& out, const mMain& m) {
 
 std::string LoginFailureText(const clsSPAT4& s) {
   switch (s.LastLoginFailure()) {
-    case LoginFailure::Unreachable: return "the SPAT4 site did not answer: " + s.LastNetworkFailure();
-    case LoginFailure::ServiceStopped: return "SPAT4 is stopped or outside its service hours (saved as Error.htm)";
-    case LoginFailure::NoAnswer: return "the login got no answer: " + s.LastNetworkFailure();
-    case LoginFailure::NoMeeting: return "the login was refused or the site named no meeting (check ID and birth date)";
-    case LoginFailure::None: break;
+    case LoginFailure::Unreachable:
+      return "the SPAT4 site did not answer: " + s.LastNetworkFailure();
+    case LoginFailure::ServiceStopped:
+      return "SPAT4 is stopped or outside its service hours (saved as Error.htm)";
+    case LoginFailure::NoAnswer:
+      return "the login got no answer: " + s.LastNetworkFailure();
+    case LoginFailure::NoMeeting:
+      return "the login was refused or the site named no meeting (check ID and birth date)";
+    case LoginFailure::None:
+      break;
   }
   return "the login failed";
 }

@@ -16,12 +16,12 @@
 #include <string>
 
 #include "app/cli/CliCommand.h"
-#include "program/VelmoraEventActions.h"
-#include "program/mMain.h"
 #include "automation/TimeEventScheduler.h"
 #include "core/AtomicFile.h"
 #include "core/VbNumber.h"
 #include "core/clsHorseRace.h"
+#include "program/VelmoraEventActions.h"
+#include "program/mMain.h"
 
 namespace velmora::cli {
 namespace {
@@ -136,7 +136,7 @@ std::string ReportLine(const TimeEventReport& r, const mMain& m, DateTime now) {
   std::string line = now.Format("yyyy/mm/dd hh:nn:ss") + (r.fixed ? " 固定イベント" : " 流動イベント") + " No." +
                      std::to_string(r.number) + " " + std::string(TimeEventActionName(r.action));
   if (!r.fixed) {
-    const KaisaiRecord& k = m.KaisaiTable[static_cast<std::size_t>(r.meeting)];
+    const KaisaiRecord& k = m.Meetings()[r.meeting];
     line += " " + clsHorseRace().GetCourse(k.Course) + FormatZeroPad(r.race, 2) + "R";
   }
   const bool noResult =
@@ -150,8 +150,8 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
   if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
     return context.Fail("no subscriber number or birth date set (velmora-cli settings --id N --birth YYYY-MM-DD)");
   VelmoraEventActions actions(m, context.site);
-  TimeEventScheduler scheduler(env, actions, actions.Meetings());
-  const std::filesystem::path profile = env.programFolder / "VelmoraTimeEvent.txt";
+  TimeEventScheduler scheduler(env, actions, m.Meetings());
+  const std::filesystem::path profile = env.programFolder.TimeEventProfile();
   if (!scheduler.LoadEventProfile(profile))
     return context.Fail("no time-event profile " + PathToUtf8(profile) + " (see examples/VelmoraTimeEvent.txt)");
   scheduler.InitializeEventFlag();

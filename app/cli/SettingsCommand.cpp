@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "program/SettingsFile.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "program/mMain.h"
 #include "core/AtomicFile.h"
+#include "program/SettingsFile.h"
+#include "program/mMain.h"
 
 namespace velmora::cli {
 namespace {
@@ -16,8 +16,8 @@ std::string Masked(bool set) { return set ? "********" : "(not set)"; }
 
 void PrintSettings(std::ostream& out, const mMain& m, const SiteConfig& site) {
   const Settings& s = m.Settings;
-  out << "program folder: " << PathToUtf8(m.Env().programFolder) << "\n"
-      << "settings file:  " << PathToUtf8(m.SettingsFile()) << "\n"
+  out << "program folder: " << PathToUtf8(m.Env().programFolder.Root()) << "\n"
+      << "settings file:  " << PathToUtf8(m.Env().programFolder.SettingsFile()) << "\n"
       << "[Position]\nOddsLEFT=" << s.OddsLEFT << "\nOddsTOP=" << s.OddsTOP
       << "\nLastDate=" << (s.LastDate.IsEmpty() ? "(none)" : FormatYmdSlash(s.LastDate)) << "\n"
       << "[Folder]\nData=" << s.Data << "\nArchive=" << s.Archive << "\n"

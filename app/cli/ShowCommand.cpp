@@ -36,14 +36,15 @@ void PrintRunners(std::ostream& out, const RaceInfo& card, const RaceOdds& odds,
     std::string place = odds.TanFukuWaku.Fukusho[i][0] < 0
                             ? OddsText(odds.TanFukuWaku.Fukusho[i][0])
                             : OddsText(odds.TanFukuWaku.Fukusho[i][0]) + "-" + OddsText(odds.TanFukuWaku.Fukusho[i][1]);
-    std::string finish = result.Cyaku[i] > 0 ? std::to_string(result.Cyaku[i])
+    std::string finish = result.Cyaku[i] > 0                  ? std::to_string(result.Cyaku[i])
                          : result.Cyaku[i] == kCyakuTorikeshi ? "取消"
                          : result.Cyaku[i] == kCyakuJogai     ? "除外"
                          : result.Cyaku[i] == kCyakuChushi    ? "中止"
                          : result.Cyaku[i] == kCyakuShikkaku  ? "失格"
                                                               : "";
     std::string nameCol = name + std::string(20 > text::Cp932Width(name) ? 20 - text::Cp932Width(name) : 1, ' ');
-    std::string jockeyCol = jockey + std::string(12 > text::Cp932Width(jockey) ? 12 - text::Cp932Width(jockey) : 1, ' ');
+    std::string jockeyCol =
+        jockey + std::string(12 > text::Cp932Width(jockey) ? 12 - text::Cp932Width(jockey) : 1, ' ');
     out << Cell(std::to_string(h), 6) << Cell(std::to_string(card.Horse.Waku[i]), 3) << " " << nameCol << " "
         << jockeyCol << Cell(OddsText(odds.TanFukuWaku.Tansho[i]), 7) << "   " << std::left << std::setw(13) << place
         << std::right << Cell(finish, 5) << "\n";
@@ -99,17 +100,18 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("0"), m, error);
   if (meetings.size() != 1) return context.Fail(meetings.empty() ? error : "show: name one meeting", kExitUsage);
-  const KaisaiRecord& meeting = m.KaisaiTable[static_cast<std::size_t>(meetings[0])];
+  const KaisaiRecord& meeting = m.Meetings()[meetings[0]];
   std::vector<int> races = SelectRaces(*a.Get("--race"), meeting, error);
   if (races.size() != 1) return context.Fail(races.empty() ? error : "show: name one race", kExitUsage);
   const int race = races[0];
 
   RaceDataStore store(context.env);
-  store.SetFolder(PathFromUtf8(m.Settings.Data));
+  store.SetFolder(m.Env().programFolder.DataFolder(m.Settings));
   const bool hasOdds = store.LoadOdds(meeting, race, 0);
   const bool hasCard = store.LoadRaceform(meeting, race);
   const bool hasResult = store.LoadSeiseki(meeting, race);
-  if (!hasOdds && !hasCard && !hasResult) return context.Fail("no race files for that race (download or convert first)");
+  if (!hasOdds && !hasCard && !hasResult)
+    return context.Fail("no race files for that race (download or convert first)");
   if (!hasOdds) store.ClearOdds();
 
   clsHorseRace codes;
@@ -120,8 +122,8 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   out << meeting.Date.Format("yyyy年mm月dd日(aaa)") << " " << codes.GetCourse(meeting.Course) << " " << race << "R "
       << meeting.Name[slot] << "  " << meeting.StartTime[slot].Format("hh:nn") << "発走  " << meeting.Distance[slot]
       << "m  " << n << "頭\n";
-  out << "race card " << (hasCard ? "read" : "missing") << ", odds " << (hasOdds ? "read" : "missing")
-      << ", results " << (hasResult ? "read" : "missing") << "\n\n";
+  out << "race card " << (hasCard ? "read" : "missing") << ", odds " << (hasOdds ? "read" : "missing") << ", results "
+      << (hasResult ? "read" : "missing") << "\n\n";
   PrintRunners(out, card, store.Odds(), store.Results(), n);
   if (hasOdds) {
     const RaceOdds& o = store.Odds();

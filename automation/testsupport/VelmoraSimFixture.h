@@ -52,8 +52,7 @@ struct VelmoraSimFixture : ::testing::Test {
   std::unique_ptr<spat4sim::Spat4SimServer> sim;
   SiteConfig site;
   Settings settings;
-  KaisaiTableArray table{};
-  int count = 0;
+  MeetingTable table;
   std::unique_ptr<clsVelmora> velmora;
   std::filesystem::path data = dir / "data";
 
@@ -81,14 +80,15 @@ struct VelmoraSimFixture : ::testing::Test {
     ASSERT_TRUE(meetings.Login()) << static_cast<int>(meetings.LastLoginFailure()) << " "
                                   << meetings.LastNetworkFailure();
     meetings.Logout();
-    count = meetings.KaisaiNo();
-    for (int i = 0; i < count; ++i) table[static_cast<std::size_t>(i)] = meetings.GetKaisai(i);
-    velmora = std::make_unique<clsVelmora>(env, site, ProgramState{settings, table, count});
+    std::vector<KaisaiRecord> day;
+    for (int i = 0; i < meetings.KaisaiNo(); ++i) day.push_back(meetings.GetKaisai(i));
+    table.Replace(day);
+    velmora = std::make_unique<clsVelmora>(env, site, ProgramState{settings, table});
     velmora->Session().SetPagePause(std::chrono::milliseconds(0));
     sim->ClearRequests();
   }
 
-  KaisaiRecord& Meeting(int i) { return table[static_cast<std::size_t>(i)]; }
+  KaisaiRecord& Meeting(int i) { return table.Edit(i); }
   static int Slot(int race) { return KaisaiRecord::Slot(race); }
   int FieldSize(int i, int race) const {
     return sim->Day().Meetings()[static_cast<std::size_t>(i)].races[static_cast<std::size_t>(race - 1)].FieldSize();

@@ -50,7 +50,7 @@ struct RaceFilesEnv {
   ScriptedUserInterface ui;
   Environment env{dir.path(), clock, ui};
 
-  std::filesystem::path DataFolder() const { return dir / "Data"; }
+  std::filesystem::path DataFolder() const { return env.programFolder.DefaultData(); }
   std::filesystem::path Day() const { return DayFolder(DataFolder(), DateTime::FromDate(2010, 3, 13)); }
   std::filesystem::path InDay(std::string_view name) const { return Day() / PathFromUtf8(name); }
   void PutPage(std::string_view name, std::string_view bytes) const { WriteFileAtomic(InDay(name), bytes); }

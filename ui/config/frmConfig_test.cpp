@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "program/SettingsFile.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
+#include "program/SettingsFile.h"
 #include "ui/config/clsBrowsFolder.h"
 #include "ui/testsupport/QtTestApp.h"
 
@@ -44,7 +44,7 @@ struct ConfigTest : ::testing::Test {
     Type(w, "txtID4", QStringLiteral("2"));
   }
   static void Click(QWidget& w, const char* name) { QTest::mouseClick(Find<QPushButton>(w, name), Qt::LeftButton); }
-  bool Saved() const { return std::filesystem::exists(SettingsFilePath(dir.path())); }
+  bool Saved() const { return std::filesystem::exists(ProgramFolder(dir.path()).SettingsFile()); }
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;
     for (const auto& m : ui.messages) {
@@ -91,9 +91,9 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   FillCredentials(d);
   Type(d, "txtID0", QStringLiteral("987654321"));  // 9 digits: the last 8 count
   Type(d, "txtID1", QStringLiteral("56789"));      // 5 digits: the last 4 count
-  const QString pat98 = QString::fromStdString(FolderText(dir / "out/PAT98")) + QStringLiteral("/");
+  const QString pat98 = QString::fromStdString(ProgramFolder::FolderText(dir / "out/PAT98")) + QStringLiteral("/");
   Type(d, "txtPAT0", pat98);
-  Type(d, "txtPAT1", QString::fromStdString(FolderText(dir / "out/V50")));
+  Type(d, "txtPAT1", QString::fromStdString(ProgramFolder::FolderText(dir / "out/V50")));
   Type(d, "txtTimeout0", QStringLiteral("20"));
   Type(d, "txtTimeout1", QStringLiteral("12x"));      // not a number: unchanged
   Type(d, "txtWait", QStringLiteral("99999999999"));  // beyond 32 bits: unchanged
@@ -111,8 +111,8 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   EXPECT_EQ(s.ID, 87654321);
   EXPECT_EQ(s.Pass, 6789);
   EXPECT_EQ(s.Birth, DateTime::FromDate(1970, 1, 2));
-  EXPECT_EQ(s.Output1, FolderText(dir / "out/PAT98"));  // the trailing separator goes
-  EXPECT_EQ(Shown(d, "txtPAT0"), s.Output1);            // from the box too
+  EXPECT_EQ(s.Output1, ProgramFolder::FolderText(dir / "out/PAT98"));  // the trailing separator goes
+  EXPECT_EQ(Shown(d, "txtPAT0"), s.Output1);                           // from the box too
   EXPECT_EQ(s.TimeOut1, 20);
   EXPECT_EQ(s.TimeOut2, 30);
   EXPECT_EQ(s.LoginWait, 5000);

@@ -1,10 +1,10 @@
 #include "ui/main/AppActions.h"
 
+#include "automation/TimeEventScheduler.h"
+#include "automation/clsVelmora.h"
 #include "program/MeetingDownload.h"
 #include "program/Reconversion.h"
 #include "program/VelmoraEventActions.h"
-#include "automation/TimeEventScheduler.h"
-#include "automation/clsVelmora.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
@@ -36,7 +36,7 @@ ActionResult AppActions::OutputPatKaisaiInfo() { return ActionResult::Of(Events(
 ActionResult AppActions::ArchiveDay() { return ActionResult::Of(Events().Velmora().ArchiveFile()); }
 
 bool AppActions::StartScheduler(const std::filesystem::path& profile) {
-  scheduler_ = std::make_unique<TimeEventScheduler>(main_.Env(), Events(), Events().Meetings());
+  scheduler_ = std::make_unique<TimeEventScheduler>(main_.Env(), Events(), main_.Meetings());
   const bool loaded = scheduler_->LoadEventProfile(profile);
   scheduler_->InitializeEventFlag();
   return loaded;
@@ -69,7 +69,8 @@ ActionResult AppActions::Reconvert(ReconvertKind kind) {
                   : kind == ReconvertKind::Odds   ? static_cast<int>(RaceFileKind::Odds)
                                                   : static_cast<int>(RaceFileKind::Seiseki);
   request.onlyWithPages = false;
-  ConvertSavedPages(main_.Env(), main_.Settings, main_.KaisaiTable[0], request);
+  ConvertSavedPages(main_.Env(), main_.Settings, main_.Meetings().Edit(0), request);
+  main_.Meetings().NotifyUpdated();
   return ActionResult::Of(true);
 }
 

@@ -15,11 +15,11 @@
 
 #include "core/AtomicFile.h"
 #include "core/clsHorseRace.h"
-#include "ui/progress/ProgressStrip.h"
 #include "ui/UiStyle.h"
-#include "ui/main/clsTray.h"
 #include "ui/about/frmAbout.h"
 #include "ui/config/frmConfig.h"
+#include "ui/main/clsTray.h"
+#include "ui/progress/ProgressStrip.h"
 
 namespace velmora {
 namespace {
@@ -28,7 +28,7 @@ using ui::Twips;
 
 constexpr int kTimerMs = 5000;
 
-const KaisaiRecord& Meeting0(const mMain& m) { return m.KaisaiTable[0]; }
+const KaisaiRecord& Meeting0(const mMain& m) { return m.Meetings()[0]; }
 
 }  // namespace
 
@@ -45,6 +45,11 @@ frmMain::frmMain(mMain& main, const SiteConfig& site, MainWindowActions& actions
   setWindowIcon(ui::VelmoraIcon());
   BuildPanel();
   BuildMenus();
+  // A new day (F1, the morning's refresh of the unattended mode, another
+  // window) shows at once.
+  meetingsChanged_ = main_.Meetings().Subscribe([this](MeetingTable::Change change) {
+    if (change == MeetingTable::Change::Replaced) DrawKaisaiInfo();
+  });
   raceTimer_.setInterval(kTimerMs);
   connect(&raceTimer_, &QTimer::timeout, this, &frmMain::OnRaceTimer);
   connect(tray_, &clsTray::Click, this, &frmMain::OnTrayClick);
@@ -190,7 +195,7 @@ void frmMain::Load() {
     }
   }
   DrawKaisaiInfo();
-  if (main_.OddsTimeMode) actions_.StartScheduler(main_.Env().programFolder / "VelmoraTimeEvent.txt");
+  if (main_.OddsTimeMode) actions_.StartScheduler(main_.Env().programFolder.TimeEventProfile());
 }
 
 void frmMain::DrawKaisaiInfo() {
@@ -232,15 +237,9 @@ void frmMain::RunSchedulerTick() {
   // A tick that comes while an earlier one (or a menu command) is still
   // downloading is skipped: the running pass already holds the session.
   if (busy_ || closed_) return;
-  const DateTime shown = Meeting0(main_).Date;
   ActionResult result;
   Guarded([&] { result = actions_.SchedulerTick(); });
-  if (result.closeProgram) {
-    close();
-    return;
-  }
-  // The morning's meeting refresh: show the new day at once.
-  if (Meeting0(main_).Date != shown) DrawKaisaiInfo();
+  if (result.closeProgram) close();
 }
 
 void frmMain::Guarded(const std::function<void()>& fn) {
@@ -268,9 +267,7 @@ void frmMain::Progress() {
 }
 
 void frmMain::DownloadKaisaiInfo() {
-  Guarded([this] {
-    if (actions_.DownloadMeetings().Ok()) DrawKaisaiInfo();
-  });
+  Guarded([this] { actions_.DownloadMeetings(); });
 }
 
 bool frmMain::Open(const QUrl& url) { return url.isValid() && !url.isEmpty() && openUrl_(url); }

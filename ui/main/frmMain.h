@@ -15,10 +15,10 @@
 #include <QUrl>
 #include <functional>
 
-#include "program/mMain.h"
 #include "core/SiteConfig.h"
-#include "ui/progress/LoginProgressView.h"
+#include "program/mMain.h"
 #include "ui/main/MainWindowActions.h"
+#include "ui/progress/LoginProgressView.h"
 
 class QAction;
 class QLabel;
@@ -121,6 +121,7 @@ class frmMain : public QMainWindow, public LoginProgressView {
   bool inTray_ = false;
   bool busy_ = false;
   bool closed_ = false;
+  MeetingTable::Subscription meetingsChanged_;
   int progressMax_ = 0;
   int progressCount_ = 0;
   int restartPauseMs_ = 200;

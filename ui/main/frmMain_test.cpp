@@ -13,11 +13,11 @@
 #include <QTest>
 #include <set>
 
-#include "program/SettingsFile.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
-#include "ui/progress/ProgressStrip.h"
+#include "program/SettingsFile.h"
 #include "ui/main/clsTray.h"
+#include "ui/progress/ProgressStrip.h"
 #include "ui/testsupport/QtTestApp.h"
 
 namespace velmora {
@@ -131,10 +131,7 @@ TEST_F(MainWindowTest, EmptyTableShowsPlaceholdersAfterAskingForMeetings) {
 
 TEST_F(MainWindowTest, YesDownloadsTheMeetingsAndDrawsThem) {
   ui.SetNextAnswer(MessageAnswer::Yes);
-  actions.onDownload = [this] {
-    state.KaisaiTable[0] = Oi();
-    state.KaisaiCount = 1;
-  };
+  actions.onDownload = [this] { state.Meetings().Replace({Oi()}); };
   auto w = Make();
   w->Load();
   EXPECT_EQ(actions.downloads, 1);
@@ -151,7 +148,7 @@ TEST_F(MainWindowTest, OnlyAStaleMeetingAsks) {
   for (const Case& c : {Case{DateTime::FromDate(2010, 3, 13), false}, Case{DateTime::FromDate(2010, 3, 12), true},
                         Case{DateTime::FromDate(2010, 3, 14), false}}) {
     ui.messages.clear();
-    state.KaisaiTable[0] = Oi(c.meeting);
+    state.Meetings().Replace({Oi(c.meeting)});
     auto w = Make();
     w->Load();
     EXPECT_EQ(ui.messages.size(), c.asks ? 1u : 0u) << c.meeting.Format("yyyy/mm/dd");
@@ -159,7 +156,7 @@ TEST_F(MainWindowTest, OnlyAStaleMeetingAsks) {
 }
 
 TEST_F(MainWindowTest, NextRaceFollowsTheClockAndStaysOnTheLastRace) {
-  state.KaisaiTable[0] = Oi();
+  state.Meetings().Replace({Oi()});
   auto w = Make();
   w->Load();
   ExpectRace(*w, "2R", "10:30");
@@ -185,14 +182,14 @@ TEST_F(MainWindowTest, OddsTimeModeRunsTheSchedulerOnTheTimer) {
   mMain timed(env, "/OddsTime");
   timed.ReadCommandLine();
   ASSERT_TRUE(timed.OddsTimeMode);
-  timed.KaisaiTable[0] = Oi(DateTime::FromDate(2010, 3, 12));
+  timed.Meetings().Replace({Oi(DateTime::FromDate(2010, 3, 12))});
   frmMain w(timed, site, actions);
   w.Load();
   EXPECT_TRUE(ui.messages.empty());  // never asks in this mode
   EXPECT_EQ(actions.profile, dir.path() / "VelmoraTimeEvent.txt");
 
   // The morning refresh brings today's meeting: the labels follow at once.
-  actions.onTick = [&] { timed.KaisaiTable[0] = Oi(); };
+  actions.onTick = [&] { timed.Meetings().Replace({Oi()}); };
   w.OnRaceTimer();
   EXPECT_EQ(actions.ticks, 1);
   EXPECT_EQ(Text(w.DateLabel()), "2010年03月13日(土) ");
@@ -210,13 +207,13 @@ TEST_F(MainWindowTest, OddsTimeModeRunsTheSchedulerOnTheTimer) {
   w.OnRaceTimer();
   EXPECT_EQ(closed.count(), 1);
   EXPECT_FALSE(w.isVisible());
-  EXPECT_TRUE(std::filesystem::exists(SettingsFilePath(dir.path())));
+  EXPECT_TRUE(std::filesystem::exists(ProgramFolder(dir.path()).SettingsFile()));
   w.OnRaceTimer();  // a closed window runs no more events
   EXPECT_EQ(actions.ticks, 3);
 }
 
 TEST_F(MainWindowTest, WithoutOddsTimeTheTimerNeverCallsTheScheduler) {
-  state.KaisaiTable[0] = Oi();
+  state.Meetings().Replace({Oi()});
   auto w = Make();
   w->Load();
   w->OnRaceTimer();
@@ -377,7 +374,7 @@ TEST_F(MainWindowTest, ClosingSavesTheSettings) {
 }
 
 TEST_F(MainWindowTest, RaceNumberOpensTheOddsBrowserOnTheNextRace) {
-  state.KaisaiTable[0] = Oi();
+  state.Meetings().Replace({Oi()});
   auto w = Make();
   w->Load();
   w->show();
