@@ -22,9 +22,10 @@ std::filesystem::path RaceDataStore::RaceFile(const KaisaiRecord& meeting, int r
 
 bool RaceDataStore::LoadRaceform(const KaisaiRecord& meeting, std::int32_t race) {
   raceInfo_ = RaceInfo{};
+  raceformError_.clear();
   const std::filesystem::path file = RaceFile(meeting, race, "出馬表.RF");
   if (file.empty()) return false;
-  std::string error;
+  std::string& error = raceformError_;
   const bool read = RaceformFile::Read(clsCommon::LoadFile(file), meeting, race, raceInfo_, raceformStamp_, error);
   if (!error.empty()) log_.WriteLog("LoadRaceform", 0, error);
   return read;
@@ -32,9 +33,10 @@ bool RaceDataStore::LoadRaceform(const KaisaiRecord& meeting, std::int32_t race)
 
 bool RaceDataStore::LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) {
   raceResult_ = RaceResult{};
+  seisekiError_.clear();
   const std::filesystem::path file = RaceFile(meeting, race, "成績.SEI");
   if (file.empty()) return false;
-  std::string error;
+  std::string& error = seisekiError_;
   const bool read = SeisekiFile::Read(clsCommon::LoadFile(file), raceResult_, seisekiStamp_, error);
   if (!error.empty()) log_.WriteLog("LoadSeiseki", 0, error);
   return read;

@@ -38,6 +38,10 @@ class RaceDataStore final : public RaceDataSource {
   bool LoadOdds(const KaisaiRecord& meeting, std::int32_t race) { return LoadOdds(meeting, race, 0); }
   // True when the file holds at least one payout.
   bool LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) override;
+  // Why the last LoadRaceform / LoadSeiseki stopped before the end of its
+  // file (a malformed line); empty when it read to the end or found no file.
+  const std::string& RaceformError() const { return raceformError_; }
+  const std::string& SeisekiError() const { return seisekiError_; }
 
   bool IsOddsLoaded(const KaisaiRecord& meeting, int race, int timeIndex) const;
   void ClearOdds();
@@ -77,6 +81,8 @@ class RaceDataStore final : public RaceDataSource {
   DateTime raceformStamp_;
   DateTime seisekiStamp_;
   DateTime oddsStamp_;
+  std::string raceformError_;
+  std::string seisekiError_;
   KaisaiRecord loadedMeeting_;
   int loadedRace_ = 0;
   int loadedTimeIndex_ = 0;

@@ -1,6 +1,7 @@
 // convert and show on a day folder filled from the simulated site.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "app/cli/CliRun.h"
@@ -77,6 +78,13 @@ TEST_F(RaceFileCommands, ConvertWritesWhatThePagesHoldAndShowPrintsIt) {
   EXPECT_NE(out.find(text::Narrow(model->Race().Runner(winner)->name)), std::string::npos) << out;
   EXPECT_NE(out.find("馬連"), std::string::npos);
   EXPECT_NE(out.find("払戻金"), std::string::npos);
+  EXPECT_NE(out.find("シェア"), std::string::npos) << out;
+  EXPECT_NE(out.find("①"), std::string::npos) << out;  // the favourite's popularity
+  // Odds have one decimal: two decimals in a row mean two columns ran together.
+  EXPECT_FALSE(std::regex_search(out, std::regex("[0-9]\\.[0-9][0-9]"))) << out;
+
+  ASSERT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "1", "--converted"}, out), 0) << out;
+  EXPECT_NE(out.find("単勝(馬)"), std::string::npos) << out;
 }
 
 TEST_F(RaceFileCommands, ExportWritesBothLayoutsAndCsv) {

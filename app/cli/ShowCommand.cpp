@@ -1,6 +1,5 @@
 // velmora-cli show: one stored race as text tables, read through the store.
 #include <algorithm>
-#include <iomanip>
 #include <sstream>
 
 #include "app/cli/CliCommand.h"
@@ -11,9 +10,14 @@
 #include "core/VbNumber.h"
 #include "core/clsHorseRace.h"
 #include "racefiles/RaceDataStore.h"
+#include "windowlogic/oddsbrowser/HorseGrid.h"
+#include "windowlogic/oddsbrowser/PaymentsGrid.h"
+#include "windowlogic/oddsbrowser/RaceLoader.h"
 
 namespace velmora::cli {
 namespace {
+
+using windowlogic::Align;
 
 std::string OddsText(std::int32_t v) {
   if (v == kOddsOut) return "取消";
@@ -21,68 +25,98 @@ std::string OddsText(std::int32_t v) {
   return FormatFixed(v / 10.0, 1);
 }
 
-// Pads to a width counted in terminal columns (two for a wide character).
-std::string Cell(const std::string& s, std::size_t width) {
-  std::size_t w = text::Cp932Width(s);
-  return w >= width ? s : std::string(width - w, ' ') + s;
-}
-
-void PrintRunners(std::ostream& out, const RaceInfo& card, const RaceOdds& odds, const RaceResult& result, int n) {
-  out << "  馬番 枠 馬名                 騎手          単勝   複勝           着順\n";
-  for (int h = 1; h <= n; ++h) {
-    const auto i = static_cast<std::size_t>(h - 1);
-    std::string name = card.Horse.Name[i].empty() ? result.HorseName[i] : card.Horse.Name[i];
-    std::string jockey = card.Horse.Jockey[i].empty() ? result.Jocky[i] : card.Horse.Jockey[i];
-    std::string place = odds.TanFukuWaku.Fukusho[i][0] < 0
-                            ? OddsText(odds.TanFukuWaku.Fukusho[i][0])
-                            : OddsText(odds.TanFukuWaku.Fukusho[i][0]) + "-" + OddsText(odds.TanFukuWaku.Fukusho[i][1]);
-    std::string finish = result.Cyaku[i] > 0                  ? std::to_string(result.Cyaku[i])
-                         : result.Cyaku[i] == kCyakuTorikeshi ? "取消"
-                         : result.Cyaku[i] == kCyakuJogai     ? "除外"
-                         : result.Cyaku[i] == kCyakuChushi    ? "中止"
-                         : result.Cyaku[i] == kCyakuShikkaku  ? "失格"
-                                                              : "";
-    std::string nameCol = name + std::string(20 > text::Cp932Width(name) ? 20 - text::Cp932Width(name) : 1, ' ');
-    std::string jockeyCol =
-        jockey + std::string(12 > text::Cp932Width(jockey) ? 12 - text::Cp932Width(jockey) : 1, ' ');
-    out << Cell(std::to_string(h), 6) << Cell(std::to_string(card.Horse.Waku[i]), 3) << " " << nameCol << " "
-        << jockeyCol << Cell(OddsText(odds.TanFukuWaku.Tansho[i]), 7) << "   " << std::left << std::setw(13) << place
-        << std::right << Cell(finish, 5) << "\n";
+// Rows of cells printed in columns as wide as their widest cell (terminal
+// columns: two for a wide character), always one space apart.
+class TextTable {
+ public:
+  explicit TextTable(std::vector<Align> aligns) : aligns_(std::move(aligns)) {}
+  void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+  void Print(std::ostream& out, const std::string& indent = "  ") const {
+    std::vector<std::size_t> widths(aligns_.size(), 0);
+    for (const auto& row : rows_) {
+      for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+        widths[c] = std::max(widths[c], text::Cp932Width(row[c]));
+    }
+    for (const auto& row : rows_) {
+      std::string line = indent;
+      for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+        const std::string pad(widths[c] - text::Cp932Width(row[c]), ' ');
+        if (c > 0) line += ' ';
+        line += aligns_[c] == Align::Left ? row[c] + pad : pad + row[c];
+      }
+      out << std::string(text::TrimEnd(line)) << "\n";
+    }
   }
+
+ private:
+  std::vector<Align> aligns_;
+  std::vector<std::vector<std::string>> rows_;
+};
+
+// The horse grid's columns from 枠 to the odds, with the shares beside the
+// odds; `converted` shows the 馬連換算 win odds as the window's odds mode does.
+void PrintRunners(std::ostream& out, const windowlogic::RaceData& race, bool converted) {
+  using namespace windowlogic;
+  OddsBrowserState state;
+  state.OddsMode = converted ? 1 : 0;
+  OddsBrowserState shareState = state;
+  shareState.ShareOn = true;
+  const HorseGrid grid(state, race);  // the grids read their state when asked for a cell
+  const HorseGrid shares(shareState, race);
+  static constexpr int kColumns[] = {kColBracket, kColNumber, kColFinish, kColName, kColSexAge,
+                                     kColJockey,  kColWeight, kColWin,    kColPlace};
+  TextTable table({Align::Right, Align::Right, Align::Right, Align::Left, Align::Left, Align::Left, Align::Right,
+                   Align::Left, Align::Right, Align::Left, Align::Right});
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    std::vector<std::string> cells;
+    for (int c : kColumns) {
+      cells.push_back(grid.At(row, c).text);
+      if (c == kColWin || c == kColPlace)
+        cells.push_back(row == 0 ? "シェア" : std::string(text::Trim(shares.At(row, c).text)));
+    }
+    table.Add(std::move(cells));
+  }
+  table.Print(out);
 }
 
 template <typename Table>
 void PrintMatrix(std::ostream& out, const char* title, const Table& t, int n, bool upperOnly) {
-  out << "\n" << title << "\n     ";
-  for (int b = 1; b <= n; ++b) out << Cell(std::to_string(b), 7);
-  out << "\n";
+  out << "\n" << title << "\n";
+  TextTable table(std::vector<Align>(static_cast<std::size_t>(n) + 1, Align::Right));
+  std::vector<std::string> header{""};
+  for (int b = 1; b <= n; ++b) header.push_back(std::to_string(b));
+  table.Add(std::move(header));
   for (int a = 1; a <= n; ++a) {
-    out << Cell(std::to_string(a), 4) << " ";
+    std::vector<std::string> row{std::to_string(a)};
     for (int b = 1; b <= n; ++b) {
       const bool blank = a == b || (upperOnly && b < a);
-      out << Cell(blank ? "" : OddsText(t[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)]), 7);
+      row.push_back(blank ? "" : OddsText(t[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)]));
     }
-    out << "\n";
+    table.Add(std::move(row));
   }
+  table.Print(out);
 }
 
 void PrintPayouts(std::ostream& out, const RaceResult& result) {
-  clsHorseRace codes;
   out << "\n払戻金\n";
-  for (int t = 1; t <= 9; ++t) {
-    const auto type = static_cast<BetType>(t);
-    const int count = result.PayCount[static_cast<std::size_t>(t - 1)];
-    if (count == 0) continue;
-    for (int s = 0; s < count; ++s) {
-      const Payment* p = result.Slot(type, s);
-      if (!p) break;
-      std::string combo = std::to_string(p->Uma1);
-      if (p->Uma2) combo += "-" + std::to_string(p->Uma2);
-      if (p->Uma3) combo += "-" + std::to_string(p->Uma3);
-      out << "  " << std::left << std::setw(10) << codes.GetBetTypeName(type) << std::setw(10) << combo << std::right
-          << codes.money(p->Money) << "\n";
-    }
+  TextTable table({Align::Left, Align::Left, Align::Right});
+  const windowlogic::PaymentsGrid payments(result);
+  for (const windowlogic::PaymentRow& p : payments.Rows()) table.Add({p.kind, p.combination, p.money});
+  table.Print(out);
+}
+
+const char* StateText(windowlogic::RaceFileState s) {
+  switch (s) {
+    case windowlogic::RaceFileState::Read:
+      return "read";
+    case windowlogic::RaceFileState::CutShort:
+      return "cut short";
+    case windowlogic::RaceFileState::Empty:
+      return "unreadable";
+    case windowlogic::RaceFileState::Missing:
+      break;
   }
+  return "missing";
 }
 
 }  // namespace
@@ -90,7 +124,7 @@ void PrintPayouts(std::ostream& out, const RaceResult& result) {
 int RunShow(CliContext& context, const std::vector<std::string>& args) {
   CommandArgs a;
   std::string error;
-  if (!ParseCommandArgs(args, {"--date", "--meeting", "--race"}, {}, a, error))
+  if (!ParseCommandArgs(args, {"--date", "--meeting", "--race"}, {"--converted"}, a, error))
     return context.Fail("show: " + error, kExitUsage);
   auto date = ParseCliDate(a.Get("--date").value_or("today"), context.env.clock);
   if (!date) return context.Fail("show: --date takes YYYY-MM-DD or today", kExitUsage);
@@ -103,35 +137,38 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   const KaisaiRecord& meeting = m.Meetings()[meetings[0]];
   std::vector<int> races = SelectRaces(*a.Get("--race"), meeting, error);
   if (races.size() != 1) return context.Fail(races.empty() ? error : "show: name one race", kExitUsage);
-  const int race = races[0];
+  const int raceNo = races[0];
 
   RaceDataStore store(context.env);
-  store.SetFolder(m.Env().programFolder.DataFolder(m.Settings));
-  const bool hasOdds = store.LoadOdds(meeting, race, 0);
-  const bool hasCard = store.LoadRaceform(meeting, race);
-  const bool hasResult = store.LoadSeiseki(meeting, race);
-  if (!hasOdds && !hasCard && !hasResult)
+  windowlogic::RaceData race;
+  KaisaiRecord shown = meeting;  // the loader writes the field size into its meeting
+  const windowlogic::RaceLoadReport report =
+      windowlogic::LoadRace(store, m.Env().programFolder.DataFolder(m.Settings), shown, raceNo, race);
+  const auto read = [&](windowlogic::RaceFileKind k) { return report.State(k) == windowlogic::RaceFileState::Read; };
+  const auto there = [&](windowlogic::RaceFileKind k) {
+    return report.State(k) != windowlogic::RaceFileState::Missing;
+  };
+  if (!there(windowlogic::kOddsFile) && !there(windowlogic::kRaceCardFile) && !there(windowlogic::kResultsFile))
     return context.Fail("no race files for that race (download or convert first)");
-  if (!hasOdds) store.ClearOdds();
 
   clsHorseRace codes;
-  const int slot = KaisaiRecord::Slot(race);
-  const RaceInfo& card = store.RaceCard();
-  const int n = std::clamp<int>(std::max<int>(card.Tou, meeting.Tou[slot]), 0, 16);
+  const int slot = KaisaiRecord::Slot(raceNo);
   std::ostream& out = context.out;
-  out << meeting.Date.Format("yyyy年mm月dd日(aaa)") << " " << codes.GetCourse(meeting.Course) << " " << race << "R "
-      << meeting.Name[slot] << "  " << meeting.StartTime[slot].Format("hh:nn") << "発走  " << meeting.Distance[slot]
-      << "m  " << n << "頭\n";
-  out << "race card " << (hasCard ? "read" : "missing") << ", odds " << (hasOdds ? "read" : "missing") << ", results "
-      << (hasResult ? "read" : "missing") << "\n\n";
-  PrintRunners(out, card, store.Odds(), store.Results(), n);
-  if (hasOdds) {
-    const RaceOdds& o = store.Odds();
+  out << shown.Date.Format("yyyy年mm月dd日(aaa)") << " " << codes.GetCourse(shown.Course) << " " << raceNo << "R "
+      << shown.Name[slot] << "  " << shown.StartTime[slot].Format("hh:nn") << "発走  " << shown.Distance[slot] << "m  "
+      << race.FieldSize << "頭\n";
+  out << "race card " << StateText(report.State(windowlogic::kRaceCardFile)) << ", odds "
+      << StateText(report.State(windowlogic::kOddsFile)) << ", results "
+      << StateText(report.State(windowlogic::kResultsFile)) << "\n\n";
+  PrintRunners(out, race, a.Has("--converted"));
+  const int n = race.ShownHorses();
+  if (read(windowlogic::kOddsFile)) {
+    const RaceOdds& o = race.Odds;
     if (o.Umaren.OK) PrintMatrix(out, "馬連", o.Umaren.Umaren, n, true);
     if (o.Wide.OK) PrintMatrix(out, "ワイド(下限)", o.Wide.Lower, n, true);
     if (o.Umatan.OK) PrintMatrix(out, "馬単 (行=1着, 列=2着)", o.Umatan.Umatan, n, false);
   }
-  if (hasResult) PrintPayouts(out, store.Results());
+  if (read(windowlogic::kResultsFile)) PrintPayouts(out, race.Result);
   return kExitOk;
 }
 

@@ -1,0 +1,103 @@
+#include "windowlogic/oddsbrowser/RaceLoader.h"
+
+#include <algorithm>
+
+#include "windowlogic/oddsbrowser/HorseSelection.h"
+
+namespace velmora::windowlogic {
+namespace {
+
+RaceFileState StateOf(bool exists, bool read, const std::string& error) {
+  if (!exists) return RaceFileState::Missing;
+  if (!error.empty()) return RaceFileState::CutShort;
+  return read ? RaceFileState::Read : RaceFileState::Empty;
+}
+
+void TakeFieldSize(KaisaiRecord& meeting, int slot, std::int32_t tou) {
+  if (tou > 0 && tou != meeting.Tou[static_cast<std::size_t>(slot)])
+    meeting.Tou[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(tou);
+}
+
+std::array<DateTime, 3> FileTimes(const KaisaiRecord& meeting, int race) {
+  if (!KaisaiRecord::IsRace(race)) return {};
+  const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(race));
+  return {meeting.OddsTime[s], meeting.RaceformTime[s], meeting.SeisekiTime[s]};
+}
+
+}  // namespace
+
+bool RaceLoadReport::AllRead() const {
+  return std::all_of(files.begin(), files.end(), [](RaceFileState s) { return s == RaceFileState::Read; });
+}
+
+std::string RaceLoadReport::ProblemText() const {
+  static constexpr std::array<const char*, kRaceFileKinds> kNames{"オッズ", "出馬表", "成績"};
+  std::string out;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const char* why = files[k] == RaceFileState::Missing    ? "ファイルがありません"
+                      : files[k] == RaceFileState::CutShort ? "ファイルが途中で切れています"
+                      : files[k] == RaceFileState::Empty    ? "ファイルを読めません"
+                                                            : nullptr;
+    if (why) out += std::string(kNames[k]) + ": " + why + "\n";
+  }
+  return out;
+}
+
+RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataFolder, KaisaiRecord& meeting, int race,
+                        RaceData& out) {
+  out = RaceData{};
+  RaceLoadReport report;
+  if (!KaisaiRecord::IsRace(race) || meeting.Date.IsEmpty()) return report;
+  const int slot = KaisaiRecord::Slot(race);
+  store.SetFolder(dataFolder);
+  const bool oddsThere = !store.RaceFile(meeting, race, "オッズ.ODD").empty();
+  const bool odds = store.LoadOdds(meeting, race, 0);
+  if (odds) {
+    const RaceOdds& o = store.Odds();
+    out.Odds = o;
+  }
+  report.files[kOddsFile] = StateOf(oddsThere, odds, {});
+  const bool cardThere = !store.RaceFile(meeting, race, "出馬表.RF").empty();
+  const bool card = store.LoadRaceform(meeting, race);
+  if (card) {
+    out.Info = store.RaceCard();
+    TakeFieldSize(meeting, slot, out.Info.Tou);
+  }
+  report.files[kRaceCardFile] = StateOf(cardThere, card, store.RaceformError());
+  const bool resultsThere = !store.RaceFile(meeting, race, "成績.SEI").empty();
+  const bool results = store.LoadSeiseki(meeting, race);
+  if (results) {
+    out.Result = store.Results();
+    TakeFieldSize(meeting, slot, out.Result.Tou);
+  }
+  report.files[kResultsFile] = StateOf(resultsThere, results, store.SeisekiError());
+  out.FieldSize = std::clamp<int>(meeting.Tou[static_cast<std::size_t>(slot)], 0, kBrowserHorses);
+  out.Converted = ComputeConvertedOdds(out.Odds.Umaren, out.FieldSize);
+  return report;
+}
+
+RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
+                          const std::filesystem::path& dataFolder, KaisaiRecord& meeting) {
+  ResetOrders(state);
+  RaceLoadReport report = LoadRace(store, dataFolder, meeting, state.raceNo, race);
+  state.LoadedTimes = FileTimes(meeting, state.raceNo);
+  RaceShown(state, race);
+  return report;
+}
+
+void RaceShown(OddsBrowserState& state, const RaceData& race) {
+  if (race.FieldSize < 9) state.OddsMode = 0;
+  state.MatrixInNumberOrder = false;
+  const int row = RowOfHorse(state, race, state.AxisHorse);
+  MoveHighlight(state, row, row);
+}
+
+bool NeedsReload(const OddsBrowserState& state, const KaisaiRecord& meeting) {
+  const std::array<DateTime, 3> now = FileTimes(meeting, state.raceNo);
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    if (now[k] > state.LoadedTimes[k]) return true;
+  }
+  return false;
+}
+
+}  // namespace velmora::windowlogic

@@ -1,0 +1,54 @@
+#pragma once
+// Loading the shown race from the race data store: the three files are read
+// afresh, the window's copies replaced, the field size written back to the
+// meeting table, the converted odds computed, and the report says which
+// file could not be read and why.
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "core/KaisaiRecord.h"
+#include "racefiles/RaceDataStore.h"
+#include "windowlogic/oddsbrowser/OddsBrowserState.h"
+#include "windowlogic/oddsbrowser/RaceData.h"
+
+namespace velmora::windowlogic {
+
+enum class RaceFileState {
+  Read,
+  Missing,   // no such file
+  CutShort,  // reading stopped at a malformed or cut line; what came before is shown
+  Empty,     // the file is there but gave nothing to show
+};
+
+enum RaceFileKind { kOddsFile, kRaceCardFile, kResultsFile, kRaceFileKinds };
+
+struct RaceLoadReport {
+  std::array<RaceFileState, kRaceFileKinds> files{RaceFileState::Missing, RaceFileState::Missing,
+                                                  RaceFileState::Missing};
+  RaceFileState State(RaceFileKind kind) const { return files[static_cast<std::size_t>(kind)]; }
+  bool AllRead() const;
+  // One line per file that was not read ("オッズ: ファイルがありません"); empty when all were.
+  std::string ProblemText() const;
+};
+
+// The data part of a reload: `out` is replaced by what the files give.
+RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataFolder, KaisaiRecord& meeting, int race,
+                        RaceData& out);
+
+// ShowRace with reload: orders back to horse-number order, the race loaded,
+// LoadedTimes taken; then what every show does (RaceShown). Marks, bet
+// types, the axis horse and the odds mode survive.
+RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
+                          const std::filesystem::path& dataFolder, KaisaiRecord& meeting);
+
+// What every show does to the state: a field below 9 runners returns the
+// horse grid to normal odds; the highlight stands on the axis horse's row.
+void RaceShown(OddsBrowserState& state, const RaceData& race);
+
+// Whether any of the race's file times in the meeting table is later than
+// at the last load (the 5-second reload check).
+bool NeedsReload(const OddsBrowserState& state, const KaisaiRecord& meeting);
+
+}  // namespace velmora::windowlogic
