@@ -20,6 +20,8 @@ QStringList Families(FontFace face) {
     case FontFace::ArialBlack:
       return {QStringLiteral("Arial Black"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
               kJapanese};
+    case FontFace::GothicMono:
+      return {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("MS Gothic"), QStringLiteral("Monospace")};
     case FontFace::Times:
       return {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"),
               QStringLiteral("Noto Serif CJK JP")};
@@ -32,7 +34,10 @@ QStringList Families(FontFace face) {
 QFont MakeFont(FontFace face, double points, bool bold) {
   QFont font;
   font.setFamilies(Families(face));
-  font.setStyleHint(face == FontFace::Times ? QFont::Serif : QFont::SansSerif);
+  font.setStyleHint(face == FontFace::Times        ? QFont::Serif
+                    : face == FontFace::GothicMono ? QFont::Monospace
+                                                   : QFont::SansSerif);
+  font.setFixedPitch(face == FontFace::GothicMono);
   font.setPointSizeF(points);
   if (face == FontFace::ArialBlack) {
     font.setWeight(QFont::Black);

@@ -22,6 +22,7 @@ enum class FontFace {
   Arial,       // Arial
   ArialBlack,  // Arial Black
   Times,       // Times New Roman
+  GothicMono,  // ＭＳ ゴシック: fixed pitch, full-width characters two columns wide
 };
 
 // A font of the face at the size in points.

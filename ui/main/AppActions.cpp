@@ -6,6 +6,7 @@
 #include "program/Reconversion.h"
 #include "program/VelmoraEventActions.h"
 #include "spat4/clsSPAT4.h"
+#include "ui/oddsbrowser/frmView.h"
 
 namespace velmora {
 
@@ -17,7 +18,6 @@ bool AppActions::IsAvailable(MainAction action) const {
   switch (action) {
     case MainAction::ShowDownloadList:
     case MainAction::ShowCalendar:
-    case MainAction::ShowOddsBrowser:
       return false;
     default:
       return true;
@@ -51,6 +51,30 @@ ActionResult AppActions::SchedulerTick() {
   ActionResult result = ActionResult::Of(scheduler_->RunTimeEvents());
   result.closeProgram = Events().CloseRequested();
   return result;
+}
+
+void AppActions::ShowOddsBrowser(QWidget* owner, int meetingIndex, int race) {
+  if (!browser_) browser_ = new frmView(main_, *this, owner);
+  browser_->ShowRaceOf(meetingIndex, race);
+  browser_->show();
+  browser_->raise();
+  browser_->activateWindow();
+}
+
+bool AppActions::OutputPatRace(int meeting, int race) { return Events().Velmora().OutputPatFile(meeting, race); }
+
+// The race's odds and race card are asked for (other races' requests stay as
+// they are) and one pass runs with its progress window, all bet types.
+bool AppActions::DownloadRace(int meeting, int race) {
+  if (meeting < 0 || meeting >= main_.Meetings().Count() || !KaisaiRecord::IsRace(race)) return false;
+  KaisaiRecord& k = main_.Meetings().Edit(meeting);
+  const auto slot = static_cast<std::size_t>(KaisaiRecord::Slot(race));
+  k.DownloadOdds[slot] = 1;
+  k.DownloadRaceform[slot] = 1;
+  clsVelmora& velmora = Events().Velmora();
+  velmora.SetHideDownload(0);
+  velmora.SetTimelineOdds(0);
+  return velmora.DownloadData(255);
 }
 
 clsSPAT4& AppActions::Session() {

@@ -3,22 +3,26 @@
 // start-up) over a SPAT4 session kept for the program's life, re-conversion,
 // the PAT exports, the day archive and, in "/OddsTime" mode, the time
 // events, through the automation object shared with the headless runner.
-// The odds browser, the download selection window and the calendar are not
-// part of this build and answer NotAvailable.
+// It opens the odds browser (one for the program, kept while it is open)
+// and runs its PAT and download buttons. The download selection window and
+// the calendar are not part of this build and answer NotAvailable.
 
+#include <QPointer>
 #include <memory>
 
-#include "program/mMain.h"
 #include "core/SiteConfig.h"
+#include "program/mMain.h"
 #include "ui/main/MainWindowActions.h"
+#include "ui/oddsbrowser/OddsBrowserActions.h"
 
 namespace velmora {
 
 class clsSPAT4;
 class TimeEventScheduler;
 class VelmoraEventActions;
+class frmView;
 
-class AppActions : public MainWindowActions {
+class AppActions : public MainWindowActions, public OddsBrowserActions {
  public:
   AppActions(mMain& main, const SiteConfig& site);
   ~AppActions() override;
@@ -35,7 +39,10 @@ class AppActions : public MainWindowActions {
   ActionResult SchedulerTick() override;
   void ShowDownloadList(QWidget* /*owner*/) override {}
   void ShowCalendar(QWidget* /*owner*/) override {}
-  void ShowOddsBrowser(QWidget* /*owner*/, int /*meetingIndex*/, int /*race*/) override {}
+  void ShowOddsBrowser(QWidget* owner, int meetingIndex, int race) override;
+
+  bool OutputPatRace(int meeting, int race) override;
+  bool DownloadRace(int meeting, int race) override;
 
  private:
   clsSPAT4& Session();
@@ -46,6 +53,7 @@ class AppActions : public MainWindowActions {
   std::unique_ptr<clsSPAT4> session_;
   std::unique_ptr<VelmoraEventActions> events_;
   std::unique_ptr<TimeEventScheduler> scheduler_;
+  QPointer<frmView> browser_;
 };
 
 }  // namespace velmora

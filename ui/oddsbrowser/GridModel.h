@@ -1,0 +1,44 @@
+#pragma once
+// A Qt table model over a grid of the window logic: every cell's text,
+// colours, weight and alignment come from the grid's At(), asked only for
+// the cells the view paints. Cells of fixed rows and columns without a
+// colour of their own get the button face, as grid headers do.
+
+#include <QAbstractTableModel>
+#include <QFont>
+
+#include "windowlogic/GridSource.h"
+
+namespace velmora::ui {
+
+class GridModel final : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit GridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+  // The grid shown (owned by the caller, which keeps it alive); a new grid
+  // resets the model.
+  void SetSource(const windowlogic::GridSource* source);
+  const windowlogic::GridSource* Source() const { return source_; }
+  void SetFont(const QFont& font) { font_ = font; }
+  // The grid's content changed in place (same shape): every visible cell is
+  // asked again.
+  void Refresh();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  const windowlogic::Cell& CellAt(int row, int column) const;
+
+  const windowlogic::GridSource* source_ = nullptr;
+  QFont font_;
+  // The view asks for several roles of one cell in a row: the last cell is kept.
+  mutable int cachedRow_ = -1;
+  mutable int cachedColumn_ = -1;
+  mutable windowlogic::Cell cached_;
+};
+
+}  // namespace velmora::ui

@@ -1,0 +1,664 @@
+#include "ui/oddsbrowser/frmView.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "core/AtomicFile.h"
+#include "export/clsCsvOdds.h"
+#include "ui/UiStyle.h"
+#include "ui/oddsbrowser/ConditionIcons.h"
+#include "windowlogic/oddsbrowser/HorseSelection.h"
+#include "windowlogic/oddsbrowser/MatrixActions.h"
+#include "windowlogic/oddsbrowser/OddsColors.h"
+#include "windowlogic/oddsbrowser/PairSummary.h"
+#include "windowlogic/oddsbrowser/RaceHeader.h"
+
+namespace velmora {
+namespace {
+
+namespace wl = windowlogic;
+
+constexpr int kDesignWidth = 1014;  // 15210 twips
+constexpr int kDesignHeight = 722;  // 10830 twips
+constexpr int kGridTop = 28;        // 420 twips
+constexpr int kPanelTop = 48;       // 720 twips
+constexpr int kTitleHeight = 18;
+constexpr int kBarHeight = 26;
+
+QColor ToColor(const wl::Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+// A picture button's face: a caption drawn on a 20 x 20 picture.
+QIcon ButtonPicture(const QString& glyph, const QColor& colour) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont font = ui::MakeFont(ui::FontFace::Arial, 7, true);
+  font.setPixelSize(glyph.size() > 2 ? 8 : 13);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, glyph);
+  return QIcon(pixmap);
+}
+
+QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon, const char* tip) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setIcon(icon);
+  b->setIconSize(QSize(20, 20));
+  b->setToolTip(QString::fromUtf8(tip));
+  b->setFixedSize(24, 24);
+  return b;
+}
+
+QString DefaultSaveDialog(QWidget* owner, const QString& proposed) {
+  return QFileDialog::getSaveFileName(owner, QStringLiteral("CSVファイル名を入力してください"), proposed,
+                                      QStringLiteral("CSVファイル (*.csv);;全てのファイル (*)"));
+}
+
+}  // namespace
+
+frmView::frmView(mMain& main, OddsBrowserActions& actions, QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(main), actions_(actions), store_(main.Env()), saveDialog_(DefaultSaveDialog) {
+  setObjectName(QStringLiteral("frmView"));
+  setWindowTitle(QStringLiteral("オッズブラウザ"));
+  setWindowIcon(ui::VelmoraIcon());
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(kDesignWidth, kDesignHeight);
+  setMinimumSize(640, 400);
+  BuildHeader();
+  BuildPanels();
+  BuildBottomBar();
+  fOdds_ = new ui::OddsGridView(this);
+  fOdds_->setObjectName(QStringLiteral("fOdds"));
+  connect(fOdds_, &ui::OddsGridView::CellPressed, this, &frmView::OnMatrixPressed);
+  connect(fOdds_, &ui::OddsGridView::CellDoubleClicked, this, [this](int, int) { FlipEnlarged(); });
+  if (main_.Settings.Option3 == 1) {
+    for (QWidget* w : {static_cast<QWidget*>(this), fUma_->viewport(), fOdds_->viewport()}) w->installEventFilter(this);
+  }
+
+  watchTimer_.setInterval(5000);
+  connect(&watchTimer_, &QTimer::timeout, this, [this] { CheckForNewFiles(); });
+  watchTimer_.start();
+  wheelTimer_.setInterval(250);
+  connect(&wheelTimer_, &QTimer::timeout, this, &frmView::OnWheelTimer);
+  meetingsChanged_ = main_.Meetings().Subscribe([this](MeetingTable::Change change) {
+    if (change == MeetingTable::Change::Replaced) {
+      loaded_ = false;
+      FillCourseList();
+      ShowRaceOf(0, 1);
+    } else {
+      CheckForNewFiles();
+    }
+  });
+  move(main_.Settings.OddsLEFT / 15, main_.Settings.OddsTOP / 15);
+  FillCourseList();
+}
+
+frmView::~frmView() = default;
+
+// ---- Building the window ------------------------------------------------------
+
+void frmView::BuildHeader() {
+  auto* box = new QWidget(this);
+  box->setGeometry(4, 2, 56, 24);
+  box->setAutoFillBackground(true);
+  box->setPalette(QPalette(Qt::black));
+  lblRNo_ = new QLabel(QStringLiteral("12R"), box);
+  lblRNo_->setObjectName(QStringLiteral("lblRNo"));
+  lblRNo_->setGeometry(0, 0, 56, 24);
+  lblRNo_->setAlignment(Qt::AlignCenter);
+  lblRNo_->setFont(ui::MakeFont(ui::FontFace::Arial, 12, true));
+  lblRNo_->setStyleSheet(QStringLiteral("color: white; background: black;"));
+  lblRNo_->setToolTip(QStringLiteral("右クリックでレースを選択"));
+  lblRNo_->installEventFilter(this);
+  const char* arrows[] = {"◀", "▶"};
+  for (int i = 0; i < 2; ++i) {
+    btnUpDown_[static_cast<std::size_t>(i)] = new QToolButton(this);
+    QToolButton* b = btnUpDown_[static_cast<std::size_t>(i)];
+    b->setObjectName(QStringLiteral("btnUpDown%1").arg(i));
+    b->setText(QString::fromUtf8(arrows[i]));
+    b->setGeometry(64 + 22 * i, 3, 20, 22);
+    b->setToolTip(i == 0 ? QStringLiteral("前のレース") : QStringLiteral("次のレース"));
+    connect(b, &QToolButton::clicked, this, [this, i] { StepRace(i == 0 ? -1 : 1); });
+  }
+  lblRace_ = new QLabel(QStringLiteral("レース名"), this);
+  lblRace_->setObjectName(QStringLiteral("lblRace"));
+  lblRace_->setFont(ui::MakeFont(ui::FontFace::Gothic, 11, true));
+  lblRace_->setGeometry(112, 4, 280, 20);
+  picCondition_ = new QLabel(this);
+  picCondition_->setObjectName(QStringLiteral("picCondition"));
+  picCondition_->setGeometry(396, 6, 32, 16);
+  lblTruck_ = new QLabel(QStringLiteral("芝右1000ｍ"), this);
+  lblTruck_->setObjectName(QStringLiteral("lblTruck"));
+  lblTruck_->setGeometry(434, 4, 90, 20);
+  cbCourse_ = new QComboBox(this);
+  cbCourse_->setObjectName(QStringLiteral("cbCourse"));
+  cbCourse_->setGeometry(528, 3, 290, 22);
+  connect(cbCourse_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (!fillingCourses_ && i >= 0) SelectMeeting(i);
+  });
+  lblTime_ = new QLabel(QStringLiteral("１６：１０ 発走"), this);
+  lblTime_->setObjectName(QStringLiteral("lblTime"));
+  lblTime_->setAlignment(Qt::AlignCenter);
+  lblTime_->setFrameShape(QFrame::Box);
+  lblTime_->setAutoFillBackground(true);
+  QPalette green = lblTime_->palette();
+  green.setColor(QPalette::Window, ToColor(wl::colors::kLightGreen));
+  lblTime_->setPalette(green);
+  lblTime_->setGeometry(824, 3, 100, 22);
+}
+
+void frmView::BuildPanels() {
+  fUma_ = new ui::OddsGridView(this);
+  fUma_->setObjectName(QStringLiteral("fUma"));
+  fUma_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fUma_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(fUma_, &ui::OddsGridView::CellPressed, this, &frmView::OnHorseGridPressed);
+  connect(fUma_, &ui::OddsGridView::KeyTyped, this, [this](char key) { WheelStep(key == '+'); });
+  for (int i = 0; i < 2; ++i) {
+    QLabel* title = new QLabel(this);
+    title->setObjectName(QStringLiteral("LblWin%1").arg(i));
+    title->setStyleSheet(QStringLiteral("color: white; background: blue; padding-left: 2px;"));
+    title->setCursor(Qt::PointingHandCursor);
+    title->setToolTip(QStringLiteral("クリックで左右を入れ替え"));
+    title->installEventFilter(this);
+    lblWin_[static_cast<std::size_t>(i)] = title;
+  }
+  txtKaime_ = new QPlainTextEdit(this);
+  txtKaime_->setObjectName(QStringLiteral("txtKaime"));
+  txtKaime_->setReadOnly(true);
+  txtKaime_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtKaime_->setFont(ui::MakeFont(ui::FontFace::GothicMono, 9.75));
+  fPayment_ = new ui::OddsGridView(this);
+  fPayment_->setObjectName(QStringLiteral("fPayment"));
+  fPayment_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void frmView::BuildBottomBar() {
+  picBaken_ = new QWidget(this);
+  picBaken_->setObjectName(QStringLiteral("picBaken"));
+  picBaken_->setAutoFillBackground(true);
+  picBaken_->setPalette(QPalette(QColor(0, 128, 0)));
+  for (int k = 0; k < wl::kMatrixBetTypes; ++k) {
+    auto* b = new QPushButton(QString::fromUtf8(wl::BetTypeButtonText(k)), picBaken_);
+    b->setObjectName(QStringLiteral("btnType%1").arg(k));
+    b->setGeometry(4 + 50 * k, 2, 48, kBarHeight - 4);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QPushButton::clicked, this, [this, k] { ToggleBetType(k); });
+    btnType_[static_cast<std::size_t>(k)] = b;
+  }
+  btnCSV_ =
+      PictureButton(this, "btnCSV", ButtonPicture(QStringLiteral("CSV"), QColor(0, 96, 0)), "CSVファイルで出力する");
+  btnPAT_ =
+      PictureButton(this, "btnPAT", ButtonPicture(QStringLiteral("PAT"), QColor(0, 0, 160)), "PATオッズを出力する");
+  btnDownLoad_ = PictureButton(this, "btnDownLoad", ButtonPicture(QStringLiteral("↓"), QColor(192, 0, 0)),
+                               "オッズをダウンロードする");
+  connect(btnCSV_, &QToolButton::clicked, this, &frmView::SaveCsv);
+  connect(btnPAT_, &QToolButton::clicked, this, &frmView::OutputPat);
+  connect(btnDownLoad_, &QToolButton::clicked, this, &frmView::Download);
+  ckFilter_ = new QCheckBox(QStringLiteral("フィルタ"), this);
+  ckFilter_->setObjectName(QStringLiteral("ckFilter"));
+  connect(ckFilter_, &QCheckBox::clicked, this, [this](bool on) { SetFilter(on); });
+  ckShare_ = new QCheckBox(QStringLiteral("シェア表示"), this);
+  ckShare_->setObjectName(QStringLiteral("ckShare"));
+  connect(ckShare_, &QCheckBox::clicked, this, [this](bool on) { SetShare(on); });
+  lblStatus_ = new QLabel(this);
+  lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+  btnClose_ = new QPushButton(QStringLiteral("閉じる"), this);
+  btnClose_->setObjectName(QStringLiteral("btnClose"));
+  connect(btnClose_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmView::FillCourseList() {
+  fillingCourses_ = true;
+  cbCourse_->clear();
+  for (const wl::CourseEntry& e : wl::CourseEntries(main_.Meetings().Entries())) {
+    cbCourse_->addItem(ui::Q(e.text), e.meeting);
+  }
+  const bool any = !main_.Meetings()[0].Date.IsEmpty();
+  cbCourse_->setEnabled(any);
+  if (!any) {
+    for (QToolButton* b : btnUpDown_) b->setEnabled(false);
+  }
+  const int at = cbCourse_->findData(state_.Kaisai);
+  cbCourse_->setCurrentIndex(at);
+  fillingCourses_ = false;
+}
+
+// ---- Choosing and loading a race -------------------------------------------------
+
+KaisaiRecord& frmView::Meeting() { return main_.Meetings().Edit(state_.Kaisai); }
+const KaisaiRecord& frmView::Meeting() const { return main_.Meetings()[state_.Kaisai]; }
+
+int frmView::FontPoints() const {
+  const auto index = static_cast<std::size_t>(std::clamp(main_.Settings.Font, 0, 2));
+  return main_.FontSizes[index];
+}
+
+void frmView::ShowRaceOf(int kaisai, int race) {
+  bool changed = wl::SetKaisai(state_, kaisai, main_.Meetings().Entries());
+  changed = wl::SetRaceNo(state_, race, Meeting()) || changed;
+  if (main_.Meetings()[0].Date.IsEmpty()) {
+    // Nothing stored: the lists and race buttons stay off, nothing loads.
+    FillCourseList();
+    ShowRaceHeader();
+    SetStatus(QStringLiteral("開催情報がありません。メイン画面で開催情報を取得してください"), true);
+    return;
+  }
+  if (changed || !loaded_) {
+    fillingCourses_ = true;
+    cbCourse_->setCurrentIndex(cbCourse_->findData(state_.Kaisai));
+    fillingCourses_ = false;
+    ResetAndShow();
+  }
+}
+
+void frmView::ResetAndShow() {
+  wl::ResetSelection(state_);
+  ckFilter_->setChecked(false);
+  ShowRace(true);
+}
+
+void frmView::StepRace(int delta) {
+  const int next = state_.raceNo + delta;
+  if (next < 1 || next > std::min(Meeting().RaceNo, kMaxRaces)) return;
+  state_.raceNo = next;
+  ResetAndShow();
+}
+
+void frmView::SelectRace(int race) {
+  if (race < 1 || race > std::min(Meeting().RaceNo, kMaxRaces) || race == state_.raceNo) return;
+  state_.raceNo = race;
+  ResetAndShow();
+}
+
+void frmView::SelectMeeting(int listIndex) {
+  const QVariant meeting = cbCourse_->itemData(listIndex);
+  if (!meeting.isValid()) return;
+  state_.Kaisai = meeting.toInt();
+  wl::SetRaceNo(state_, state_.raceNo, Meeting());
+  ResetAndShow();
+}
+
+bool frmView::CheckForNewFiles() {
+  if (!loaded_ || busy_ || !wl::NeedsReload(state_, Meeting())) return false;
+  ShowRace(true);
+  return true;
+}
+
+void frmView::ShowRace(bool reload) {
+  if (reload) {
+    report_ = wl::ReloadRace(state_, race_, store_, main_.Env().programFolder.DataFolder(main_.Settings), Meeting());
+    loaded_ = true;
+  } else {
+    wl::RaceShown(state_, race_);
+  }
+  setUpdatesEnabled(false);
+  ShowRaceHeader();
+  FillHorseGrid();
+  FillOddsMatrix();
+  FillPayments();
+  RefreshBetTypeButtons();
+  ArrangeControls();
+  setUpdatesEnabled(true);
+  setWindowTitle(ui::Q(wl::TitleText(Meeting(), state_.raceNo)));
+  ShowLoadReport();
+}
+
+void frmView::ShowRaceHeader() {
+  const KaisaiRecord& k = Meeting();
+  const int race = state_.raceNo;
+  lblRNo_->setText(ui::Q(wl::RaceNumberText(race)));
+  lblTime_->setText(ui::Q(wl::PostTimeText(k, race)));
+  lblTruck_->setText(ui::Q(wl::TrackText(race_.Info)));
+  lblRace_->setText(ui::Q(wl::RaceNameText(k, race)));
+  const wl::RaceButtons buttons = wl::RaceButtonState(k, race);
+  btnUpDown_[0]->setEnabled(buttons.previous && !k.Date.IsEmpty());
+  btnUpDown_[1]->setEnabled(buttons.next && !k.Date.IsEmpty());
+  QPixmap condition(32, 16);
+  condition.fill(Qt::transparent);
+  QPainter p(&condition);
+  const wl::ConditionIcons icons = wl::ConditionIconPositions(race_.Info);
+  if (icons.going) p.drawPixmap(16, 0, ui::ConditionIcon(*icons.going));
+  if (icons.weather) p.drawPixmap(0, 0, ui::ConditionIcon(*icons.weather));
+  p.end();
+  picCondition_->setPixmap(condition);
+}
+
+void frmView::ShowLoadReport() {
+  if (report_.AllRead()) {
+    SetStatus({}, false);
+    return;
+  }
+  // A file not there yet (odds before sale, results before the race) is
+  // normal; one that is there but could not be read is a problem.
+  bool problem = false;
+  for (wl::RaceFileState s : report_.files)
+    problem = problem || s == wl::RaceFileState::CutShort || s == wl::RaceFileState::Empty;
+  QString text = ui::Q(report_.ProblemText()).trimmed();
+  text.replace(QLatin1Char('\n'), QStringLiteral("　"));
+  SetStatus(text, problem);
+}
+
+void frmView::SetStatus(const QString& text, bool problem) {
+  lblStatus_->setText(text);
+  lblStatus_->setToolTip(text);
+  lblStatus_->setStyleSheet(problem ? QStringLiteral("color: rgb(192, 0, 0);") : QStringLiteral("color: gray;"));
+}
+
+// ---- The grids --------------------------------------------------------------------
+
+void frmView::FillHorseGrid() {
+  const int points = FontPoints();
+  horseGrid_ = std::make_unique<wl::HorseGrid>(state_, race_, points);
+  const int rowHeight = horseGrid_->RowHeight();
+  fUma_->ShowGrid(
+      horseGrid_.get(), ui::MakeFont(ui::FontFace::Gothic, points), [rowHeight](int) { return rowHeight; }, 0);
+}
+
+void frmView::FillOddsMatrix() {
+  const int points = FontPoints();
+  matrix_ = std::make_unique<wl::OddsMatrix>(state_, race_, points);
+  const wl::OddsMatrix* m = matrix_.get();
+  fOdds_->ShowGrid(
+      m, ui::MakeFont(ui::FontFace::Gothic, points), [m](int row) { return m->RowHeight(row); }, m->FixedRows());
+}
+
+void frmView::FillPayments() {
+  const int points = FontPoints();
+  payments_ = std::make_unique<wl::PaymentsGrid>(race_.Result, points);
+  fPayment_->ShowGrid(
+      payments_.get(), ui::MakeFont(ui::FontFace::Gothic, points), [](int) { return wl::PaymentsGrid::kRowHeight; },
+      -1);
+}
+
+void frmView::RefreshBetTypeButtons() {
+  for (int k = 0; k < wl::kMatrixBetTypes; ++k) {
+    const wl::BetTypeButton s = wl::BetTypeButtonState(state_, race_, k);
+    QPushButton* b = btnType_[static_cast<std::size_t>(k)];
+    b->setEnabled(s.enabled);
+    QFont font = b->font();
+    font.setBold(s.bold);
+    b->setFont(font);
+    b->setStyleSheet(QStringLiteral("background: %1; border: 1px solid gray;").arg(ToColor(s.back).name()));
+  }
+}
+
+void frmView::OnHorseGridPressed(int row, int column, Qt::MouseButton button) {
+  if (button == Qt::RightButton) {
+    PopUpOddsModeMenu(QCursor::pos());
+    return;
+  }
+  if (button != Qt::LeftButton) return;
+  if (row == 0) {
+    wl::HorseSortKey key{};
+    if (!wl::HeaderSortKey(column, key)) return;
+    wl::SortHorses(state_, race_, key);
+    FillHorseGrid();
+    return;
+  }
+  if (!wl::ToggleMark(state_, race_, row, column)) return;
+  fUma_->Refresh();
+  if (state_.FilterOn) {
+    FillOddsMatrix();
+    ArrangeControls();
+  }
+}
+
+void frmView::OnMatrixPressed(int row, int column, Qt::MouseButton button) {
+  if (button == Qt::RightButton) {
+    PopUpHorseMenu(QCursor::pos());
+    return;
+  }
+  if (button != Qt::LeftButton || !matrix_) return;
+  switch (wl::MatrixClickAction(row, column)) {
+    case wl::MatrixClick::SortColumns:
+      wl::SortOddsMatrix(state_, race_, wl::kMatrixColumns);
+      FillOddsMatrix();
+      break;
+    case wl::MatrixClick::SortRows:
+      wl::SortOddsMatrix(state_, race_, wl::kMatrixRows);
+      FillOddsMatrix();
+      break;
+    case wl::MatrixClick::PairSummary:
+      if (auto text = wl::ShowPairSummary(*matrix_, race_, row, column)) {
+        QString shown = ui::Q(*text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        txtKaime_->setPlainText(shown);
+      }
+      break;
+  }
+}
+
+void frmView::ToggleBetType(int betType) {
+  wl::ToggleBetType(state_, betType);
+  FillOddsMatrix();
+  RefreshBetTypeButtons();
+  ArrangeControls();
+}
+
+void frmView::SetFilter(bool on) {
+  ckFilter_->setChecked(on);
+  wl::SetFilter(state_, race_, on);
+  fUma_->Refresh();
+  FillOddsMatrix();
+  ArrangeControls();
+}
+
+void frmView::SetShare(bool on) {
+  ckShare_->setChecked(on);
+  state_.ShareOn = on;
+  ShowRace(false);
+}
+
+void frmView::ChooseAxisHorse(int horse) {
+  wl::ChooseAxisHorse(state_, race_, horse);
+  fUma_->Refresh();
+  FillOddsMatrix();
+}
+
+void frmView::SetOddsMode(int mode) {
+  wl::SetOddsMode(state_, mode);
+  FillHorseGrid();
+}
+
+void frmView::WheelStep(bool down) {
+  if (down) {
+    wl::WheelMinus(state_, race_);
+  } else {
+    wl::WheelPlus(state_, race_);
+  }
+  fUma_->Refresh();
+  fUma_->setFocus(Qt::OtherFocusReason);
+  if (state_.WheelTimerOn && !wheelTimer_.isActive()) wheelTimer_.start();
+}
+
+void frmView::OnWheelTimer() {
+  if (!wl::WheelTimerTick(state_, race_)) return;
+  wheelTimer_.stop();
+  fUma_->Refresh();
+  FillOddsMatrix();
+  fUma_->setFocus(Qt::OtherFocusReason);
+}
+
+void frmView::FlipPanels() {
+  state_.PanelsSwapped = !state_.PanelsSwapped;
+  state_.PanelTitlesRewritten = true;
+  ArrangeControls();
+}
+
+void frmView::FlipEnlarged() {
+  state_.OddsEnlarged = !state_.OddsEnlarged;
+  ArrangeControls();
+}
+
+// ---- Menus --------------------------------------------------------------------------
+
+void frmView::PopUpRaceMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("menuSelectRace"));
+  const std::vector<std::string> entries = wl::RaceMenuEntries(Meeting());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    QAction* a = menu.addAction(ui::Q(entries[k]));
+    a->setCheckable(true);
+    a->setChecked(static_cast<int>(k) + 1 == state_.raceNo);
+    connect(a, &QAction::triggered, this, [this, k] { SelectRace(static_cast<int>(k) + 1); });
+  }
+  menu.exec(at);
+}
+
+void frmView::PopUpHorseMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("mPOP"));
+  const auto entries = wl::HorseMenu(state_, race_);
+  for (std::size_t h = 0; h < entries.size(); ++h) {
+    if (!entries[h].visible) continue;
+    QAction* a = menu.addAction(ui::Q(entries[h].text));
+    a->setCheckable(true);
+    a->setChecked(entries[h].checked);
+    connect(a, &QAction::triggered, this, [this, h] { ChooseAxisHorse(static_cast<int>(h)); });
+  }
+  menu.exec(at);
+}
+
+void frmView::PopUpOddsModeMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("mPop2"));
+  const auto entries = wl::OddsModeMenu(state_);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    QAction* a = menu.addAction(ui::Q(entries[k].text));
+    a->setCheckable(true);
+    a->setChecked(entries[k].checked);
+    connect(a, &QAction::triggered, this, [this, k] { SetOddsMode(static_cast<int>(k)); });
+  }
+  menu.exec(at);
+}
+
+// ---- Buttons ------------------------------------------------------------------------
+
+void frmView::SaveCsv() {
+  if (!loaded_) return;
+  const std::filesystem::path output = main_.Env().programFolder.OutputFolder();
+  const QString proposed = ui::Q(PathToUtf8(output / PathFromUtf8(wl::CsvFileName(Meeting(), state_.raceNo) + ".csv")));
+  const QString chosen = saveDialog_(this, proposed);
+  if (chosen.isEmpty()) return;  // cancelled: nothing written, nothing said
+  clsCsvOdds csv(main_.Env(), store_);
+  csv.SetFolder(main_.Env().programFolder.Root());
+  csv.SetDataFolder(main_.Env().programFolder.DataFolder(main_.Settings));
+  csv.SetFileName(PathFromUtf8(ui::S(chosen)));
+  if (csv.WriteCsvOdds(Meeting(), state_.raceNo)) {
+    SetStatus(QStringLiteral("CSVファイルを出力しました: ") + chosen, false);
+  } else {
+    SetStatus(QStringLiteral("CSVファイルを出力できませんでした（オッズ未取得か、書き込めない場所です）"), true);
+  }
+}
+
+void frmView::OutputPat() {
+  if (!loaded_) return;
+  if (actions_.OutputPatRace(state_.Kaisai, state_.raceNo)) {
+    SetStatus(QStringLiteral("PATファイルを出力しました"), false);
+  } else {
+    SetStatus(QStringLiteral("PATファイルを出力できませんでした（環境設定のPAT出力とフォルダを確認してください）"),
+              true);
+  }
+}
+
+void frmView::Download() {
+  if (!loaded_ || busy_) return;
+  busy_ = true;
+  const bool ran = actions_.DownloadRace(state_.Kaisai, state_.raceNo);
+  busy_ = false;
+  if (!ran) {
+    SetStatus(QStringLiteral("ダウンロードできませんでした（ログを確認してください）"), true);
+    return;
+  }
+  CheckForNewFiles();
+}
+
+// ---- Layout and events -----------------------------------------------------------------
+
+void frmView::ArrangeControls() {
+  const int gridWidth = horseGrid_ ? horseGrid_->GridWidth() : 637;
+  fUma_->setGeometry(4, kGridTop, gridWidth + 2 * fUma_->frameWidth(), fUma_->ContentHeight());
+  const int bottom = std::max(kGridTop + fUma_->height(), 100);
+  picBaken_->setGeometry(4, bottom + 4, 4 + 50 * wl::kMatrixBetTypes, kBarHeight);
+  int x = picBaken_->geometry().right() + 8;
+  for (QToolButton* b : {btnCSV_, btnPAT_, btnDownLoad_}) {
+    b->move(x, bottom + 5);
+    x += 28;
+  }
+  ckFilter_->setGeometry(x + 8, bottom + 6, ckFilter_->sizeHint().width(), 22);
+  ckShare_->setGeometry(ckFilter_->geometry().right() + 8, bottom + 6, ckShare_->sizeHint().width(), 22);
+  btnClose_->setGeometry(width() - 88, bottom + 4, 80, kBarHeight);
+  const int statusLeft = ckShare_->geometry().right() + 12;
+  lblStatus_->setGeometry(statusLeft, bottom + 6, std::max(0, btnClose_->x() - 8 - statusLeft), 22);
+  PlaceSidePanels(bottom);
+  const int oddsTop = state_.OddsEnlarged ? kGridTop : bottom + 4 + kBarHeight + 3;
+  const int oddsHeight = height() - oddsTop - 4;
+  fOdds_->setGeometry(4, oddsTop, std::max(0, width() - 12), std::max(oddsHeight, 40));
+  if (state_.OddsEnlarged) fOdds_->raise();
+}
+
+void frmView::PlaceSidePanels(int bottom) {
+  const wl::SidePanels layout = wl::SidePanelLayout(state_.PanelsSwapped, state_.PanelTitlesRewritten);
+  const QFontMetrics mono(txtKaime_->font());
+  const int summaryWidth = mono.horizontalAdvance(QString(22, QLatin1Char('0'))) + 12;
+  const int paymentsWidth = (payments_ ? payments_->GridWidth() : 190) + 2 * fPayment_->frameWidth() +
+                            fPayment_->verticalScrollBar()->sizeHint().width();
+  QWidget* first = layout.paymentsFirst ? static_cast<QWidget*>(fPayment_) : txtKaime_;
+  QWidget* second = layout.paymentsFirst ? static_cast<QWidget*>(txtKaime_) : fPayment_;
+  const int left = fUma_->geometry().right() + 6;
+  const int firstWidth = layout.paymentsFirst ? paymentsWidth : summaryWidth;
+  const int secondWidth = layout.paymentsFirst ? summaryWidth : paymentsWidth;
+  first->setGeometry(left, kPanelTop, firstWidth, std::max(bottom - kPanelTop, 40));
+  second->setGeometry(left + firstWidth + 5, kPanelTop, secondWidth, std::max(bottom - kPanelTop, 40));
+  // Title 0 stands over the first panel, title 1 over the second.
+  lblWin_[0]->setText(ui::Q(layout.paymentsFirst ? layout.paymentsTitle : layout.summaryTitle));
+  lblWin_[1]->setText(ui::Q(layout.paymentsFirst ? layout.summaryTitle : layout.paymentsTitle));
+  lblWin_[0]->setGeometry(first->x(), kPanelTop - kTitleHeight - 1, firstWidth, kTitleHeight);
+  lblWin_[1]->setGeometry(second->x(), kPanelTop - kTitleHeight - 1, secondWidth, kTitleHeight);
+}
+
+void frmView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ArrangeControls();
+}
+
+void frmView::closeEvent(QCloseEvent* event) {
+  if (windowState() == Qt::WindowNoState) {
+    main_.Settings.OddsLEFT = x() * 15;
+    main_.Settings.OddsTOP = y() * 15;
+  }
+  watchTimer_.stop();
+  wheelTimer_.stop();
+  QWidget::closeEvent(event);
+}
+
+bool frmView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblRNo_ && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    if (loaded_) PopUpRaceMenu(QCursor::pos());
+    return true;
+  }
+  if ((watched == lblWin_[0] || watched == lblWin_[1]) && event->type() == QEvent::MouseButtonPress) {
+    FlipPanels();
+    return true;
+  }
+  if (event->type() == QEvent::Wheel && main_.Settings.Option3 == 1 && loaded_) {
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->angleDelta().y() != 0) WheelStep(wheel->angleDelta().y() < 0);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,159 @@
+#pragma once
+// The odds browser: one race of one stored meeting at a time. Above, the
+// race header and the horse grid with the two side panels (pair summary,
+// payouts); below, the bet-type buttons and the odds matrix. Everything it
+// shows is computed by the window logic (windowlogic/oddsbrowser); this
+// class holds the widgets, the two timers and the user's events.
+//
+// It reads the race files through a race data store of its own, never
+// through the site; only its download button fetches anything. A download
+// by any window (or the unattended mode) that gives the shown race newer
+// files reloads it at once, and the 5-second timer catches what came
+// otherwise; marks, bet types, the axis horse and the odds mode survive.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/MeetingTable.h"
+#include "program/mMain.h"
+#include "racefiles/RaceDataStore.h"
+#include "ui/oddsbrowser/OddsBrowserActions.h"
+#include "ui/oddsbrowser/OddsGridView.h"
+#include "windowlogic/oddsbrowser/HorseGrid.h"
+#include "windowlogic/oddsbrowser/OddsBrowserState.h"
+#include "windowlogic/oddsbrowser/OddsMatrix.h"
+#include "windowlogic/oddsbrowser/PaymentsGrid.h"
+#include "windowlogic/oddsbrowser/RaceData.h"
+#include "windowlogic/oddsbrowser/RaceLoader.h"
+
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace velmora {
+
+class frmView : public QWidget {
+  Q_OBJECT
+
+ public:
+  frmView(mMain& main, OddsBrowserActions& actions, QWidget* parent = nullptr);
+  ~frmView() override;
+
+  // Shows meeting `kaisai` (0..2 with a date, otherwise 0) and race `race`
+  // (1..its races, otherwise 1), loading them when they differ from what is
+  // shown or nothing is; the window opens at its saved place.
+  void ShowRaceOf(int kaisai, int race);
+
+  // The 5-second check: reloads when the meeting table has newer files of
+  // the shown race. True when it reloaded.
+  bool CheckForNewFiles();
+
+  // The CSV file chooser (tests answer it without a dialog): given the
+  // proposed path, the chosen one, or empty for a cancel.
+  using SaveDialog = std::function<QString(QWidget*, const QString& proposed)>;
+  void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+
+  const windowlogic::OddsBrowserState& State() const { return state_; }
+  const windowlogic::RaceData& Race() const { return race_; }
+  const windowlogic::RaceLoadReport& LoadReport() const { return report_; }
+  ui::OddsGridView& HorseGridView() { return *fUma_; }
+  ui::OddsGridView& MatrixView() { return *fOdds_; }
+  ui::OddsGridView& PaymentsView() { return *fPayment_; }
+  QTimer& WatchTimer() { return watchTimer_; }
+  QTimer& WheelTimer() { return wheelTimer_; }
+
+  // User commands, as the buttons, menus and grids call them.
+  void StepRace(int delta);           // btnUpDown
+  void SelectRace(int race);          // the race menu
+  void SelectMeeting(int listIndex);  // cbCourse
+  void ToggleBetType(int betType);    // btnType
+  void SetFilter(bool on);            // ckFilter
+  void SetShare(bool on);             // ckShare
+  void SaveCsv();                     // btnCSV
+  void OutputPat();                   // btnPAT
+  void Download();                    // btnDownLoad
+  void ChooseAxisHorse(int horse);    // the horse menu
+  void SetOddsMode(int mode);         // the odds-mode menu
+  void WheelStep(bool down);          // the wheel and the "+" / "-" keys
+  void FlipPanels();                  // a click on a side panel's title
+  void FlipEnlarged();                // a double-click on the matrix
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildHeader();
+  void BuildPanels();
+  void BuildBottomBar();
+  void FillCourseList();
+  void ResetAndShow();
+  void ShowRace(bool reload);
+  void ShowRaceHeader();
+  void ShowLoadReport();
+  void FillHorseGrid();
+  void FillOddsMatrix();
+  void FillPayments();
+  void RefreshBetTypeButtons();
+  void ArrangeControls();
+  void PlaceSidePanels(int bottom);
+  void OnHorseGridPressed(int row, int column, Qt::MouseButton button);
+  void OnMatrixPressed(int row, int column, Qt::MouseButton button);
+  void OnWheelTimer();
+  void PopUpRaceMenu(const QPoint& at);
+  void PopUpHorseMenu(const QPoint& at);
+  void PopUpOddsModeMenu(const QPoint& at);
+  void SetStatus(const QString& text, bool problem);
+  KaisaiRecord& Meeting();
+  const KaisaiRecord& Meeting() const;
+  int FontPoints() const;
+
+  mMain& main_;
+  OddsBrowserActions& actions_;
+  RaceDataStore store_;
+  windowlogic::OddsBrowserState state_;
+  windowlogic::RaceData race_;
+  windowlogic::RaceLoadReport report_;
+  std::unique_ptr<windowlogic::HorseGrid> horseGrid_;
+  std::unique_ptr<windowlogic::OddsMatrix> matrix_;
+  std::unique_ptr<windowlogic::PaymentsGrid> payments_;
+  bool loaded_ = false;
+  bool fillingCourses_ = false;
+  bool busy_ = false;
+  SaveDialog saveDialog_;
+
+  QLabel* lblRNo_ = nullptr;
+  std::array<QToolButton*, 2> btnUpDown_{};
+  QLabel* lblRace_ = nullptr;
+  QLabel* picCondition_ = nullptr;
+  QLabel* lblTruck_ = nullptr;
+  QComboBox* cbCourse_ = nullptr;
+  QLabel* lblTime_ = nullptr;
+  ui::OddsGridView* fUma_ = nullptr;
+  std::array<QLabel*, 2> lblWin_{};
+  QPlainTextEdit* txtKaime_ = nullptr;
+  ui::OddsGridView* fPayment_ = nullptr;
+  QWidget* picBaken_ = nullptr;
+  std::array<QPushButton*, windowlogic::kMatrixBetTypes> btnType_{};
+  QToolButton* btnCSV_ = nullptr;
+  QToolButton* btnPAT_ = nullptr;
+  QToolButton* btnDownLoad_ = nullptr;
+  QCheckBox* ckFilter_ = nullptr;
+  QCheckBox* ckShare_ = nullptr;
+  QLabel* lblStatus_ = nullptr;
+  QPushButton* btnClose_ = nullptr;
+  ui::OddsGridView* fOdds_ = nullptr;
+  QTimer watchTimer_;
+  QTimer wheelTimer_;
+  MeetingTable::Subscription meetingsChanged_;
+};
+
+}  // namespace velmora
