@@ -14,15 +14,15 @@ class PassConverter final : public clsSpat4Odds {
   void Reset() { fileConversionTried_ = false; }
   bool FileConversionTried() const { return fileConversionTried_; }
 
-  bool AnalyseRaceform(KaisaiRecord& meeting, int race) override {
+  ConversionResult AnalyseRaceform(KaisaiRecord& meeting, int race) override {
     fileConversionTried_ = true;
     return clsSpat4Odds::AnalyseRaceform(meeting, race);
   }
-  bool AnalyseOdds(KaisaiRecord& meeting, int race, int selector) override {
+  ConversionResult AnalyseOdds(KaisaiRecord& meeting, int race, int selector) override {
     if (selector == 0) fileConversionTried_ = true;
     return clsSpat4Odds::AnalyseOdds(meeting, race, selector);
   }
-  bool AnalyseSeiseki(KaisaiRecord& meeting, int race) override {
+  ConversionResult AnalyseSeiseki(KaisaiRecord& meeting, int race) override {
     fileConversionTried_ = true;
     return clsSpat4Odds::AnalyseSeiseki(meeting, race);
   }

@@ -9,9 +9,12 @@ namespace velmora {
 
 const char* KindName(RaceFileKind kind) {
   switch (kind) {
-    case RaceFileKind::Raceform: return "出馬表";
-    case RaceFileKind::Odds: return "オッズ";
-    case RaceFileKind::Seiseki: return "成績";
+    case RaceFileKind::Raceform:
+      return "出馬表";
+    case RaceFileKind::Odds:
+      return "オッズ";
+    case RaceFileKind::Seiseki:
+      return "成績";
   }
   return "";
 }
@@ -23,8 +26,10 @@ bool HasSavedPage(const std::filesystem::path& dataFolder, const KaisaiRecord& m
     return std::filesystem::is_regular_file(RaceFilePath(dataFolder, meeting.Date, meeting.Course, race, suffix), ec);
   };
   switch (kind) {
-    case RaceFileKind::Raceform: return exists("出馬表.htm");
-    case RaceFileKind::Seiseki: return exists("成績.htm");
+    case RaceFileKind::Raceform:
+      return exists("出馬表.htm");
+    case RaceFileKind::Seiseki:
+      return exists("成績.htm");
     case RaceFileKind::Odds:
       for (int t : {1, 3, 5, 6, 7}) {
         if (exists(codes.GetBetTypeName(static_cast<BetType>(t)) + ".htm")) return true;
@@ -48,9 +53,15 @@ std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const S
       ConversionOutcome o{race, kind, HasSavedPage(data, meeting, race, kind), false};
       if (o.pageFound || !request.onlyWithPages) {
         switch (kind) {
-          case RaceFileKind::Raceform: o.converted = converter.AnalyseRaceform(meeting, race); break;
-          case RaceFileKind::Seiseki: o.converted = converter.AnalyseSeiseki(meeting, race); break;
-          case RaceFileKind::Odds: o.converted = converter.AnalyseOdds(meeting, race, 0); break;
+          case RaceFileKind::Raceform:
+            o.converted = converter.AnalyseRaceform(meeting, race).Ok();
+            break;
+          case RaceFileKind::Seiseki:
+            o.converted = converter.AnalyseSeiseki(meeting, race).Ok();
+            break;
+          case RaceFileKind::Odds:
+            o.converted = converter.AnalyseOdds(meeting, race, 0).Ok();
+            break;
         }
       }
       outcomes.push_back(o);

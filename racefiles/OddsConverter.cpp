@@ -22,8 +22,8 @@ struct PageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-constexpr std::int32_t kMaxOdds = 999999;             // a field of 6 digits
-constexpr std::int32_t kMaxSanrentanOdds = 9999999;   // 三連単: 7 digits
+constexpr std::int32_t kMaxOdds = 999999;            // a field of 6 digits
+constexpr std::int32_t kMaxSanrentanOdds = 9999999;  // 三連単: 7 digits
 constexpr std::int32_t kBrackets = 8;
 
 constexpr std::string_view kRowStart = "<TR ALIGN=\"RIGHT\">";
@@ -358,8 +358,8 @@ bool OddsConverter::AnalyseTansho(HtmlBuffer& page) {
 }
 
 bool OddsConverter::AnalyseWaku(HtmlBuffer& page) {
-  static constexpr std::array<std::string_view, 4> kMarkers{
-      "<TH NOWRAP BGCOLOR=\"#00A4FF\" COLSPAN=\"16\">", kRowStart, "<TH BGCOLOR=", kOddsCell};
+  static constexpr std::array<std::string_view, 4> kMarkers{"<TH NOWRAP BGCOLOR=\"#00A4FF\" COLSPAN=\"16\">", kRowStart,
+                                                            "<TH BGCOLOR=", kOddsCell};
   TanFukuWakuOdds& t = odds_.TanFukuWaku;
   bool fuku = true;
   std::int32_t r = 0;
@@ -393,8 +393,8 @@ bool OddsConverter::AnalyseWaku(HtmlBuffer& page) {
 
 bool OddsConverter::AnalyseUmaren(HtmlBuffer& page) {
   static constexpr std::array<std::string_view, 6> kMarkers{
-      kRowStart, kColumnHeader, "<TH NOWRAP BGCOLOR=\"#CCCCFF\">", "<TH NOWRAP  BGCOLOR=\"#CCCCFF\">", kOddsCell,
-      kSpacer};
+      kRowStart, kColumnHeader, "<TH NOWRAP BGCOLOR=\"#CCCCFF\">", "<TH NOWRAP  BGCOLOR=\"#CCCCFF\">",
+      kOddsCell, kSpacer};
   UmarenOdds& u = odds_.Umaren;
   ScanPairPage(page, {.markers = kMarkers, .rowHeaders = 2, .setsTou = true}, env_.ui, tou_,
                [&](std::int32_t x, std::int32_t y, std::string_view cell) {
@@ -406,8 +406,7 @@ bool OddsConverter::AnalyseUmaren(HtmlBuffer& page) {
 }
 
 bool OddsConverter::AnalyseWide(HtmlBuffer& page) {
-  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell,
-                                                            kSpacer};
+  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell, kSpacer};
   ScanPairPage(page, {.markers = kMarkers, .setsTou = true}, env_.ui, tou_,
                [&](std::int32_t x, std::int32_t y, std::string_view cell) { SetWideCell(x, y, cell); });
   return odds_.Wide.OK;
@@ -417,8 +416,8 @@ bool OddsConverter::AnalyseUmatan(HtmlBuffer& page) {
   static constexpr std::array<std::string_view, 4> kMarkers{kRowStart, kColumnHeader, "<TH BGCOLOR=\"#CCCCFF\">",
                                                             kOddsCell};
   UmatanOdds& u = odds_.Umatan;
-  ScanPairPage(page, {.markers = kMarkers, .presetColumns = true, .wrapColumns = true, .setsTou = true}, env_.ui,
-               tou_, [&](std::int32_t x, std::int32_t y, std::string_view cell) {
+  ScanPairPage(page, {.markers = kMarkers, .presetColumns = true, .wrapColumns = true, .setsTou = true}, env_.ui, tou_,
+               [&](std::int32_t x, std::int32_t y, std::string_view cell) {
                  const std::int32_t v = Held(GetOddsValue(cell));
                  u.Umatan[Ix(x)][Ix(y)] = v;
                  if (v >= 0) u.OK = true;
@@ -427,8 +426,7 @@ bool OddsConverter::AnalyseUmatan(HtmlBuffer& page) {
 }
 
 bool OddsConverter::AnalyseSanrenpuku(HtmlBuffer& page, std::int32_t p) {
-  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell,
-                                                            kSpacer};
+  static constexpr std::array<std::string_view, 5> kMarkers{kRowStart, kColumnHeader, "<TH NOWRAP", kOddsCell, kSpacer};
   SanrenpukuOdds& s = odds_.Sanrenpuku;
   auto& plane = s.Odds[Ix(FirstHorse(p))];
   std::int32_t unused = 0;
@@ -535,31 +533,39 @@ bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::in
   return flag;
 }
 
-bool OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector) {
+ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector) {
   try {
     if (!KaisaiRecord::IsRace(race)) throw PageError("レース番号が範囲外です(" + std::to_string(race) + ")");
     clsCommon(env_).MakeFolders(DayFolder(folder_, meeting.Date));
     tou_ = 0;
     bool flag = false;
     std::vector<std::filesystem::path> parsed;
-    for (std::int32_t i = selector == 0 ? 1 : selector; i <= kBetTypeCount; ++i)
-      if (!RunBetType(meeting, race, i, selector, flag, parsed)) break;
+    std::int32_t stopped = 0;  // the bet type whose pages held no odds
+    for (std::int32_t i = selector == 0 ? 1 : selector; i <= kBetTypeCount && stopped == 0; ++i)
+      if (!RunBetType(meeting, race, i, selector, flag, parsed)) stopped = i;
     meeting.Tou[static_cast<std::size_t>(KaisaiRecord::Slot(race))] = static_cast<std::int16_t>(tou_);
-    if (selector != 0 || !flag) return flag;
+    if (parsed.empty()) return ConversionResult::Refused(ConversionRefusal::NoPage, "オッズのページがありません");
+    if (!flag) {
+      return ConversionResult::Refused(
+          ConversionRefusal::Empty, horseRace_.GetBetTypeName(static_cast<BetType>(stopped)) + "のオッズがありません");
+    }
+    if (selector != 0) return {};
     // The pages go only once their odds are safely in the file.
-    if (!OutputOdds(meeting, race)) return false;
+    std::string why;
+    if (!OutputOdds(meeting, race, &why)) return ConversionResult::Refused(ConversionRefusal::NotWritten, why);
     if (!leftHtml_) {
       std::error_code ec;
       for (const std::filesystem::path& page : parsed) std::filesystem::remove(page, ec);
     }
-    return true;
+    return {};
   } catch (const std::exception& e) {
     log_.WriteLog("AnalyseOdds", 0, e.what());
-    return false;
+    const bool noRace = !KaisaiRecord::IsRace(race);
+    return ConversionResult::Refused(noRace ? ConversionRefusal::NoPage : ConversionRefusal::Broken, e.what());
   }
 }
 
-bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race) {
+bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race, std::string* why) {
   std::string error = "レース番号が範囲外です(" + std::to_string(race) + ")";
   const std::filesystem::path file = RaceFilePath(meeting, race, "オッズ.ODD");
   std::string bytes;
@@ -576,6 +582,7 @@ bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race) {
   }
   env_.ui.ShowMessage("オッズ出力" + error, "ベルモラSPAT4", MessageIcon::Warning, MessageButtons::Ok);
   log_.WriteLog("OutputOdds", 0, error);
+  if (why != nullptr) *why = error;
   return false;
 }
 

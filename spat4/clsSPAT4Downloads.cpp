@@ -90,8 +90,8 @@ bool clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string_view h
   SaveFile(page, bytes, true);
   env_.ui.ProcessEvents();
   PrepareConverter();
-  const bool converted =
-      kind == "出馬表" ? converter_->AnalyseRaceform(meeting, race) : converter_->AnalyseSeiseki(meeting, race);
+  const bool converted = kind == "出馬表" ? converter_->AnalyseRaceform(meeting, race).Ok()
+                                          : converter_->AnalyseSeiseki(meeting, race).Ok();
   if (!converted) {
     log_.WriteLog("SPAT", 0, label + "のHTML解析処理に失敗しました");
     return false;
@@ -116,14 +116,22 @@ bool clsSPAT4::IsOddsWanted(int t, const KaisaiRecord& meeting, int race) const 
   const int tou = meeting.Tou[KaisaiRecord::Slot(race)];
   auto bit = [this](int b) { return clsCommon::GetBit(oddsFlag_, b); };
   switch (t) {
-    case 1: return bit(1);
-    case 3: return bit(2) && tou >= 9;
-    case 5: return bit(3) && tou >= 3;
-    case 6: return bit(5);
-    case 7: return bit(4) && tou >= 4;
-    case 8: return bit(6) && tou >= 4;
-    case 9: return bit(7);
-    default: return false;
+    case 1:
+      return bit(1);
+    case 3:
+      return bit(2) && tou >= 9;
+    case 5:
+      return bit(3) && tou >= 3;
+    case 6:
+      return bit(5);
+    case 7:
+      return bit(4) && tou >= 4;
+    case 8:
+      return bit(6) && tou >= 4;
+    case 9:
+      return bit(7);
+    default:
+      return false;
   }
 }
 
@@ -210,7 +218,7 @@ bool clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
           result = true;
           if (n == 0) {
             PrepareConverter();
-            if (converter_->AnalyseOdds(meeting, race, t)) n = meeting.Tou[slot];
+            if (converter_->AnalyseOdds(meeting, race, t).Ok()) n = meeting.Tou[slot];
           }
         } else {
           missing = true;
@@ -235,7 +243,7 @@ bool clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
     return false;
   }
   PrepareConverter();
-  if (converter_->AnalyseOdds(meeting, race, 0)) {
+  if (converter_->AnalyseOdds(meeting, race, 0).Ok()) {
     meeting.DownloadOdds[slot] = 0;
     return true;
   }
