@@ -83,7 +83,7 @@ bool NankanApiSession::DownloadAllRaceForm() {
     s.SetKaisaiID(i + 1);
     for (int race = 1; race <= std::min<int>(k.RaceNo, kMaxRaces); ++race) {
       k.DownloadRaceform[KaisaiRecord::Slot(race)] = 1;
-      all = s.FetchRaceform(k, race) && all;
+      all = s.FetchRaceform(k, race).Ok() && all;
     }
   }
   s.SaveKaisaiInfo(table_);

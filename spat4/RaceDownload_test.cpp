@@ -76,9 +76,9 @@ TEST_F(DownloadFixture, EveryMeetingOfADayAsTheSiteShowedIt) {
       ASSERT_TRUE(model);
       const int slot = KaisaiRecord::Slot(race);
       meeting.DownloadRaceform[slot] = meeting.DownloadOdds[slot] = meeting.DownloadSeiseki[slot] = 1;
-      ASSERT_TRUE(session->FetchRaceform(meeting, race));
-      ASSERT_TRUE(session->FetchSeiseki(meeting, race));
-      ASSERT_TRUE(session->FetchOdds(meeting, race));
+      ASSERT_EQ(DescribeFetch(session->FetchRaceform(meeting, race)), "converted");
+      ASSERT_EQ(DescribeFetch(session->FetchSeiseki(meeting, race)), "converted");
+      ASSERT_EQ(DescribeFetch(session->FetchOdds(meeting, race)), "converted");
       EXPECT_EQ(meeting.DownloadRaceform[slot] + meeting.DownloadOdds[slot] + meeting.DownloadSeiseki[slot], 0);
       EXPECT_EQ(meeting.Tou[slot], model->Race().FieldSize());
       fieldSizes.insert(meeting.Tou[slot]);

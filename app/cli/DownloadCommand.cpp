@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "program/MeetingDownload.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
-#include "program/mMain.h"
 #include "automation/clsVelmora.h"
 #include "core/clsHorseRace.h"
+#include "program/MeetingDownload.h"
+#include "program/mMain.h"
 
 namespace velmora::cli {
 namespace {
@@ -182,7 +182,7 @@ void PrintSummary(std::ostream& out, const mMain& m, const DownloadSummary& s) {
   for (const DownloadFailure& f : s.failures) {
     const KaisaiRecord& r = m.KaisaiTable[static_cast<std::size_t>(f.meeting)];
     out << "  [" << f.meeting << "] " << codes.GetCourse(r.Course) << " " << f.race << "R " << DownloadKindName(f.kind)
-        << ": " << DescribeDownloadFailure(f) << "\n";
+        << ": " << DescribeFetch(f.result) << "\n";
   }
 }
 

@@ -3,12 +3,12 @@
 
 #include <sstream>
 
-#include "program/MeetingDownload.h"
 #include "app/cli/CliRun.h"
-#include "core/ScriptedUserInterface.h"
 #include "core/AtomicFile.h"
+#include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
+#include "program/MeetingDownload.h"
 #include "tools/spat4sim/SimRaceModel.h"
 #include "tools/spat4sim/SimTestSite.h"
 
@@ -39,9 +39,9 @@ struct RaceFileCommands : ::testing::Test {
     session.SetLeftHtml(1);
     session.SetHideDownload(true);
     session.SetPagePause(std::chrono::milliseconds(0));
-    ASSERT_TRUE(session.FetchRaceform(meeting, 1));
-    ASSERT_TRUE(session.FetchSeiseki(meeting, 1));
-    ASSERT_TRUE(session.FetchOdds(meeting, 1));
+    ASSERT_EQ(DescribeFetch(session.FetchRaceform(meeting, 1)), "converted");
+    ASSERT_EQ(DescribeFetch(session.FetchSeiseki(meeting, 1)), "converted");
+    ASSERT_EQ(DescribeFetch(session.FetchOdds(meeting, 1)), "converted");
     for (const auto& e : std::filesystem::recursive_directory_iterator(home / "data")) {
       auto ext = e.path().extension().string();
       if (ext == ".RF" || ext == ".ODD" || ext == ".SEI") std::filesystem::remove(e.path());
@@ -99,23 +99,22 @@ TEST_F(RaceFileCommands, ExportWritesBothLayoutsAndCsv) {
   EXPECT_EQ(count(home / "pat98", "Ks-"), 1);
   EXPECT_EQ(count(home / "pat98", "So-"), 0);  // PAT98 has no three-horse odds
   EXPECT_GE(count(home / "pat98", "Uy-"), 1);
-  ASSERT_EQ(Cli({"export", "--format", "patv50", "--date", "2024-05-20", "--race", "1", "--out",
-                 (home / "v50").string()},
-                out),
-            0)
+  ASSERT_EQ(
+      Cli({"export", "--format", "patv50", "--date", "2024-05-20", "--race", "1", "--out", (home / "v50").string()},
+          out),
+      0)
       << out;
   EXPECT_EQ(count(home / "v50", "So-"), 1);
   EXPECT_EQ(count(home / "v50", "Yo-"), 1);
-  ASSERT_EQ(Cli({"export", "--format", "csv", "--date", "2024-05-20", "--race", "1", "--out", (home / "csv").string()},
-                out),
-            0)
+  ASSERT_EQ(
+      Cli({"export", "--format", "csv", "--date", "2024-05-20", "--race", "1", "--out", (home / "csv").string()}, out),
+      0)
       << out;
   EXPECT_EQ(count(home / "csv", "2024年05月20日"), 1);  // the name the odds browser proposes
   EXPECT_EQ(Cli({"export", "--format", "pat97"}, out), 2);
-  EXPECT_EQ(Cli({"export", "--format", "csv", "--date", "2024-05-20", "--race", "2", "--out",
-                 (home / "csv").string()},
-                out),
-            1);  // no odds for race 2
+  EXPECT_EQ(
+      Cli({"export", "--format", "csv", "--date", "2024-05-20", "--race", "2", "--out", (home / "csv").string()}, out),
+      1);  // no odds for race 2
 }
 
 TEST_F(RaceFileCommands, NothingToConvertOrShowIsAnError) {
