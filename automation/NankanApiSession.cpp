@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "spat4/SessionSetup.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
@@ -26,11 +27,10 @@ clsSPAT4& NankanApiSession::Session() {
   }
   std::error_code ec;
   std::filesystem::create_directories(DataFolder(), ec);
-  session_->SetMemberID(account_.memberId);
-  session_->SetMemberBirthday(account_.birthday);
-  session_->SetMemberPass(account_.pass);
-  session_->SetFolder(DataFolder());
-  session_->SetTemporaryFolder(base_ / "spat4");
+  SetUpSession(*session_, account_.settings, {DataFolder(), base_ / "spat4"});
+  // The component keeps no page of the race cards it converts, whatever
+  // Option4 says.
+  session_->SetLeftHtml(0);
   session_->SetHideDownload(true);
   return *session_;
 }

@@ -9,6 +9,7 @@
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
 #include "racefiles/RaceDataStore.h"
+#include "spat4/SessionSetup.h"
 
 namespace velmora {
 namespace {
@@ -94,16 +95,10 @@ int clsVelmora::CountRequests() const {
 }
 
 void clsVelmora::PrepareSession(std::int32_t mask) {
-  const Settings& s = state_.settings;
-  session_.SetMemberID(s.ID);
-  session_.SetMemberBirthday(s.Birth);
-  session_.SetMemberPass(s.Pass);
+  SetUpSession(session_, state_.settings, {DataFolder(), env_.programFolder / "spat4"});
   session_.SetOddsFlag(mask);
-  session_.SetLeftHtml(s.Option4);
   session_.SetHideDownload(hideDownload_);
   session_.SetTimelineOdds(timelineOdds_);
-  session_.SetFolder(DataFolder());
-  session_.SetTemporaryFolder(env_.programFolder / "spat4");
   passUi_.SetHidden(hideDownload_);
 }
 

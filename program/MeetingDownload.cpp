@@ -1,16 +1,12 @@
 #include "program/MeetingDownload.h"
 
 #include "core/AtomicFile.h"
+#include "spat4/SessionSetup.h"
 
 namespace velmora {
 
 void PrepareSession(const mMain& main, clsSPAT4& session) {
-  session.SetMemberID(main.Settings.ID);
-  session.SetMemberBirthday(main.Settings.Birth);
-  session.SetMemberPass(main.Settings.Pass);
-  session.SetFolder(PathFromUtf8(main.Settings.Data));
-  session.SetTemporaryFolder(main.Env().programFolder / "spat4");
-  session.SetLeftHtml(main.Settings.Option4);
+  SetUpSession(session, main.Settings, {PathFromUtf8(main.Settings.Data), main.Env().programFolder / "spat4"});
 }
 
 bool DownloadMeetings(mMain& main, clsSPAT4& session) {

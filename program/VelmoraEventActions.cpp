@@ -2,13 +2,13 @@
 
 #include "automation/clsVelmora.h"
 
-#include "program/MeetingDownload.h"
 #include "automation/NankanApiDownload.h"
 #include "automation/NankanApiSession.h"
 #include "automation/clsArchive.h"
 #include "core/AtomicFile.h"
 #include "core/clsCommon.h"
 #include "core/clsLog.h"
+#include "program/MeetingDownload.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
@@ -66,7 +66,7 @@ clsVelmora& VelmoraEventActions::Velmora() {
 
 bool VelmoraEventActions::DownloadNankanKaisaiInfo() {
   const Settings& s = main_.Settings;
-  NankanApiAccount account{s.ID, s.Birth, s.Pass, PathFromUtf8(s.Data)};
+  NankanApiAccount account{s, PathFromUtf8(s.Data)};
   auto create = [&]() -> std::unique_ptr<NankanApi> {
     return std::make_unique<NankanApiSession>(main_.Env(), site_, account);
   };

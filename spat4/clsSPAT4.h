@@ -42,12 +42,9 @@ class clsSPAT4 {
   void SetMemberID(std::int32_t id) { memberId_ = id < 0 ? 0 : id; }
   // User ID (利用者ID): the birth date; the date part only.
   void SetMemberBirthday(DateTime birth) { memberBirthday_ = birth.Serial() >= 1.0 ? birth.DatePart() : DateTime(); }
-  // PIN; kept only: no request sends it.
-  void SetMemberPass(std::int32_t pass) { memberPass_ = pass <= 0 ? 0 : pass; }
   // The meeting being downloaded, 1 for the first of the day: the race
   // requests name it as the place (PLACEIDR, PLACE).
   void SetKaisaiID(std::int32_t id) { kaisaiId_ = id < 0 ? 0 : id; }
-  void SetRaceNo(std::int32_t race) { raceNo_ = race >= 1 && race <= kMaxRaces ? race : 1; }
   // The data folder; a folder that does not exist falls back to the
   // program folder's "data".
   void SetFolder(const std::filesystem::path& folder);
@@ -171,9 +168,7 @@ class clsSPAT4 {
 
   std::int32_t memberId_ = 0;
   DateTime memberBirthday_;
-  std::int32_t memberPass_ = 0;
   std::int32_t kaisaiId_ = 0;
-  std::int32_t raceNo_ = 1;
   std::filesystem::path folder_;
   std::int32_t oddsFlag_ = 255;
   bool leftHtml_ = false;
