@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "program/MeetingDownload.h"
-#include "program/mMain.h"
 #include "automation/clsVelmora.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
+#include "program/MeetingDownload.h"
+#include "program/mMain.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/progress/frmProgress.h"
@@ -65,9 +65,12 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   EXPECT_TRUE(clicked);
   EXPECT_GT(labelsSeen, 0);  // the window was live during the pass
   EXPECT_TRUE(summary.cancelled);
+  ASSERT_EQ(summary.failures.size(), 1u);  // race 2's odds, broken off by the cancel
+  EXPECT_EQ(summary.failures[0].race, 2);
+  EXPECT_EQ(summary.failures[0].result.outcome, FetchOutcome::Cancelled);
   const KaisaiRecord& k = m.KaisaiTable[0];
   EXPECT_EQ(k.DownloadRaceform[0] + k.DownloadSeiseki[0] + k.DownloadOdds[0], 0);  // race 1 done
-  EXPECT_EQ(k.DownloadOdds[1], 1);                                                  // race 2 kept for the next pass
+  EXPECT_EQ(k.DownloadOdds[1], 1);                                                 // race 2 kept for the next pass
   EXPECT_FALSE(k.OddsTime[0].IsEmpty());
   EXPECT_TRUE(k.OddsTime[1].IsEmpty());  // no half-converted odds file
   EXPECT_FALSE(ui.ProgressWindow() && ui.ProgressWindow()->isVisible());
