@@ -1,29 +1,23 @@
 #pragma once
 // What one download pass did: how many of the requested race downloads were
-// converted, how many pages were asked for and answered, and why each of
-// the others failed. The pass fills it; the headless tool prints it.
+// converted, how many pages were asked for and answered, and what each of
+// the others came to (the session's FetchResult). The pass fills it; the
+// headless tool prints it.
 
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "spat4/FetchResult.h"
 
 namespace velmora {
 
 enum class DownloadKind { Raceform, Seiseki, Odds };
 
-enum class DownloadFailureCause {
-  NoAnswer,      // a page did not arrive (no answer, cut short, empty, time-out)
-  Refused,       // the site answered with its error or service-stopped page, or an HTTP error
-  NotConverted,  // the pages arrived but gave no race file (results not final, broken page)
-  Cancelled,     // the pass was cancelled before or during this download
-};
-
 struct DownloadFailure {
   int meeting = 0;  // index in the meeting table
   int race = 0;     // 1..12
   DownloadKind kind = DownloadKind::Odds;
-  DownloadFailureCause cause = DownloadFailureCause::NoAnswer;
-  std::string detail;  // the HTTP client's reason, when there is one
+  FetchResult result;  // why it failed; Cancelled for a download the cancel left out
 };
 
 struct DownloadSummary {
@@ -39,8 +33,7 @@ struct DownloadSummary {
   bool AllConverted() const { return !refused && loggedIn && !cancelled && converted == requested; }
 };
 
-// "race card", "results", "odds"; and a sentence for a cause.
+// "race card", "results", "odds".
 std::string_view DownloadKindName(DownloadKind kind);
-std::string DescribeDownloadFailure(const DownloadFailure& failure);
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "spat4/SessionSetup.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
@@ -26,11 +27,10 @@ clsSPAT4& NankanApiSession::Session() {
   }
   std::error_code ec;
   std::filesystem::create_directories(DataFolder(), ec);
-  session_->SetMemberID(account_.memberId);
-  session_->SetMemberBirthday(account_.birthday);
-  session_->SetMemberPass(account_.pass);
-  session_->SetFolder(DataFolder());
-  session_->SetTemporaryFolder(base_.SavedPages());
+  SetUpSession(*session_, account_.settings, {DataFolder(), base_.SavedPages()});
+  // The component keeps no page of the race cards it converts, whatever
+  // Option4 says.
+  session_->SetLeftHtml(0);
   session_->SetHideDownload(true);
   return *session_;
 }
@@ -83,7 +83,7 @@ bool NankanApiSession::DownloadAllRaceForm() {
     s.SetKaisaiID(i + 1);
     for (int race = 1; race <= std::min<int>(k.RaceNo, kMaxRaces); ++race) {
       k.DownloadRaceform[KaisaiRecord::Slot(race)] = 1;
-      all = s.FetchRaceform(k, race) && all;
+      all = s.FetchRaceform(k, race).Ok() && all;
     }
   }
   s.SaveKaisaiInfo(table_);

@@ -15,6 +15,7 @@
 #include "automation/NankanApi.h"
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
+#include "core/Settings.h"
 #include "core/SiteConfig.h"
 #include "core/clsLog.h"
 
@@ -22,11 +23,10 @@ namespace velmora {
 
 class clsSPAT4;
 
-// Who logs in, and where the data tree is. Never logged or shown.
+// Who logs in (the user's settings), and where the data tree is. Never
+// logged or shown.
 struct NankanApiAccount {
-  std::int32_t memberId = 0;
-  DateTime birthday;
-  std::int32_t pass = 0;
+  Settings settings;
   std::filesystem::path dataFolder;
 };
 

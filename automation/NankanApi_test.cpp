@@ -123,7 +123,10 @@ TEST_F(NankanFixture, OurOwnSessionAgainstTheSimulatedSite) {
   SiteConfig site;
   ASSERT_TRUE(site.SetSiteUrl(sim.BaseUrl(), error));
   ASSERT_TRUE(site.SetCaFile(sim.CaPath().string(), error));
-  NankanApiAccount account{12345678, DateTime::FromDate(1970, 1, 1), 0, dir / "data"};
+  NankanApiAccount account;
+  account.settings.ID = 12345678;
+  account.settings.Birth = DateTime::FromDate(1970, 1, 1);
+  account.dataFolder = dir / "data";
   auto create = [&]() -> std::unique_ptr<NankanApi> {
     auto api = std::make_unique<NankanApiSession>(env, site, account);
     api->SetNoPagePause(true);
@@ -149,7 +152,7 @@ TEST_F(NankanFixture, OurOwnSessionAgainstTheSimulatedSite) {
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.back().handler, "WP002S") << "logged out at the end";
 
-  account.memberId = 11111111;
+  account.settings.ID = 11111111;
   KaisaiRecord before;
   before.Course = 57;
   table.Replace({before});

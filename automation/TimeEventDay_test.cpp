@@ -21,6 +21,7 @@
 #include "core/Settings.h"
 #include "core/testsupport/TempDir.h"
 #include "racefiles/Timeline.h"
+#include "spat4/SessionSetup.h"
 #include "spat4/clsSPAT4.h"
 #include "tools/spat4sim/Spat4SimServer.h"
 
@@ -88,7 +89,7 @@ class SessionActions : public TimeEventActions {
   }
 
   bool DownloadNankanKaisaiInfo() override {
-    NankanApiAccount account{settings_.ID, settings_.Birth, settings_.Pass, PathFromUtf8(settings_.Data)};
+    NankanApiAccount account{settings_, PathFromUtf8(settings_.Data)};
     return velmora::DownloadNankanKaisaiInfo(
         env_, [&] { return std::make_unique<NankanApiSession>(env_, site_, account); }, PathFromUtf8(settings_.Data),
         meetings_, settings_.LastDate);
@@ -100,13 +101,7 @@ class SessionActions : public TimeEventActions {
   int passes = 0;
 
  private:
-  void Prepare() {
-    session_.SetMemberID(settings_.ID);
-    session_.SetMemberBirthday(settings_.Birth);
-    session_.SetMemberPass(settings_.Pass);
-    session_.SetFolder(PathFromUtf8(settings_.Data));
-    session_.SetTemporaryFolder(env_.programFolder.SavedPages());
-  }
+  void Prepare() { SetUpSession(session_, settings_, {PathFromUtf8(settings_.Data), env_.programFolder.SavedPages()}); }
 
   const Environment& env_;
   const SiteConfig& site_;

@@ -9,6 +9,7 @@
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
 #include "racefiles/RaceDataStore.h"
+#include "spat4/SessionSetup.h"
 
 namespace velmora {
 namespace {
@@ -33,18 +34,6 @@ std::string_view KindLabel(DownloadKind kind) {
   return "";
 }
 
-KaisaiRecord::PerRace<std::int16_t>& RequestFlags(KaisaiRecord& meeting, DownloadKind kind) {
-  switch (kind) {
-    case DownloadKind::Raceform:
-      return meeting.DownloadRaceform;
-    case DownloadKind::Seiseki:
-      return meeting.DownloadSeiseki;
-    case DownloadKind::Odds:
-      break;
-  }
-  return meeting.DownloadOdds;
-}
-
 }  // namespace
 
 bool clsVelmora::passRunning_ = false;
@@ -64,12 +53,7 @@ clsVelmora::clsVelmora(const Environment& env, const SiteConfig& site, ProgramSt
       log_(env),
       passUi_(env.ui),
       passEnv_{env.programFolder, env.clock, passUi_},
-      session_(passEnv_, site) {
-  auto converter = std::make_unique<PassConverter>(passEnv_);
-  converter_ = converter.get();
-  session_.SetConverter(std::move(converter));
-  passUi_.WatchNet(&session_.Net());
-}
+      session_(passEnv_, site) {}
 
 int clsVelmora::MeetingCount() const { return state_.meetings.Count(); }
 
@@ -107,18 +91,10 @@ int clsVelmora::CountRequests() const {
 }
 
 void clsVelmora::PrepareSession(std::int32_t mask) {
-  const Settings& s = state_.settings;
-  session_.SetMemberID(s.ID);
-  session_.SetMemberBirthday(s.Birth);
-  session_.SetMemberPass(s.Pass);
+  SetUpSession(session_, state_.settings, {DataFolder(), env_.programFolder.SavedPages()});
   session_.SetOddsFlag(mask);
-  session_.SetLeftHtml(s.Option4);
-  // The pass's own user interface does the hiding, so that the pages are
-  // still counted.
-  session_.SetHideDownload(false);
+  session_.SetHideDownload(hideDownload_);
   session_.SetTimelineOdds(timelineOdds_);
-  session_.SetFolder(DataFolder());
-  session_.SetTemporaryFolder(env_.programFolder.SavedPages());
   passUi_.SetHidden(hideDownload_);
 }
 
@@ -176,49 +152,40 @@ void clsVelmora::RunPass(DownloadSummary& summary) {
 // requests left are reported as cancelled.
 bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary) {
   KaisaiRecord& meeting = state_.meetings.Edit(i);
-  const int s = KaisaiRecord::Slot(r);
-  DownloadFailure failure{i, r, kind, DownloadFailureCause::Cancelled, {}};
   if (summary.cancelled || Cancelled()) {
     summary.cancelled = true;
-    summary.failures.push_back(std::move(failure));
+    FetchResult skipped;
+    skipped.Cancel();
+    summary.failures.push_back({i, r, kind, std::move(skipped)});
     return false;
   }
-  passUi_.BeginDownload();
-  converter_->Reset();
-  switch (kind) {
-    case DownloadKind::Raceform:
-      session_.FetchRaceform(meeting, r);
-      break;
-    case DownloadKind::Seiseki:
-      session_.FetchSeiseki(meeting, r);
-      break;
-    case DownloadKind::Odds:
-      FetchOdds(meeting, r);
-      break;
-  }
-  passUi_.EndDownload();
-  summary.pagesRequested += passUi_.PagesAsked();
-  summary.pagesAnswered += passUi_.PagesAnswered();
-  // The request is cleared only by a conversion that wrote the race file
-  // (an odds download cancelled part-way may still report true).
-  if (RequestFlags(meeting, kind)[s] != 1) {
+  FetchResult result = Fetch(kind, meeting, r);
+  summary.pagesRequested += result.pagesAsked;
+  summary.pagesAnswered += result.pagesAnswered;
+  if (result.Ok()) {
     ++summary.converted;
     return true;
   }
-  if (Cancelled()) {
-    summary.cancelled = true;
-  } else if (passUi_.FirstNoAnswer() != 0) {
-    failure.cause = DownloadFailureCause::NoAnswer;
-    if (passUi_.FirstNoAnswer() > 0) failure.detail = clsNet::DescribeFailure(passUi_.FirstNoAnswer());
-  } else {
-    failure.cause =
-        converter_->FileConversionTried() ? DownloadFailureCause::NotConverted : DownloadFailureCause::Refused;
-  }
+  // A cancel pressed while the last page came is seen here; the download
+  // itself keeps the reason it failed for.
+  if (result.outcome == FetchOutcome::Cancelled || Cancelled()) summary.cancelled = true;
   log_.WriteLog("DownloadData", 0,
                 meeting.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(meeting.Course) + FormatZeroPad(r, 2) +
-                    "R" + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeDownloadFailure(failure));
-  summary.failures.push_back(std::move(failure));
+                    "R" + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeFetch(result));
+  summary.failures.push_back({i, r, kind, std::move(result)});
   return false;
+}
+
+FetchResult clsVelmora::Fetch(DownloadKind kind, KaisaiRecord& meeting, int r) {
+  switch (kind) {
+    case DownloadKind::Raceform:
+      return session_.FetchRaceform(meeting, r);
+    case DownloadKind::Seiseki:
+      return session_.FetchSeiseki(meeting, r);
+    case DownloadKind::Odds:
+      break;
+  }
+  return FetchOdds(meeting, r);
 }
 
 // The field size in the meeting record may be only the meeting page's
@@ -229,17 +196,15 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
 // that the downloader converts that page first and asks for the first-horse
 // pages of the field it shows. Pages of an older download go first, while
 // the old field size still names them.
-void clsVelmora::FetchOdds(KaisaiRecord& meeting, int r) {
+FetchResult clsVelmora::FetchOdds(KaisaiRecord& meeting, int r) {
   const int s = KaisaiRecord::Slot(r);
   const std::int16_t recorded = meeting.Tou[s];
-  if (!clsCommon::GetBit(session_.OddsFlag(), 1)) {
-    session_.FetchOdds(meeting, r);
-    return;
-  }
+  if (!clsCommon::GetBit(session_.OddsFlag(), 1)) return session_.FetchOdds(meeting, r);
   session_.DeleteOddsPages(meeting, r);
   meeting.Tou[s] = 0;
-  session_.FetchOdds(meeting, r);
+  FetchResult result = session_.FetchOdds(meeting, r);
   if (meeting.Tou[s] == 0) meeting.Tou[s] = recorded;
+  return result;
 }
 
 // --- PAT export -------------------------------------------------------------------

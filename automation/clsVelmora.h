@@ -22,7 +22,6 @@
 #include <memory>
 
 #include "automation/DownloadSummary.h"
-#include "automation/PassConverter.h"
 #include "automation/PassUserInterface.h"
 #include "automation/ProgramState.h"
 #include "core/Environment.h"
@@ -96,7 +95,8 @@ class clsVelmora {
   void PrepareSession(std::int32_t mask);
   void RunPass(DownloadSummary& summary);
   bool RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary);
-  void FetchOdds(KaisaiRecord& meeting, int r);
+  FetchResult Fetch(DownloadKind kind, KaisaiRecord& meeting, int r);
+  FetchResult FetchOdds(KaisaiRecord& meeting, int r);
   int CountRequests() const;
   int MeetingCount() const;
   bool Cancelled() const { return !hideDownload_ && env_.ui.IsCancelled(); }
@@ -114,7 +114,6 @@ class clsVelmora {
   PassUserInterface passUi_;
   Environment passEnv_;
   clsSPAT4 session_;
-  PassConverter* converter_ = nullptr;  // owned by the session
   bool hideDownload_ = false;
   bool timelineOdds_ = false;
 

@@ -77,28 +77,34 @@ TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
     const char* name;
     FaultRule rule;
     DownloadKind kind;
-    DownloadFailureCause cause;
+    FetchOutcome outcome;
+    std::string_view said;  // what the summary says of it
   };
   const Case cases[] = {
       {"race card dropped", Rule(FaultKind::Drop, "WP103S", "RACER=01"), DownloadKind::Raceform,
-       DownloadFailureCause::NoAnswer},
-      {"race card HTTP 500", Rule(FaultKind::ServerError, "WP103S"), DownloadKind::Raceform,
-       DownloadFailureCause::Refused},
-      {"results cut short", Rule(FaultKind::Truncate, "WP105S"), DownloadKind::Seiseki, DownloadFailureCause::NoAnswer},
+       FetchOutcome::NetworkFailure, "a page did not arrive ("},
+      {"race card HTTP 500", Rule(FaultKind::ServerError, "WP103S"), DownloadKind::Raceform, FetchOutcome::HttpStatus,
+       "the server answered HTTP 500"},
+      {"results cut short", Rule(FaultKind::Truncate, "WP105S"), DownloadKind::Seiseki, FetchOutcome::CutShort,
+       "a page came cut short"},
       {"results as the error page", Rule(FaultKind::ErrorPage, "WP105S"), DownloadKind::Seiseki,
-       DownloadFailureCause::Refused},
-      {"results empty", Rule(FaultKind::EmptyBody, "WP105S"), DownloadKind::Seiseki, DownloadFailureCause::NoAnswer},
-      {"odds menu HTTP 500", Rule(FaultKind::ServerError, "WP109S"), DownloadKind::Odds, DownloadFailureCause::Refused},
-      {"単勝 page empty", Rule(FaultKind::EmptyBody, "WP110S"), DownloadKind::Odds, DownloadFailureCause::NoAnswer},
-      {"三連単 page dropped", Rule(FaultKind::Drop, "", trifectaA), DownloadKind::Odds, DownloadFailureCause::NoAnswer},
-      {"三連単 page cut short", Rule(FaultKind::Truncate, "", trifectaA), DownloadKind::Odds,
-       DownloadFailureCause::NoAnswer},
+       FetchOutcome::ErrorPage, "the site answered with its error page"},
+      {"results empty", Rule(FaultKind::EmptyBody, "WP105S"), DownloadKind::Seiseki, FetchOutcome::NoPage,
+       "the site answered without a page"},
+      {"odds menu HTTP 500", Rule(FaultKind::ServerError, "WP109S"), DownloadKind::Odds, FetchOutcome::HttpStatus,
+       "the server answered HTTP 500"},
+      {"単勝 page empty", Rule(FaultKind::EmptyBody, "WP110S"), DownloadKind::Odds, FetchOutcome::NoPage,
+       "the site answered without a page"},
+      {"三連単 page dropped", Rule(FaultKind::Drop, "", trifectaA), DownloadKind::Odds, FetchOutcome::NetworkFailure,
+       "a page did not arrive ("},
+      {"三連単 page cut short", Rule(FaultKind::Truncate, "", trifectaA), DownloadKind::Odds, FetchOutcome::CutShort,
+       "a page came cut short"},
       {"三連単 page HTTP 500", Rule(FaultKind::ServerError, "", trifectaA), DownloadKind::Odds,
-       DownloadFailureCause::Refused},
+       FetchOutcome::HttpStatus, "the server answered HTTP 500"},
       {"三連複 page as the error page", Rule(FaultKind::ErrorPage, "", trioA), DownloadKind::Odds,
-       DownloadFailureCause::Refused},
+       FetchOutcome::ErrorPage, "the site answered with its error page"},
       {"三連単 page after the time-out", Rule(FaultKind::Delay, "", trifectaA, 2500), DownloadKind::Odds,
-       DownloadFailureCause::NoAnswer},
+       FetchOutcome::NetworkFailure, "a page did not arrive ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +121,11 @@ TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
     const DownloadFailure& f = summary.failures[0];
     EXPECT_EQ(f.race, kA);
     EXPECT_EQ(f.kind, c.kind);
-    EXPECT_EQ(f.cause, c.cause) << DescribeDownloadFailure(f);
+    EXPECT_EQ(f.result.outcome, c.outcome) << DescribeFetch(f.result);
+    EXPECT_EQ(DescribeFetch(f.result).rfind(c.said, 0), 0u) << DescribeFetch(f.result);
+    // Every page asked for but the failed one was answered.
+    const bool answered = c.outcome == FetchOutcome::HttpStatus || c.outcome == FetchOutcome::ErrorPage;
+    EXPECT_EQ(summary.pagesAnswered, summary.pagesRequested - (answered ? 0 : 1));
     EXPECT_TRUE(Unchanged(kA, c.kind));
     EXPECT_EQ(Flag(kA, c.kind), 1);
     EXPECT_EQ(summary.converted, 5);  // the rest of race A and all of race B
@@ -149,7 +159,7 @@ TEST_F(VelmoraFaults, ServiceStoppedMidPassKeepsEveryFileAndEveryRequest) {
   ASSERT_TRUE(velmora->DownloadData(255, &summary));
   EXPECT_EQ(summary.converted, 2);
   EXPECT_EQ(summary.failures.size(), 4u);
-  for (const DownloadFailure& f : summary.failures) EXPECT_EQ(f.cause, DownloadFailureCause::Refused);
+  for (const DownloadFailure& f : summary.failures) EXPECT_EQ(f.result.outcome, FetchOutcome::ServiceStopped);
   EXPECT_TRUE(Unchanged(kA, DownloadKind::Odds));
   for (DownloadKind k : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds}) {
     EXPECT_TRUE(Unchanged(kB, k));
@@ -173,9 +183,9 @@ TEST_F(VelmoraFaults, CancelDuringTheTrifectaPagesLeavesTheOddsFileAndStopsThePa
   EXPECT_TRUE(summary.cancelled);
   EXPECT_EQ(summary.converted, 0);
   ASSERT_EQ(summary.failures.size(), 2u);
-  EXPECT_EQ(summary.failures[0].cause, DownloadFailureCause::Cancelled);
+  EXPECT_EQ(summary.failures[0].result.outcome, FetchOutcome::Cancelled);
   EXPECT_EQ(summary.failures[1].kind, DownloadKind::Raceform);
-  EXPECT_EQ(summary.failures[1].cause, DownloadFailureCause::Cancelled);
+  EXPECT_EQ(summary.failures[1].result.outcome, FetchOutcome::Cancelled);
   const std::vector<std::string> pages = OddsPages();
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.back(), "9/03");

@@ -173,7 +173,8 @@ TEST_F(VelmoraPass, NoOddsPageWithoutMaskOrWithoutAFieldSize) {
   EXPECT_FALSE(std::filesystem::exists(stale));
   EXPECT_EQ(Meeting(0).DownloadOdds[Slot(2)], 1);
   ASSERT_EQ(summary.failures.size(), 1u);
-  EXPECT_EQ(summary.failures[0].cause, DownloadFailureCause::NotConverted);
+  EXPECT_EQ(summary.failures[0].result.outcome, FetchOutcome::NotConverted);
+  EXPECT_EQ(summary.failures[0].result.conversion.refusal, ConversionRefusal::NoPage);
   EXPECT_NE(Log().find("オッズを取得できませんでした"), std::string::npos);
 
   // Field size 0 with only 三連単 asked for: no page tells the field, so no

@@ -65,7 +65,8 @@ const std::string kHead =
     "<table width=\"760\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r\n"
     "<tr><td><a href=\"/keiba/pc?HANDLERR=WP100S\">トップ</a> | <a href=\"/keiba/pc?HANDLERR=WP101S\">投票</a> | "
     "<a href=\"/keiba/pc?HANDLERR=WP109S\">オッズ</a> | <a href=\"/keiba/pc?HANDLERR=WP103S\">出馬表</a> | "
-    "<a href=\"/keiba/pc?HANDLERR=WP105S\">成績</a> | <a href=\"/keiba/pc?HANDLERR=WP900S\">ログアウト</a></td></tr>\r\n"
+    "<a href=\"/keiba/pc?HANDLERR=WP105S\">成績</a> | <a "
+    "href=\"/keiba/pc?HANDLERR=WP900S\">ログアウト</a></td></tr>\r\n"
     "</table>\r\n<table width=\"760\" border=\"0\"><tr><td><font size=\"+1\"><b>大井 第5競走 1400Ｍ 15:30</b></font>"
     "<br><font size=\"+1\" color=\"#009933\">ベルモラ特別（Ｃ１）</font></td>\r\n<td align=\"right\">"
     "最終オッズ更新 15:21</td></tr></table>\r\n"
@@ -80,8 +81,9 @@ const std::string kTail =
 const std::string kColumnHeader = "<th align=\"middle\" bgcolor=\"#ccccff\" colspan=\"2\">";
 
 std::string TanshoPage(Odds& o) {
-  std::string p = kHead + "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n"
-                          "<tr><th>枠</th><th>馬番</th><th>馬名</th><th>単勝</th><th>複勝</th></tr>\r\n";
+  std::string p = kHead +
+                  "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n"
+                  "<tr><th>枠</th><th>馬番</th><th>馬名</th><th>単勝</th><th>複勝</th></tr>\r\n";
   for (int h = 1; h <= kRunners; ++h) {
     const int waku = (h + 1) / 2;
     p += "<tr align=\"right\"><th bgcolor=\"#eeeeee\">" + std::to_string(waku) + "</th><td align=\"right\">" +
@@ -92,14 +94,16 @@ std::string TanshoPage(Odds& o) {
 }
 
 std::string WakuPage(Odds& o) {
-  std::string p = kHead + "<table border=\"1\">\r\n<tr><th nowrap bgcolor=\"#00a4ff\" colspan=\"16\">枠複 複式オッズ"
-                          "</th></tr>\r\n";
+  std::string p = kHead +
+                  "<table border=\"1\">\r\n<tr><th nowrap bgcolor=\"#00a4ff\" colspan=\"16\">枠複 複式オッズ"
+                  "</th></tr>\r\n";
   for (int r = 1; r <= 8; ++r) {
     p += "<tr align=\"right\"><th bgcolor=\"#ffcc99\">" + std::to_string(r) + "</th>";
     for (int c = 1; c <= 8; ++c) p += c <= r ? "<td nowrap>" + o.Next(20, 3000) + "</td>" : "<td>&nbsp;</td>";
     p += "</tr>\r\n";
   }
-  p += "</table>\r\n<table border=\"1\">\r\n<tr><th nowrap bgcolor=\"#00a4ff\" colspan=\"16\">枠単 オッズ</th></tr>\r\n";
+  p +=
+      "</table>\r\n<table border=\"1\">\r\n<tr><th nowrap bgcolor=\"#00a4ff\" colspan=\"16\">枠単 オッズ</th></tr>\r\n";
   for (int r = 1; r <= 8; ++r) {
     p += "<tr align=\"right\"><th bgcolor=\"#ffcc99\">" + std::to_string(r) + "</th>";
     for (int c = 1; c <= 8; ++c) p += "<td nowrap>" + o.Next(30, 6000) + "</td>";
@@ -263,7 +267,7 @@ void BM_ConvertRace(benchmark::State& state) {
     benchmark::DoNotOptimize(ReadAndDecode(race));
     const Times t1 = Now();
     KaisaiRecord meeting = race.meeting;
-    ok = conv.AnalyseOdds(meeting, kRace, 0) && ok;
+    ok = conv.AnalyseOdds(meeting, kRace, 0).Ok() && ok;
     const Times t2 = Now();
     floorWall.push_back(t1.wall - t0.wall);
     floorCpu.push_back(t1.cpu - t0.cpu);

@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "core/AtomicFile.h"
+#include "spat4/SessionSetup.h"
 
 namespace velmora {
 
 void PrepareSession(const mMain& main, clsSPAT4& session) {
-  session.SetMemberID(main.Settings.ID);
-  session.SetMemberBirthday(main.Settings.Birth);
-  session.SetMemberPass(main.Settings.Pass);
-  session.SetFolder(main.Env().programFolder.DataFolder(main.Settings));
-  session.SetTemporaryFolder(main.Env().programFolder.SavedPages());
-  session.SetLeftHtml(main.Settings.Option4);
+  SetUpSession(session, main.Settings,
+               {main.Env().programFolder.DataFolder(main.Settings), main.Env().programFolder.SavedPages()});
 }
 
 bool DownloadMeetings(mMain& main, clsSPAT4& session) {

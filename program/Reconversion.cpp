@@ -2,7 +2,9 @@
 
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
+#include "core/VbNumber.h"
 #include "core/clsHorseRace.h"
+#include "core/clsLog.h"
 #include "racefiles/clsSpat4Odds.h"
 
 namespace velmora {
@@ -39,32 +41,44 @@ bool HasSavedPage(const std::filesystem::path& dataFolder, const KaisaiRecord& m
   return false;
 }
 
+namespace {
+
+ConversionResult Convert(clsSpat4Odds& converter, KaisaiRecord& meeting, int race, RaceFileKind kind) {
+  switch (kind) {
+    case RaceFileKind::Raceform:
+      return converter.AnalyseRaceform(meeting, race);
+    case RaceFileKind::Seiseki:
+      return converter.AnalyseSeiseki(meeting, race);
+    case RaceFileKind::Odds:
+      break;
+  }
+  return converter.AnalyseOdds(meeting, race, 0);
+}
+
+}  // namespace
+
 std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const Settings& settings,
                                                  KaisaiRecord& meeting, const ConversionRequest& request) {
   clsSpat4Odds converter(env);
   const std::filesystem::path data = env.programFolder.DataFolder(settings);
   converter.SetFolder(data);
   converter.SetLeftHtml(settings.Option4 == 1);
+  clsLog log(env);
+  clsHorseRace codes;
   std::vector<ConversionOutcome> outcomes;
   for (int race : request.races) {
     if (!KaisaiRecord::IsRace(race)) continue;
     for (RaceFileKind kind : {RaceFileKind::Raceform, RaceFileKind::Seiseki, RaceFileKind::Odds}) {
       if ((request.kinds & static_cast<int>(kind)) == 0) continue;
-      ConversionOutcome o{race, kind, HasSavedPage(data, meeting, race, kind), false};
-      if (o.pageFound || !request.onlyWithPages) {
-        switch (kind) {
-          case RaceFileKind::Raceform:
-            o.converted = converter.AnalyseRaceform(meeting, race);
-            break;
-          case RaceFileKind::Seiseki:
-            o.converted = converter.AnalyseSeiseki(meeting, race);
-            break;
-          case RaceFileKind::Odds:
-            o.converted = converter.AnalyseOdds(meeting, race, 0);
-            break;
-        }
+      ConversionOutcome o{race, kind, HasSavedPage(data, meeting, race, kind),
+                          ConversionResult::Refused(ConversionRefusal::NoPage, "保存されたページがありません")};
+      if (o.pageFound || !request.onlyWithPages) o.result = Convert(converter, meeting, race, kind);
+      if (!o.result.Ok() && o.result.refusal != ConversionRefusal::NoPage) {
+        log.WriteLog("ConvertSavedPages", 0,
+                     codes.GetCourse(meeting.Course) + FormatZeroPad(race, 2) + "R" + KindName(kind) +
+                         "を変換できませんでした(" + o.result.detail + ")");
       }
-      outcomes.push_back(o);
+      outcomes.push_back(std::move(o));
       env.ui.ProcessEvents();
     }
   }

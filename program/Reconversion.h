@@ -10,6 +10,7 @@
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/Settings.h"
+#include "racefiles/ConversionResult.h"
 
 namespace velmora {
 
@@ -18,19 +19,20 @@ enum class RaceFileKind { Raceform = 1, Odds = 2, Seiseki = 4 };
 struct ConversionOutcome {
   int race = 0;
   RaceFileKind kind = RaceFileKind::Raceform;
-  bool pageFound = false;  // a saved page of the kind was there
-  bool converted = false;  // the race file was written
+  bool pageFound = false;   // a saved page of the kind was there
+  ConversionResult result;  // Ok: the race file was written; otherwise why not
 };
 
 struct ConversionRequest {
-  std::vector<int> races;        // race numbers 1..12
-  int kinds = 7;                 // RaceFileKind bits
-  bool onlyWithPages = true;     // skip a kind whose saved page is missing
+  std::vector<int> races;     // race numbers 1..12
+  int kinds = 7;              // RaceFileKind bits
+  bool onlyWithPages = true;  // skip a kind whose saved page is missing
 };
 
 // Converts in the order of a download pass (race card, results, odds) and
-// updates the meeting record as the converters do. The settings give the
-// data folder and whether pages are kept (Option4).
+// updates the meeting record as the converters do; a refused page is logged
+// with the race and the reason. The settings give the data folder and
+// whether pages are kept (Option4).
 std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const Settings& settings,
                                                  KaisaiRecord& meeting, const ConversionRequest& request);
 

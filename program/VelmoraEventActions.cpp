@@ -64,7 +64,7 @@ clsVelmora& VelmoraEventActions::Velmora() {
 bool VelmoraEventActions::DownloadNankanKaisaiInfo() {
   const Settings& s = main_.Settings;
   const std::filesystem::path data = main_.Env().programFolder.DataFolder(s);
-  NankanApiAccount account{s.ID, s.Birth, s.Pass, data};
+  NankanApiAccount account{s, data};
   auto create = [&]() -> std::unique_ptr<NankanApi> {
     return std::make_unique<NankanApiSession>(main_.Env(), site_, account);
   };

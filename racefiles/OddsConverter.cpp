@@ -533,31 +533,39 @@ bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::in
   return flag;
 }
 
-bool OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector) {
+ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector) {
   try {
     if (!KaisaiRecord::IsRace(race)) throw PageError("レース番号が範囲外です(" + std::to_string(race) + ")");
     clsCommon(env_).MakeFolders(DayFolder(folder_, meeting.Date));
     tou_ = 0;
     bool flag = false;
     std::vector<std::filesystem::path> parsed;
-    for (std::int32_t i = selector == 0 ? 1 : selector; i <= kBetTypeCount; ++i)
-      if (!RunBetType(meeting, race, i, selector, flag, parsed)) break;
+    std::int32_t stopped = 0;  // the bet type whose pages held no odds
+    for (std::int32_t i = selector == 0 ? 1 : selector; i <= kBetTypeCount && stopped == 0; ++i)
+      if (!RunBetType(meeting, race, i, selector, flag, parsed)) stopped = i;
     meeting.Tou[static_cast<std::size_t>(KaisaiRecord::Slot(race))] = static_cast<std::int16_t>(tou_);
-    if (selector != 0 || !flag) return flag;
+    if (parsed.empty()) return ConversionResult::Refused(ConversionRefusal::NoPage, "オッズのページがありません");
+    if (!flag) {
+      return ConversionResult::Refused(
+          ConversionRefusal::Empty, horseRace_.GetBetTypeName(static_cast<BetType>(stopped)) + "のオッズがありません");
+    }
+    if (selector != 0) return {};
     // The pages go only once their odds are safely in the file.
-    if (!OutputOdds(meeting, race)) return false;
+    std::string why;
+    if (!OutputOdds(meeting, race, &why)) return ConversionResult::Refused(ConversionRefusal::NotWritten, why);
     if (!leftHtml_) {
       std::error_code ec;
       for (const std::filesystem::path& page : parsed) std::filesystem::remove(page, ec);
     }
-    return true;
+    return {};
   } catch (const std::exception& e) {
     log_.WriteLog("AnalyseOdds", 0, e.what());
-    return false;
+    const bool noRace = !KaisaiRecord::IsRace(race);
+    return ConversionResult::Refused(noRace ? ConversionRefusal::NoPage : ConversionRefusal::Broken, e.what());
   }
 }
 
-bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race) {
+bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race, std::string* why) {
   std::string error = "レース番号が範囲外です(" + std::to_string(race) + ")";
   const std::filesystem::path file = RaceFilePath(meeting, race, "オッズ.ODD");
   std::string bytes;
@@ -574,6 +582,7 @@ bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race) {
   }
   env_.ui.ShowMessage("オッズ出力" + error, "ベルモラSPAT4", MessageIcon::Warning, MessageButtons::Ok);
   log_.WriteLog("OutputOdds", 0, error);
+  if (why != nullptr) *why = error;
   return false;
 }
 

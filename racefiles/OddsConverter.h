@@ -34,6 +34,7 @@
 #include "core/OddsRecords.h"
 #include "core/clsHorseRace.h"
 #include "core/clsLog.h"
+#include "racefiles/ConversionResult.h"
 #include "racefiles/Timeline.h"
 
 namespace velmora {
@@ -56,13 +57,16 @@ class OddsConverter {
   // odds file when all went well and then deletes the pages (unless
   // LeftHtml). Selector b (a BetType): parses only that type's pages, writes
   // and deletes nothing. Either way the race's Tou in the meeting record
-  // becomes the field size the pages showed. The result is the success flag
-  // of the last parse; false after a page that cannot be converted and when
-  // the odds file could not be written.
-  bool AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector);
+  // becomes the field size the pages showed. Ok when the last parse found
+  // odds (and, selector 0, the file was written); otherwise why not: NoPage
+  // (no page at all, or no race 1..12), Empty (a bet type's pages held no
+  // odds: the run stops there), Broken (a page that cannot be converted),
+  // NotWritten.
+  ConversionResult AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector);
   // Writes オッズ.ODD from the tables (and the snapshot when TimelineOdds);
-  // a failure is shown and logged under "OutputOdds".
-  bool OutputOdds(const KaisaiRecord& meeting, std::int32_t race);
+  // a failure is shown and logged under "OutputOdds", and its reason goes
+  // to `why` when given.
+  bool OutputOdds(const KaisaiRecord& meeting, std::int32_t race, std::string* why = nullptr);
 
   // The tables of the last conversion.
   const RaceOdds& Odds() const { return odds_; }
@@ -70,9 +74,9 @@ class OddsConverter {
   // --- One page at a time (tests and fuzzers) ---------------------------------
 
   struct PageResult {
-    bool ok = false;          // the parser's success flag
-    std::int32_t tou = 0;     // field size, for 単勝, 馬連, 馬単 and ワイド
-    std::string error;        // why the page cannot be converted; empty when it can
+    bool ok = false;       // the parser's success flag
+    std::int32_t tou = 0;  // field size, for 単勝, 馬連, 馬単 and ワイド
+    std::string error;     // why the page cannot be converted; empty when it can
   };
   // Clears the tables the conversion loop clears when it reaches the type.
   void ClearBetType(std::int32_t betType);

@@ -105,8 +105,8 @@ TEST(OddsCells, ValuesOfCells) {
 
 TEST(OddsCells, PlaceRanges) {
   const std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> cases{
-      {"1.2-1.5", 12, 15}, {"1.2 - 1.5", 12, 15}, {"3276.8-4000.0", 32768, 40000}, {"2.5", 25, 25},
-      {"1.2-abc", 12, kNoOdds}, {"", kNoOdds, kNoOdds}, {"取消", kNoOdds, kNoOdds}, {"-", kNoOdds, kNoOdds}};
+      {"1.2-1.5", 12, 15},      {"1.2 - 1.5", 12, 15},  {"3276.8-4000.0", 32768, 40000}, {"2.5", 25, 25},
+      {"1.2-abc", 12, kNoOdds}, {"", kNoOdds, kNoOdds}, {"取消", kNoOdds, kNoOdds},      {"-", kNoOdds, kNoOdds}};
   for (const auto& [cell, lower, upper] : cases) {
     std::int32_t lo = 0;
     std::int32_t hi = 0;
@@ -201,7 +201,7 @@ void ExpectSameOdds(const RaceOdds& a, const RaceOdds& b) {
 TEST_F(OddsConverterTest, SmallRaceGivesTheFileByteForByteAndReadsBack) {
   const std::vector<fs::path> pages = CopyRace();
   conv.SetTimelineOdds(true);
-  ASSERT_TRUE(conv.AnalyseOdds(meeting, 5, 0));
+  ASSERT_TRUE(conv.AnalyseOdds(meeting, 5, 0).Ok());
   EXPECT_EQ(meeting.Tou[KaisaiRecord::Slot(5)], 4);
 
   const std::string written = test::TempDir::Read(OddsFile());
@@ -223,7 +223,7 @@ TEST_F(OddsConverterTest, SmallRaceGivesTheFileByteForByteAndReadsBack) {
 TEST_F(OddsConverterTest, LeftHtmlKeepsThePages) {
   const std::vector<fs::path> pages = CopyRace();
   conv.SetLeftHtml(true);
-  ASSERT_TRUE(conv.AnalyseOdds(meeting, 5, 0));
+  ASSERT_TRUE(conv.AnalyseOdds(meeting, 5, 0).Ok());
   EXPECT_TRUE(AllExist(pages));
   EXPECT_FALSE(fs::exists(day / "timeline.idx"));
 }
@@ -232,7 +232,7 @@ TEST_F(OddsConverterTest, SelectorRunsLearnTheFieldAndWriteNothing) {
   const std::vector<fs::path> pages = CopyRace();
   for (std::int32_t selector : {1, 5, 6, 7}) {
     meeting.Tou[KaisaiRecord::Slot(5)] = 0;
-    EXPECT_TRUE(conv.AnalyseOdds(meeting, 5, selector)) << selector;
+    EXPECT_TRUE(conv.AnalyseOdds(meeting, 5, selector).Ok()) << selector;
     EXPECT_EQ(meeting.Tou[KaisaiRecord::Slot(5)], 4) << selector;
   }
   EXPECT_FALSE(fs::exists(OddsFile()));
@@ -248,7 +248,9 @@ TEST_F(OddsConverterTest, BracketPageWithoutOddsStopsTheRun) {
   SavePage("枠複.htm",
            "<table><tr><th nowrap bgcolor=\"#00a4ff\" colspan=\"16\">枠複 複式オッズ</th></tr>"
            "<tr align=\"right\"><th bgcolor=\"#fff\">1</th><td nowrap>-</td><td nowrap>取消</td></tr></table>");
-  EXPECT_FALSE(conv.AnalyseOdds(meeting, 5, 0));
+  const ConversionResult result = conv.AnalyseOdds(meeting, 5, 0);
+  EXPECT_EQ(result.refusal, ConversionRefusal::Empty);
+  EXPECT_EQ(result.detail, "枠複のオッズがありません");
   EXPECT_FALSE(fs::exists(OddsFile()));
   EXPECT_TRUE(AllExist(pages));
   EXPECT_EQ(meeting.Tou[KaisaiRecord::Slot(5)], 4);  // from the 単勝 page, parsed before
@@ -257,7 +259,7 @@ TEST_F(OddsConverterTest, BracketPageWithoutOddsStopsTheRun) {
 
 TEST_F(OddsConverterTest, MissingWinPageFailsWithoutFile) {
   meeting.Tou[KaisaiRecord::Slot(5)] = 7;
-  EXPECT_FALSE(conv.AnalyseOdds(meeting, 5, 0));
+  EXPECT_EQ(conv.AnalyseOdds(meeting, 5, 0).refusal, ConversionRefusal::NoPage);
   EXPECT_FALSE(fs::exists(OddsFile()));
   EXPECT_EQ(meeting.Tou[KaisaiRecord::Slot(5)], 0);
 }
@@ -269,13 +271,15 @@ TEST_F(OddsConverterTest, PageThatCannotBeConvertedLeavesEverythingAsItWas) {
   SavePage("単勝.htm",
            "<tr align=\"right\"><td align=\"right\">19</td><td nowrap>2.0</td><td nowrap>1.1-1.2</td></tr>");
   meeting.Tou[KaisaiRecord::Slot(5)] = 7;
-  EXPECT_FALSE(conv.AnalyseOdds(meeting, 5, 0));
+  const ConversionResult result = conv.AnalyseOdds(meeting, 5, 0);
+  EXPECT_EQ(result.refusal, ConversionRefusal::Broken);
+  EXPECT_EQ(result.detail, "馬番が範囲外です(19)");
   EXPECT_EQ(meeting.Tou[KaisaiRecord::Slot(5)], 7);
   EXPECT_FALSE(fs::exists(OddsFile()));
   EXPECT_TRUE(AllExist(pages));
   EXPECT_NE(LogText().find("\"AnalyseOdds\",\"0\",\"馬番が範囲外です(19)\""), std::string::npos) << LogText();
 
-  EXPECT_FALSE(conv.AnalyseOdds(meeting, 13, 0));
+  EXPECT_EQ(conv.AnalyseOdds(meeting, 13, 0).refusal, ConversionRefusal::NoPage);
   EXPECT_NE(LogText().find("レース番号が範囲外です(13)"), std::string::npos);
 }
 
@@ -322,14 +326,14 @@ TEST_F(OddsConverterTest, HostilePagesEndAsResults) {
   // A saved page of 10 MB with nothing in it.
   SavePage("単勝.htm", std::string(10u << 20, 'x'));
   const int pumps = ui.eventPumps;
-  EXPECT_FALSE(conv.AnalyseOdds(meeting, 5, 0));
+  EXPECT_EQ(conv.AnalyseOdds(meeting, 5, 0).refusal, ConversionRefusal::Empty);
   EXPECT_EQ(ui.eventPumps, pumps + 1);
 }
 
 TEST_F(OddsConverterTest, OddsFileThatCannotBeWrittenIsAFailure) {
   const std::vector<fs::path> pages = CopyRace();
   fs::create_directories(OddsFile() / "in the way");
-  EXPECT_FALSE(conv.AnalyseOdds(meeting, 5, 0));
+  EXPECT_EQ(conv.AnalyseOdds(meeting, 5, 0).refusal, ConversionRefusal::NotWritten);
   ASSERT_EQ(ui.messages.size(), 1U);
   EXPECT_EQ(ui.messages[0].text.rfind("オッズ出力", 0), 0U) << ui.messages[0].text;
   EXPECT_TRUE(AllExist(pages));

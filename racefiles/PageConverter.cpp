@@ -15,21 +15,38 @@ std::filesystem::path PageConverter::PagePath(const KaisaiRecord& meeting, int r
   return RaceFilePath(folder_, meeting.Date, meeting.Course, race, pageSuffix_);
 }
 
-bool PageConverter::ConvertPage(KaisaiRecord& meeting, int race, const std::function<bool(std::string_view)>& read,
-                                const std::function<bool()>& write, const std::function<void(int)>& learn) {
-  error_.clear();
-  if (!KaisaiRecord::IsRace(race)) return false;
+bool PageConverter::Refuse(ConversionRefusal why, std::string detail) {
+  refusal_ = ConversionResult::Refused(why, std::move(detail));
+  return false;
+}
+
+ConversionResult PageConverter::ConvertPage(KaisaiRecord& meeting, int race,
+                                            const std::function<bool(std::string_view)>& read,
+                                            const std::function<bool()>& write, const std::function<void(int)>& learn) {
+  refusal_ = {};
+  if (!KaisaiRecord::IsRace(race)) {
+    Refuse(ConversionRefusal::NoPage, "レース番号が範囲外です(" + std::to_string(race) + ")");
+    return refusal_;
+  }
   const std::filesystem::path page = PagePath(meeting, race);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(page, ec)) return false;
-  if (!read(clsCommon::LoadFile(page))) {
-    if (!error_.empty()) log_.WriteLog(procedure_, 0, PathToUtf8(page.filename()) + ":" + error_);
-    return false;
+  if (!std::filesystem::is_regular_file(page, ec)) {
+    Refuse(ConversionRefusal::NoPage, "保存されたページがありません");
+    return refusal_;
   }
-  if (!write()) return false;
+  if (!read(clsCommon::LoadFile(page))) {
+    if (refusal_.Ok()) Refuse(ConversionRefusal::Empty, "");  // a step that did not say why
+    if (refusal_.refusal == ConversionRefusal::Broken || refusal_.refusal == ConversionRefusal::OtherRace)
+      log_.WriteLog(procedure_, 0, PathToUtf8(page.filename()) + ":" + refusal_.detail);
+    return refusal_;
+  }
+  if (!write()) {
+    if (refusal_.Ok()) Refuse(ConversionRefusal::NotWritten, "");
+    return refusal_;
+  }
   learn(KaisaiRecord::Slot(race));
   if (!leftHtml_) std::filesystem::remove(page, ec);
-  return true;
+  return {};
 }
 
 }  // namespace velmora

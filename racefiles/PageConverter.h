@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/clsHorseRace.h"
 #include "core/clsLog.h"
+#include "racefiles/ConversionResult.h"
 
 namespace velmora {
 
@@ -23,9 +25,8 @@ class PageConverter {
   // When true, the page stays on disk after a successful conversion.
   void SetLeftHtml(bool leftHtml) { leftHtml_ = leftHtml; }
   bool LeftHtml() const { return leftHtml_; }
-  // Why the last page was refused; empty when it simply held nothing to
-  // convert.
-  const std::string& LastError() const { return error_; }
+  // Why the last page was refused; Ok when it was not.
+  const ConversionResult& LastRefusal() const { return refusal_; }
 
   // The saved page of race `race` of the meeting.
   std::filesystem::path PagePath(const KaisaiRecord& meeting, int race) const;
@@ -39,20 +40,26 @@ class PageConverter {
   PageConverter& operator=(const PageConverter&) = delete;
 
   // The steps of a conversion. Race 1..12 with its page present, else
-  // false. read(text) parses the page and checks it is the meeting's race
-  // (false: the reason, when there is one, is logged with the page's name);
+  // NoPage. read(text) parses the page and checks it is the meeting's race;
   // write() writes the race file; learn(slot) brings the meeting record up
   // to date; then the page goes unless LeftHtml. Until write() succeeds the
-  // meeting record is not touched.
-  bool ConvertPage(KaisaiRecord& meeting, int race, const std::function<bool(std::string_view)>& read,
-                   const std::function<bool()>& write, const std::function<void(int)>& learn);
+  // meeting record is not touched. read and write give false after noting
+  // why (Refuse); a broken page and one of another race are logged with the
+  // page's name.
+  ConversionResult ConvertPage(KaisaiRecord& meeting, int race, const std::function<bool(std::string_view)>& read,
+                               const std::function<bool()>& write, const std::function<void(int)>& learn);
+
+  // Notes why the page is refused; false, for the parser to return.
+  bool Refuse(ConversionRefusal why, std::string detail);
+  bool Broken(std::string detail) { return Refuse(ConversionRefusal::Broken, std::move(detail)); }
+  bool IsBroken() const { return refusal_.refusal == ConversionRefusal::Broken; }
 
   const Environment& env_;
   clsLog log_;
   clsHorseRace horseRace_;
   std::filesystem::path folder_;
   bool leftHtml_ = false;
-  std::string error_;
+  ConversionResult refusal_;
 
  private:
   std::string pageSuffix_;

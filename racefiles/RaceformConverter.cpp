@@ -40,7 +40,7 @@ std::filesystem::path RaceformConverter::RaceformPath() const {
   return RaceFilePath(folder_, info_.Date, info_.Course, info_.RaceNo, "出馬表.RF");
 }
 
-bool RaceformConverter::AnalyseRaceform(KaisaiRecord& meeting, int race) {
+ConversionResult RaceformConverter::AnalyseRaceform(KaisaiRecord& meeting, int race) {
   info_ = RaceInfo{};
   return ConvertPage(
       meeting, race, [&](std::string_view page) { return AnalyseRaceformPage(page) && TakeMeeting(meeting, race); },
@@ -58,8 +58,8 @@ bool RaceformConverter::TakeMeeting(const KaisaiRecord& meeting, int race) {
   if (info_.Course == 0) info_.Course = meeting.Course;
   if (info_.RaceNo == 0) info_.RaceNo = race;
   if (info_.Course != meeting.Course || info_.RaceNo != race) {
-    error_ = "別のレースの出馬表です(" + horseRace_.GetCourse(info_.Course) + FormatZeroPad(info_.RaceNo, 2) + "R)";
-    return false;
+    return Refuse(ConversionRefusal::OtherRace, "別のレースの出馬表です(" + horseRace_.GetCourse(info_.Course) +
+                                                    FormatZeroPad(info_.RaceNo, 2) + "R)");
   }
   info_.Date = meeting.Date.DatePart();
   info_.Track = "ダ";
@@ -71,7 +71,7 @@ bool RaceformConverter::TakeMeeting(const KaisaiRecord& meeting, int race) {
 
 bool RaceformConverter::AnalyseRaceformPage(std::string_view page) {
   info_ = RaceInfo{};
-  error_.clear();
+  refusal_ = {};
   HtmlBuffer buffer(page);
   buffer.ToUpper();
   const std::string_view markers[] = {kHeader, kRaceName, kTableTitle};
@@ -92,19 +92,18 @@ bool RaceformConverter::AnalyseRaceformPage(std::string_view page) {
       case 2:
         clsCommon::CutHtmlText(buffer, kTableTitle, true);
         // A page cut short inside the table would give a card with horses missing.
-        if (buffer.FindExact("</TABLE>") == 0) {
-          error_ = "出馬表の馬柱が途中で切れています";
-          return false;
-        }
+        if (buffer.FindExact("</TABLE>") == 0) return Broken("出馬表の馬柱が途中で切れています");
         info_.Tou = AnalyseHorseTable(buffer);
-        if (!error_.empty()) return false;
+        if (IsBroken()) return false;
         break;
       default:
         break;
     }
     env_.ui.ProcessEvents();
   }
-  return nameRead && info_.Tou > 0;
+  if (!nameRead) return Refuse(ConversionRefusal::Empty, "出馬表がありません");
+  if (info_.Tou <= 0) return Refuse(ConversionRefusal::NoRunners, "出走馬がありません");
+  return true;
 }
 
 RaceInfo RaceformConverter::AnalyseRaceHeader(std::string_view header) const {
@@ -155,19 +154,13 @@ bool RaceformConverter::ReadHorseRow(HtmlBuffer& row, std::int32_t waku, std::in
   auto cell = [&row] { return clsCommon::GetHtmlText(row, kNumberCell, "</TD>", true, false); };
   const std::int32_t n = clsCommon::GetLong(cell());
   if (n <= 0) return true;
-  if (n > kMaxHorses) {
-    error_ = "馬番が範囲外です(" + std::to_string(n) + ")";
-    return false;
-  }
+  if (n > kMaxHorses) return Broken("馬番が範囲外です(" + std::to_string(n) + ")");
   const auto e = static_cast<std::size_t>(n - 1);
   HorseInfo& h = info_.Horse;
   h.Waku[e] = waku;
   const std::string name = clsCommon::GetHtmlText(row, "<TH ", "</TH>", true, false);
   if (!name.empty()) {
-    if (!h.Name[e].empty()) {
-      error_ = "馬番が重複しています(" + std::to_string(n) + ")";
-      return false;
-    }
+    if (!h.Name[e].empty()) return Broken("馬番が重複しています(" + std::to_string(n) + ")");
     h.Name[e] = name;
     ++count;
   }
@@ -187,7 +180,7 @@ bool RaceformConverter::OutputRaceform() {
   std::string why;
   if (WriteFileAtomic(path, text::EncodeCp932(RaceformFile::Build(info_, env_.clock.Now())), &why)) return true;
   log_.WriteLog("OutputRaceform", 0, PathToUtf8(path) + ":" + why);
-  return false;
+  return Refuse(ConversionRefusal::NotWritten, why);
 }
 
 }  // namespace velmora

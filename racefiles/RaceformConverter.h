@@ -28,17 +28,18 @@ class RaceformConverter : public PageConverter {
  public:
   explicit RaceformConverter(const Environment& env);
 
-  // Converts the saved race-card page of race 1..12 of the meeting. True
+  // Converts the saved race-card page of race 1..12 of the meeting. Ok
   // when the page held the race name and a whole horse table with at least
   // one horse and 出馬表.RF was written; then the race's Tou, Scratch (sixteen
   // "0"/"1") and Distance in the meeting record are set and, unless
-  // LeftHtml, the page is deleted. Otherwise nothing changes.
-  bool AnalyseRaceform(KaisaiRecord& meeting, int race);
+  // LeftHtml, the page is deleted. Otherwise nothing changes and the result
+  // says why.
+  ConversionResult AnalyseRaceform(KaisaiRecord& meeting, int race);
 
   // Parses race-card page text (UTF-8, any letter case) into GetRaceInfo().
   // True when the race name and a whole horse table with at least one
-  // horse were read. On a broken page LastError() says why; it is empty
-  // when the page simply holds no race card.
+  // horse were read; otherwise LastRefusal() says why (Broken, Empty,
+  // NoRunners).
   bool AnalyseRaceformPage(std::string_view page);
   const RaceInfo& GetRaceInfo() const { return info_; }
 
@@ -46,11 +47,12 @@ class RaceformConverter : public PageConverter {
   // time of day. Words matching nothing are ignored.
   RaceInfo AnalyseRaceHeader(std::string_view header) const;
   // The horse table after its title cell; the number of horse names read
-  // (0 when the first row is not the table's column header). Sets
-  // LastError() on a horse number above 18 or listed twice.
+  // (0 when the first row is not the table's column header). Refuses the
+  // page as Broken on a horse number above 18 or listed twice.
   std::int32_t AnalyseHorseTable(HtmlBuffer& buffer);
   // Writes 出馬表.RF from GetRaceInfo(), replacing the old file whole;
-  // false (logged under "OutputRaceform") when it cannot be written.
+  // false (logged under "OutputRaceform", refused as NotWritten) when it
+  // cannot be written.
   bool OutputRaceform();
 
   std::filesystem::path RaceformPath() const;

@@ -29,7 +29,7 @@ struct RaceformFixture : ::testing::Test, test::RaceFilesEnv {
 
 TEST_F(RaceformFixture, PageBecomesTheFileAndUpdatesTheMeeting) {
   PutPage(kPage, test::Fixture("raceform_oi10.htm"));
-  ASSERT_TRUE(converter.AnalyseRaceform(meeting, 10));
+  ASSERT_TRUE(converter.AnalyseRaceform(meeting, 10).Ok());
 
   EXPECT_EQ(test::TempDir::Read(InDay(kFile)), test::Fixture("raceform_oi10.RF"));
   const int s = KaisaiRecord::Slot(10);
@@ -50,13 +50,13 @@ TEST_F(RaceformFixture, PageBecomesTheFileAndUpdatesTheMeeting) {
 TEST_F(RaceformFixture, LeftHtmlKeepsThePage) {
   PutPage(kPage, test::Fixture("raceform_oi10.htm"));
   converter.SetLeftHtml(true);
-  ASSERT_TRUE(converter.AnalyseRaceform(meeting, 10));
+  ASSERT_TRUE(converter.AnalyseRaceform(meeting, 10).Ok());
   EXPECT_TRUE(std::filesystem::exists(InDay(kPage)));
 }
 
 TEST_F(RaceformFixture, FileReadsBackWhatThePageSaid) {
   PutPage(kPage, test::Fixture("raceform_oi10.htm"));
-  ASSERT_TRUE(converter.AnalyseRaceform(meeting, 10));
+  ASSERT_TRUE(converter.AnalyseRaceform(meeting, 10).Ok());
   const RaceInfo& want = converter.GetRaceInfo();
   RaceInfo got;
   DateTime stamp;
@@ -93,6 +93,7 @@ TEST_F(RaceformFixture, BrokenPagesChangeNothing) {
     const char* name;
     std::string page;
     bool logged;
+    ConversionRefusal refusal;
   };
   const std::string garbage = [] {
     std::string g;
@@ -100,21 +101,24 @@ TEST_F(RaceformFixture, BrokenPagesChangeNothing) {
     return g;
   }();
   const Case cases[] = {
-      {"horse 19", Replace(page, "<td align=\"center\">10</td>", "<td align=\"center\">19</td>"), true},
-      {"horse listed twice", Replace(page, "<td align=\"center\">10</td>", "<td align=\"center\">9</td>"), true},
-      {"table cut short", page.substr(0, page.find("ユキゲショウ")), true},
-      {"another race", Replace(page, "第10競走", "第9競走"), true},
-      {"another course", Replace(page, "大井 第10競走", "川崎 第10競走"), true},
-      {"no column header", Replace(page, "変更内容", "備考"), false},
-      {"no race name", Replace(page, "color=\"#009933\"", "color=\"#000000\""), false},
-      {"10 MB of nothing", std::string(10 << 20, 'x'), false},
-      {"binary garbage", text::DecodeCp932(garbage), false},
+      {"horse 19", Replace(page, "<td align=\"center\">10</td>", "<td align=\"center\">19</td>"), true,
+       ConversionRefusal::Broken},
+      {"horse listed twice", Replace(page, "<td align=\"center\">10</td>", "<td align=\"center\">9</td>"), true,
+       ConversionRefusal::Broken},
+      {"table cut short", page.substr(0, page.find("ユキゲショウ")), true, ConversionRefusal::Broken},
+      {"another race", Replace(page, "第10競走", "第9競走"), true, ConversionRefusal::OtherRace},
+      {"another course", Replace(page, "大井 第10競走", "川崎 第10競走"), true, ConversionRefusal::OtherRace},
+      {"no column header", Replace(page, "変更内容", "備考"), false, ConversionRefusal::NoRunners},
+      {"no race name", Replace(page, "color=\"#009933\"", "color=\"#000000\""), false, ConversionRefusal::Empty},
+      {"10 MB of nothing", std::string(10 << 20, 'x'), false, ConversionRefusal::Empty},
+      {"binary garbage", text::DecodeCp932(garbage), false, ConversionRefusal::Empty},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KaisaiRecord before = meeting;
     PutPage(kPage, text::EncodeCp932(c.page));
-    EXPECT_FALSE(converter.AnalyseRaceform(meeting, 10));
+    const ConversionResult result = converter.AnalyseRaceform(meeting, 10);
+    EXPECT_EQ(result.refusal, c.refusal) << result.detail;
     EXPECT_FALSE(std::filesystem::exists(InDay(kFile)));
     EXPECT_TRUE(test::SameRaceState(meeting, before));
     EXPECT_TRUE(std::filesystem::exists(InDay(kPage)));
@@ -148,16 +152,16 @@ TEST_F(RaceformFixture, FailedWriteKeepsPageAndMeeting) {
   PutPage(kPage, test::Fixture("raceform_oi10.htm"));
   std::filesystem::create_directories(InDay(kFile));  // nothing can replace a folder
   KaisaiRecord before = meeting;
-  EXPECT_FALSE(converter.AnalyseRaceform(meeting, 10));
+  EXPECT_EQ(converter.AnalyseRaceform(meeting, 10).refusal, ConversionRefusal::NotWritten);
   EXPECT_TRUE(test::SameRaceState(meeting, before));
   EXPECT_TRUE(std::filesystem::exists(InDay(kPage)));
   EXPECT_NE(LogText().find("OutputRaceform"), std::string::npos);
 }
 
 TEST_F(RaceformFixture, MissingPageOrRaceOutOfRange) {
-  EXPECT_FALSE(converter.AnalyseRaceform(meeting, 10));
+  EXPECT_EQ(converter.AnalyseRaceform(meeting, 10).refusal, ConversionRefusal::NoPage);
   PutPage("大井13R出馬表.htm", test::Fixture("raceform_oi10.htm"));
-  EXPECT_FALSE(converter.AnalyseRaceform(meeting, 13));
+  EXPECT_EQ(converter.AnalyseRaceform(meeting, 13).refusal, ConversionRefusal::NoPage);
   EXPECT_EQ(LogText(), "");
 }
 

@@ -78,7 +78,7 @@ std::filesystem::path SeisekiConverter::SeisekiPath() const {
   return RaceFilePath(folder_, result_.Date, result_.Course, result_.RaceNo, "成績.SEI");
 }
 
-bool SeisekiConverter::AnalyseSeiseki(KaisaiRecord& meeting, int race) {
+ConversionResult SeisekiConverter::AnalyseSeiseki(KaisaiRecord& meeting, int race) {
   result_ = RaceResult{};
   return ConvertPage(
       meeting, race, [&](std::string_view page) { return AnalyseSeisekiPage(page) && TakeMeeting(meeting, race); },
@@ -98,10 +98,8 @@ bool SeisekiConverter::AnalyseSeiseki(KaisaiRecord& meeting, int race) {
 bool SeisekiConverter::TakeMeeting(const KaisaiRecord& meeting, int race) {
   const DateTime day = meeting.Date.DatePart();
   const DateTime pageDay = result_.Date.DatePart();
-  if (!pageDay.IsEmpty() && pageDay != day) {
-    error_ = "別の日の成績です(" + pageDay.Format("yyyy/mm/dd") + ")";
-    return false;
-  }
+  if (!pageDay.IsEmpty() && pageDay != day)
+    return Refuse(ConversionRefusal::OtherRace, "別の日の成績です(" + pageDay.Format("yyyy/mm/dd") + ")");
   result_.Date = day;
   result_.Course = meeting.Course;
   result_.Kai = meeting.Kai;
@@ -114,10 +112,10 @@ bool SeisekiConverter::TakeMeeting(const KaisaiRecord& meeting, int race) {
 
 bool SeisekiConverter::AnalyseSeisekiPage(std::string_view page) {
   result_ = RaceResult{};
-  error_.clear();
+  refusal_ = {};
   HtmlBuffer buffer(page);
   buffer.ToUpper();
-  if (buffer.Contains(kNotFinal)) return false;
+  if (buffer.Contains(kNotFinal)) return Refuse(ConversionRefusal::NotFinal, "成績が確定していません");
   const std::string_view markers[] = {kHeader, kResultRow, kPayRow};
   bool paid = false;
   bool more = true;
@@ -135,7 +133,7 @@ bool SeisekiConverter::AnalyseSeisekiPage(std::string_view page) {
         const std::string row = clsCommon::GetHtmlText(buffer, kPayRow, "</TR>", true, true);
         if (!Contains(row, kPayTitle)) {
           paid = AnalysePayment(buffer, row);
-          if (!error_.empty()) return false;
+          if (IsBroken()) return false;
         }
         break;
       }
@@ -144,7 +142,7 @@ bool SeisekiConverter::AnalyseSeisekiPage(std::string_view page) {
     }
     env_.ui.ProcessEvents();
   }
-  return paid;
+  return paid || Refuse(ConversionRefusal::Empty, "払戻金がありません");
 }
 
 void SeisekiConverter::AnalyseSeisekiHeader(std::string_view header) {
@@ -172,10 +170,7 @@ bool SeisekiConverter::AnalyseResultRow(std::string_view row) {
   const std::int32_t finish = FinishOf(cell());
   const std::int32_t n = clsCommon::GetLong(cell());
   if (n <= 0) return true;
-  if (n > kMaxHorses) {
-    error_ = "馬番が範囲外です(" + std::to_string(n) + ")";
-    return false;
-  }
+  if (n > kMaxHorses) return Broken("馬番が範囲外です(" + std::to_string(n) + ")");
   const auto e = static_cast<std::size_t>(n - 1);
   result_.Cyaku[e] = finish;
   result_.HorseName[e] = cell();
@@ -224,10 +219,7 @@ bool SeisekiConverter::AnalysePayment(HtmlBuffer& buffer, std::string_view heade
       case 3: {
         HtmlBuffer rest = buffer;
         rest.Drop(pos[3] - 1);
-        if (rest.FindExact("</TH>") == 0) {
-          error_ = kBlockCut;
-          return false;
-        }
+        if (rest.FindExact("</TH>") == 0) return Broken(std::string(kBlockCut));
         AnalysePayback(clsCommon::GetHtmlText(buffer, kRefundCell, "</TH>", true, false));
         closed = true;
         break;
@@ -241,22 +233,17 @@ bool SeisekiConverter::AnalysePayment(HtmlBuffer& buffer, std::string_view heade
     }
     env_.ui.ProcessEvents();
   }
-  if (!closed) {
-    error_ = kBlockCut;
-    return false;
-  }
+  if (!closed) return Broken(std::string(kBlockCut));
   return stored;
 }
 
 bool SeisekiConverter::StorePaymentCell(HtmlBuffer& buffer, int column, const ColumnTypes& types,
                                         const std::string& combination, bool& stored) {
   const std::string amount = clsCommon::RemoveTAB(clsCommon::GetHtmlText(buffer, kAmountCell, "</TD>", true, false));
-  if (column < 0 || column >= static_cast<int>(types.size())) {
-    error_ = "払戻金が券種の列の外にあります(" + amount + ")";
-    return false;
-  }
+  if (column < 0 || column >= static_cast<int>(types.size()))
+    return Broken("払戻金が券種の列の外にあります(" + amount + ")");
   if (StorePayment(types[static_cast<std::size_t>(column)], combination, amount)) stored = true;
-  return error_.empty();
+  return !IsBroken();
 }
 
 // A payout goes to the next free slot of its type, so that the slots stay
@@ -270,18 +257,13 @@ bool SeisekiConverter::StorePayment(int type, const std::string& combination, st
   for (int i = 0; i < NumbersOf(type); ++i) {
     const auto k = static_cast<std::size_t>(i);
     const std::int32_t n = k < parts.size() ? clsCommon::GetLong(parts[k]) : 0;
-    if (n < 1 || n > kMaxHorses) {
-      error_ = "払戻の組番が不正です(" + combination + ")";
-      return false;
-    }
+    if (n < 1 || n > kMaxHorses) return Broken("払戻の組番が不正です(" + combination + ")");
     uma[k] = static_cast<std::int16_t>(n);
   }
   const auto t = static_cast<std::size_t>(type - 1);
   Payment* p = result_.Slot(static_cast<BetType>(type), result_.PayCount[t]);
-  if (p == nullptr) {
-    error_ = "払戻が券種の枠を超えています(" + horseRace_.GetBetTypeName(static_cast<BetType>(type)) + ")";
-    return false;
-  }
+  if (p == nullptr)
+    return Broken("払戻が券種の枠を超えています(" + horseRace_.GetBetTypeName(static_cast<BetType>(type)) + ")");
   *p = Payment{uma[0], uma[1], uma[2], clsCommon::GetLong(amount.substr(0, yen))};
   ++result_.PayCount[t];
   return true;
@@ -322,7 +304,7 @@ bool SeisekiConverter::OutputSeiseki(std::int32_t fieldSize) {
       WriteFileAtomic(path, text::EncodeCp932(content), &why))
     return true;
   log_.WriteLog("OutputSeiseki", 0, PathToUtf8(path) + ":" + why);
-  return false;
+  return Refuse(ConversionRefusal::NotWritten, why);
 }
 
 }  // namespace velmora

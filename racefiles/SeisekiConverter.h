@@ -32,17 +32,16 @@ class SeisekiConverter : public PageConverter {
  public:
   explicit SeisekiConverter(const Environment& env);
 
-  // Converts the saved results page of race 1..12 of the meeting. True when
+  // Converts the saved results page of race 1..12 of the meeting. Ok when
   // the page yielded at least one payout and 成績.SEI was written; then the
   // race's Scratch (sixteen "0"/"1": "1" for a horse that did not finish)
   // and Distance in the meeting record are set and, unless LeftHtml, the
-  // page is deleted. Otherwise nothing changes.
-  bool AnalyseSeiseki(KaisaiRecord& meeting, int race);
+  // page is deleted. Otherwise nothing changes and the result says why.
+  ConversionResult AnalyseSeiseki(KaisaiRecord& meeting, int race);
 
   // Parses results page text (UTF-8, any letter case) into GetRaceResult().
-  // True when a whole payout block yielded at least one payout. On a broken
-  // page LastError() says why; it is empty when the page simply holds no
-  // final results.
+  // True when a whole payout block yielded at least one payout; otherwise
+  // LastRefusal() says why (NotFinal, Broken, Empty).
   bool AnalyseSeisekiPage(std::string_view page);
   const RaceResult& GetRaceResult() const { return result_; }
 
@@ -57,8 +56,8 @@ class SeisekiConverter : public PageConverter {
   void AnalysePayback(std::string_view text);
 
   // Writes 成績.SEI from GetRaceResult() with Tou= fieldSize, replacing the
-  // old file whole; false (logged under "OutputSeiseki") when it cannot be
-  // written.
+  // old file whole; false (logged under "OutputSeiseki", refused as
+  // NotWritten) when it cannot be written.
   bool OutputSeiseki(std::int32_t fieldSize);
 
   std::filesystem::path SeisekiPath() const;

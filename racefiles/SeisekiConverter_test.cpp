@@ -33,7 +33,7 @@ struct SeisekiFixture : ::testing::Test, test::RaceFilesEnv {
 
 TEST_F(SeisekiFixture, PageBecomesTheFileAndUpdatesTheMeeting) {
   PutPage(kPage5, test::Fixture("seiseki_oi05.htm"));
-  ASSERT_TRUE(converter.AnalyseSeiseki(meeting, 5));
+  ASSERT_TRUE(converter.AnalyseSeiseki(meeting, 5).Ok());
 
   EXPECT_EQ(test::TempDir::Read(InDay(kFile5)), test::Fixture("seiseki_oi05.SEI"));
   const int s = KaisaiRecord::Slot(5);
@@ -59,7 +59,7 @@ TEST_F(SeisekiFixture, PageBecomesTheFileAndUpdatesTheMeeting) {
 
 TEST_F(SeisekiFixture, OutFinishesRefundsAndNoSale) {
   PutPage("大井06R成績.htm", test::Fixture("seiseki_oi06.htm"));
-  ASSERT_TRUE(converter.AnalyseSeiseki(meeting, 6));
+  ASSERT_TRUE(converter.AnalyseSeiseki(meeting, 6).Ok());
   const RaceResult& r = converter.GetRaceResult();
   EXPECT_EQ(r.Cyaku[2], kCyakuTorikeshi);
   EXPECT_EQ(r.Cyaku[4], kCyakuChushi);
@@ -81,7 +81,7 @@ TEST_F(SeisekiFixture, OutFinishesRefundsAndNoSale) {
 
 TEST_F(SeisekiFixture, FileReadsBackWhatThePageSaid) {
   PutPage(kPage5, test::Fixture("seiseki_oi05.htm"));
-  ASSERT_TRUE(converter.AnalyseSeiseki(meeting, 5));
+  ASSERT_TRUE(converter.AnalyseSeiseki(meeting, 5).Ok());
   const RaceResult& want = converter.GetRaceResult();
   RaceResult got;
   DateTime stamp;
@@ -114,7 +114,7 @@ TEST_F(SeisekiFixture, FileReadsBackWhatThePageSaid) {
 TEST_F(SeisekiFixture, ResultsNotFinal) {
   PutPage(kPage5, test::Fixture("seiseki_notfinal.htm"));
   KaisaiRecord before = meeting;
-  EXPECT_FALSE(converter.AnalyseSeiseki(meeting, 5));
+  EXPECT_EQ(converter.AnalyseSeiseki(meeting, 5).refusal, ConversionRefusal::NotFinal);
   EXPECT_FALSE(std::filesystem::exists(InDay(kFile5)));
   EXPECT_TRUE(test::SameRaceState(meeting, before));
   EXPECT_EQ(LogText(), "");
@@ -125,26 +125,29 @@ TEST_F(SeisekiFixture, BrokenPagesChangeNothing) {
     const char* name;
     std::string page;
     bool logged;
+    ConversionRefusal refusal;
   };
   const std::string extraWin = "<tr><td nowrap align=\"left\">11</td><td nowrap align=\"right\">380円</td></tr>";
   const Case cases[] = {
-      {"four 単勝 payouts", Replace(page, extraWin, extraWin + extraWin + extraWin), true},
-      {"horse 19", Replace(page, "<th nowrap>12</th>", "<th nowrap>19</th>"), true},
+      {"four 単勝 payouts", Replace(page, extraWin, extraWin + extraWin + extraWin), true, ConversionRefusal::Broken},
+      {"horse 19", Replace(page, "<th nowrap>12</th>", "<th nowrap>19</th>"), true, ConversionRefusal::Broken},
       {"payout before the first column",
        Replace(page, "<tr>\r\n<td valign=\"top\">", "<tr><td nowrap align=\"right\">100円</td><td valign=\"top\">"),
-       true},
-      {"combination out of range", Replace(page, ">3-11-12<", ">3-11-21<"), true},
-      {"block cut short", page.substr(0, page.find("三連単</font>")), true},
-      {"refund row cut", page.substr(0, page.find("返還なし")), true},
-      {"another day", Replace(page, "2010年03月13日", "2010年03月12日"), true},
-      {"no payout block", page.substr(0, page.find("<table border=\"1\">\r\n<tr bgcolor")), false},
-      {"10 MB of nothing", std::string(10 << 20, ' '), false},
+       true, ConversionRefusal::Broken},
+      {"combination out of range", Replace(page, ">3-11-12<", ">3-11-21<"), true, ConversionRefusal::Broken},
+      {"block cut short", page.substr(0, page.find("三連単</font>")), true, ConversionRefusal::Broken},
+      {"refund row cut", page.substr(0, page.find("返還なし")), true, ConversionRefusal::Broken},
+      {"another day", Replace(page, "2010年03月13日", "2010年03月12日"), true, ConversionRefusal::OtherRace},
+      {"no payout block", page.substr(0, page.find("<table border=\"1\">\r\n<tr bgcolor")), false,
+       ConversionRefusal::Empty},
+      {"10 MB of nothing", std::string(10 << 20, ' '), false, ConversionRefusal::Empty},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KaisaiRecord before = meeting;
     PutPage(kPage5, text::EncodeCp932(c.page));
-    EXPECT_FALSE(converter.AnalyseSeiseki(meeting, 5));
+    const ConversionResult result = converter.AnalyseSeiseki(meeting, 5);
+    EXPECT_EQ(result.refusal, c.refusal) << result.detail;
     EXPECT_FALSE(std::filesystem::exists(InDay(kFile5)));
     EXPECT_TRUE(test::SameRaceState(meeting, before));
     EXPECT_TRUE(std::filesystem::exists(InDay(kPage5)));
@@ -170,7 +173,7 @@ TEST_F(SeisekiFixture, FailedWriteKeepsPageAndMeeting) {
   PutPage(kPage5, test::Fixture("seiseki_oi05.htm"));
   std::filesystem::create_directories(InDay(kFile5));
   KaisaiRecord before = meeting;
-  EXPECT_FALSE(converter.AnalyseSeiseki(meeting, 5));
+  EXPECT_EQ(converter.AnalyseSeiseki(meeting, 5).refusal, ConversionRefusal::NotWritten);
   EXPECT_TRUE(test::SameRaceState(meeting, before));
   EXPECT_TRUE(std::filesystem::exists(InDay(kPage5)));
   EXPECT_NE(LogText().find("OutputSeiseki"), std::string::npos);

@@ -29,15 +29,17 @@ void clsSpat4Odds::SetLeftHtml(bool keep) {
 
 void clsSpat4Odds::SetTimelineOdds(bool on) { odds_->SetTimelineOdds(on); }
 
-bool clsSpat4Odds::AnalyseRaceform(KaisaiRecord& meeting, int race) {
+ConversionResult clsSpat4Odds::AnalyseRaceform(KaisaiRecord& meeting, int race) {
   return raceform_->AnalyseRaceform(meeting, race);
 }
 
-bool clsSpat4Odds::AnalyseOdds(KaisaiRecord& meeting, int race, int selector) {
+ConversionResult clsSpat4Odds::AnalyseOdds(KaisaiRecord& meeting, int race, int selector) {
   return odds_->AnalyseOdds(meeting, race, selector);
 }
 
-bool clsSpat4Odds::AnalyseSeiseki(KaisaiRecord& meeting, int race) { return seiseki_->AnalyseSeiseki(meeting, race); }
+ConversionResult clsSpat4Odds::AnalyseSeiseki(KaisaiRecord& meeting, int race) {
+  return seiseki_->AnalyseSeiseki(meeting, race);
+}
 
 const RaceOdds& clsSpat4Odds::Odds() const { return odds_->Odds(); }
 

@@ -3,10 +3,8 @@
 // (race card 出馬表.RF, odds オッズ.ODD with its timeline copies, results
 // 成績.SEI) and brings the meeting record up to date. One object per
 // downloader and per re-conversion; set Folder, LeftHtml and TimelineOdds
-// before converting.
-//
-// The methods are virtual so that the downloader's tests can stand in a
-// converter of their own.
+// before converting. Each conversion says whether it wrote the race file
+// and, when not, why (ConversionResult).
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/OddsRecords.h"
+#include "racefiles/ConversionResult.h"
 
 namespace velmora {
 
@@ -24,24 +23,24 @@ class SeisekiConverter;
 class clsSpat4Odds {
  public:
   explicit clsSpat4Odds(const Environment& env);
-  virtual ~clsSpat4Odds();
+  ~clsSpat4Odds();
   clsSpat4Odds(const clsSpat4Odds&) = delete;
   clsSpat4Odds& operator=(const clsSpat4Odds&) = delete;
 
   // Root of the data tree.
-  virtual void SetFolder(const std::filesystem::path& folder);
+  void SetFolder(const std::filesystem::path& folder);
   // Keep the pages after conversion.
-  virtual void SetLeftHtml(bool keep);
+  void SetLeftHtml(bool keep);
   // Save a numbered timeline copy of every odds file written.
-  virtual void SetTimelineOdds(bool on);
+  void SetTimelineOdds(bool on);
 
-  // True when the race card was converted and 出馬表.RF written.
-  virtual bool AnalyseRaceform(KaisaiRecord& meeting, int race);
+  // Ok when the race card was converted and 出馬表.RF written.
+  ConversionResult AnalyseRaceform(KaisaiRecord& meeting, int race);
   // Selector 0: every odds page of the race, then オッズ.ODD; a bet type:
   // only that type's pages, nothing written (to learn the field size).
-  virtual bool AnalyseOdds(KaisaiRecord& meeting, int race, int selector);
-  // True when the results were converted and 成績.SEI written.
-  virtual bool AnalyseSeiseki(KaisaiRecord& meeting, int race);
+  ConversionResult AnalyseOdds(KaisaiRecord& meeting, int race, int selector);
+  // Ok when the results were converted and 成績.SEI written.
+  ConversionResult AnalyseSeiseki(KaisaiRecord& meeting, int race);
 
   // The odds of the last conversion.
   const RaceOdds& Odds() const;

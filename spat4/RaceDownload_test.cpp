@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/ScriptedUserInterface.h"
+#include "core/Text.h"
 #include "core/testsupport/TempDir.h"
 #include "spat4/clsSPAT4.h"
 #include "tools/spat4sim/SimRaceModel.h"
@@ -13,6 +14,8 @@
 namespace velmora {
 namespace {
 
+using spat4sim::FaultKind;
+using spat4sim::FaultRule;
 using spat4sim::SimOdds;
 using spat4sim::SimRaceModel;
 
@@ -76,9 +79,9 @@ TEST_F(DownloadFixture, EveryMeetingOfADayAsTheSiteShowedIt) {
       ASSERT_TRUE(model);
       const int slot = KaisaiRecord::Slot(race);
       meeting.DownloadRaceform[slot] = meeting.DownloadOdds[slot] = meeting.DownloadSeiseki[slot] = 1;
-      ASSERT_TRUE(session->FetchRaceform(meeting, race));
-      ASSERT_TRUE(session->FetchSeiseki(meeting, race));
-      ASSERT_TRUE(session->FetchOdds(meeting, race));
+      ASSERT_EQ(DescribeFetch(session->FetchRaceform(meeting, race)), "converted");
+      ASSERT_EQ(DescribeFetch(session->FetchSeiseki(meeting, race)), "converted");
+      ASSERT_EQ(DescribeFetch(session->FetchOdds(meeting, race)), "converted");
       EXPECT_EQ(meeting.DownloadRaceform[slot] + meeting.DownloadOdds[slot] + meeting.DownloadSeiseki[slot], 0);
       EXPECT_EQ(meeting.Tou[slot], model->Race().FieldSize());
       fieldSizes.insert(meeting.Tou[slot]);
@@ -99,6 +102,108 @@ TEST_F(DownloadFixture, EveryMeetingOfADayAsTheSiteShowedIt) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "data")) {
     EXPECT_NE(e.path().extension(), ".htm") << e.path();
   }
+}
+
+// What the site does wrong arrives in the result, with the number, the
+// client's reason or the converter's reason, and the pages as counted; the
+// race's request stays and a refused conversion is logged with the race.
+TEST_F(DownloadFixture, EachFaultOfTheSiteArrivesInTheResult) {
+  Start(21);
+  session->Net().SetTimeouts(std::chrono::milliseconds(3000), std::chrono::milliseconds(1000));
+  KaisaiRecord meeting = session->GetKaisai(0);
+  session->SetKaisaiID(1);
+  const int slot = KaisaiRecord::Slot(1);
+  meeting.DownloadRaceform[slot] = meeting.DownloadOdds[slot] = 1;
+  ASSERT_TRUE(session->FetchRaceform(meeting, 1).Ok());  // the field size, for the first-horse pages
+  const FetchResult whole = session->FetchOdds(meeting, 1);
+  ASSERT_TRUE(whole.Ok()) << DescribeFetch(whole);
+  ASSERT_GT(whole.pagesAsked, 20);
+  EXPECT_EQ(whole.pagesAnswered, whole.pagesAsked);
+
+  enum class Kind { Raceform, Seiseki, Odds };
+  auto rule = [](FaultKind kind, std::string handler, std::string target = {}, int delayMs = 0) {
+    FaultRule r;
+    r.kind = kind;
+    r.handler = std::move(handler);
+    r.target = std::move(target);
+    r.times = kind == FaultKind::Drop ? 2 : 1;  // a kept-alive connection's request is sent twice
+    r.delayMs = delayMs;
+    return r;
+  };
+  const std::string trifecta = "RACER=01&KINDINFOR=9";  // a 三連単 page after the first
+  struct Case {
+    const char* name;
+    FaultRule fault;
+    Kind kind;
+    FetchOutcome outcome;
+    long status;
+    std::string_view detail;  // part of the client's reason
+    int asked;                // -1: every page of the race's odds
+    int unanswered;           // of those, the pages that did not come
+  };
+  const Case cases[] = {
+      {"race card dropped", rule(FaultKind::Drop, "WP103S"), Kind::Raceform, FetchOutcome::NetworkFailure, 0, "nothing",
+       1, 1},
+      {"race card HTTP 500", rule(FaultKind::ServerError, "WP103S"), Kind::Raceform, FetchOutcome::HttpStatus, 500, "",
+       1, 0},
+      {"results cut short", rule(FaultKind::Truncate, "WP105S"), Kind::Seiseki, FetchOutcome::CutShort, 0, "", 1, 1},
+      {"results empty", rule(FaultKind::EmptyBody, "WP105S"), Kind::Seiseki, FetchOutcome::NoPage, 0, "", 1, 1},
+      {"results as the error page", rule(FaultKind::ErrorPage, "WP105S"), Kind::Seiseki, FetchOutcome::ErrorPage, 0, "",
+       1, 0},
+      {"odds menu HTTP 500", rule(FaultKind::ServerError, "WP109S"), Kind::Odds, FetchOutcome::HttpStatus, 500, "", 0,
+       0},
+      {"odds menu as the error page", rule(FaultKind::ErrorPage, "WP109S"), Kind::Odds, FetchOutcome::ErrorPage, 0, "",
+       0, 0},
+      {"三連単 page dropped", rule(FaultKind::Drop, "", trifecta), Kind::Odds, FetchOutcome::NetworkFailure, 0,
+       "nothing", -1, 1},
+      {"三連単 page after the time-out", rule(FaultKind::Delay, "", trifecta, 2500), Kind::Odds,
+       FetchOutcome::NetworkFailure, 0, "Timeout", -1, 1},
+      {"三連単 page cut short", rule(FaultKind::Truncate, "", trifecta), Kind::Odds, FetchOutcome::CutShort, 0, "", -1,
+       1},
+      {"三連単 page HTTP 500", rule(FaultKind::ServerError, "", trifecta), Kind::Odds, FetchOutcome::HttpStatus, 500,
+       "", -1, 0},
+      {"service stopped at the race card", rule(FaultKind::ServiceStopped, "WP103S"), Kind::Raceform,
+       FetchOutcome::ServiceStopped, 0, "", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.server->ClearFaults();
+    sim.server->AddFault(c.fault);
+    meeting.DownloadRaceform[slot] = meeting.DownloadSeiseki[slot] = meeting.DownloadOdds[slot] = 1;
+    const FetchResult r = c.kind == Kind::Raceform  ? session->FetchRaceform(meeting, 1)
+                          : c.kind == Kind::Seiseki ? session->FetchSeiseki(meeting, 1)
+                                                    : session->FetchOdds(meeting, 1);
+    EXPECT_EQ(r.outcome, c.outcome) << DescribeFetch(r);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.detail.find(c.detail), std::string::npos) << r.detail;
+    const int asked = c.asked >= 0 ? c.asked : whole.pagesAsked;
+    EXPECT_EQ(r.pagesAsked, asked);
+    EXPECT_EQ(r.pagesAnswered, asked - c.unanswered);
+    EXPECT_EQ(meeting.DownloadRaceform[slot] + meeting.DownloadSeiseki[slot] + meeting.DownloadOdds[slot], 3);
+  }
+}
+
+// Results asked for before they are final: the page comes, the converter
+// refuses it as not final, and the log names the race and the reason.
+TEST_F(DownloadFixture, ResultsNotFinalYetSayWhy) {
+  Start(21);
+  KaisaiRecord meeting = session->GetKaisai(0);
+  session->SetKaisaiID(1);
+  auto model = SimRaceModel::At(sim.server->Day(), 0, 1);
+  ASSERT_TRUE(model);
+  clock->Set(model->FinalTime().AddMinutes(-5));
+  meeting.DownloadSeiseki[KaisaiRecord::Slot(1)] = 1;
+  const FetchResult r = session->FetchSeiseki(meeting, 1);
+  EXPECT_EQ(r.outcome, FetchOutcome::NotConverted);
+  EXPECT_EQ(r.conversion.refusal, ConversionRefusal::NotFinal);
+  EXPECT_EQ(DescribeFetch(r), "not converted: the results are not final yet");
+  EXPECT_EQ(r.pagesAnswered, 1);
+  EXPECT_EQ(meeting.DownloadSeiseki[KaisaiRecord::Slot(1)], 1);
+  const std::string log = text::DecodeCp932(test::TempDir::Read(dir / "log/2024/Log20240520.txt"));
+  EXPECT_NE(log.find("01R成績のHTML解析処理に失敗しました(成績が確定していません)"), std::string::npos) << log;
+
+  clock->Set(model->FinalTime().AddMinutes(1));
+  EXPECT_TRUE(session->FetchSeiseki(meeting, 1).Ok());
 }
 
 }  // namespace

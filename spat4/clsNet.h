@@ -96,6 +96,9 @@ class clsNet {
   long LastStatus() const { return lastStatus_; }
   // A sentence for the user about a LastFailure value.
   static std::string DescribeFailure(long code);
+  // Whether a LastFailure value says the answer broke off before the
+  // length it announced had come.
+  static bool IsCutShort(long code) { return code == CURLE_PARTIAL_FILE; }
 
   // For tests; the defaults are kDefaultTimeout.
   void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);

@@ -24,7 +24,6 @@ clsSPAT4::clsSPAT4(const Environment& env, const SiteConfig& site)
       site_(site),
       net_(env),
       log_(env),
-      common_(env),
       kaisai_(env),
       converter_(std::make_unique<clsSpat4Odds>(env)),
       store_(env) {
@@ -87,16 +86,18 @@ void clsSPAT4::Logout() {
   net_.PostHttp(site_.SiteAuthority(), bytes, site_.SitePath(), "HANDLERR=WP002S");
 }
 
-bool clsSPAT4::IsErrorPage(std::string_view page) {
+bool clsSPAT4::IsErrorPage(std::string_view page) { return SitePageOf(page).has_value(); }
+
+std::optional<FetchOutcome> clsSPAT4::SitePageOf(std::string_view page) {
   if (page.find(kErrorPage) != std::string_view::npos) {
     log_.WriteLog("SPAT4", 0, "エラーが発生しました");
-    return true;
+    return FetchOutcome::ErrorPage;
   }
   if (page.find(kServiceStopped) != std::string_view::npos) {
     log_.WriteLog("SPAT4", 0, "サービス時間外です");
-    return true;
+    return FetchOutcome::ServiceStopped;
   }
-  return false;
+  return std::nullopt;
 }
 
 void clsSPAT4::SaveFile(const std::filesystem::path& path, std::string_view bytes, bool absolute) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "core/clsLog.h"
 #include "racefiles/RaceDataStore.h"
 #include "racefiles/clsSpat4Odds.h"
+#include "spat4/FetchResult.h"
 #include "spat4/clsKaisaiInfo.h"
 #include "spat4/clsNet.h"
 
@@ -40,12 +42,9 @@ class clsSPAT4 {
   void SetMemberID(std::int32_t id) { memberId_ = id < 0 ? 0 : id; }
   // User ID (利用者ID): the birth date; the date part only.
   void SetMemberBirthday(DateTime birth) { memberBirthday_ = birth.Serial() >= 1.0 ? birth.DatePart() : DateTime(); }
-  // PIN; kept only: no request sends it.
-  void SetMemberPass(std::int32_t pass) { memberPass_ = pass <= 0 ? 0 : pass; }
   // The meeting being downloaded, 1 for the first of the day: the race
   // requests name it as the place (PLACEIDR, PLACE).
   void SetKaisaiID(std::int32_t id) { kaisaiId_ = id < 0 ? 0 : id; }
-  void SetRaceNo(std::int32_t race) { raceNo_ = race >= 1 && race <= kMaxRaces ? race : 1; }
   // The data folder (ProgramFolder::DataFolder); empty means the default.
   void SetFolder(const std::filesystem::path& folder);
   const std::filesystem::path& Folder() const { return folder_; }
@@ -81,13 +80,15 @@ class clsSPAT4 {
   void CheckFileState(std::span<KaisaiRecord> entries) const { kaisai_.CheckFileState(entries); }
 
   // Race pages (one race per call; the meeting is normally an entry of the
-  // program's meeting table and is updated in place). Each is true when the
-  // pages were fetched, saved and converted; the race's download request is
-  // then cleared. On a failure the request stays for the next pass and no
-  // race file is replaced.
-  bool FetchRaceform(KaisaiRecord& meeting, int race);
-  bool FetchOdds(KaisaiRecord& meeting, int race);
-  bool FetchSeiseki(KaisaiRecord& meeting, int race);
+  // program's meeting table and is updated in place). Ok when the pages
+  // were fetched, saved and converted; the race's download request is then
+  // cleared. Otherwise the result says what went wrong first (a cancel
+  // overrides), the request stays for the next pass and no race file is
+  // replaced; a refused conversion is logged with the race and the reason.
+  // Either way it counts the race pages asked for and answered.
+  FetchResult FetchRaceform(KaisaiRecord& meeting, int race);
+  FetchResult FetchOdds(KaisaiRecord& meeting, int race);
+  FetchResult FetchSeiseki(KaisaiRecord& meeting, int race);
 
   // Whether bet type t's pages are fetched for the race (OddsFlag and field size).
   bool IsOddsWanted(int t, const KaisaiRecord& meeting, int race) const;
@@ -112,9 +113,6 @@ class clsSPAT4 {
   DateTime UpdateRaceform() const { return store_.UpdateRaceform(); }
   DateTime UpdateSeiseki() const { return store_.UpdateSeiseki(); }
 
-  // The page converter (replaceable for tests).
-  clsSpat4Odds& Converter() { return *converter_; }
-  void SetConverter(std::unique_ptr<clsSpat4Odds> converter) { converter_ = std::move(converter); }
   // The pause after every page before the next request goes out (it keeps
   // the load on the site low).
   void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
@@ -128,12 +126,22 @@ class clsSPAT4 {
   clsLog& Log() { return log_; }
 
  private:
-  bool FetchOddsPage(int t, int race, const std::filesystem::path& page, int h);
-  bool FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
-                     std::string_view suffix);
-  // True (and logged) when the last answer carried an HTTP error status:
-  // the server's page, not the site's, so it is neither saved nor converted.
-  bool IsServerError();
+  // One odds page: true when it came and was saved; a failure is noted in
+  // `download`, which also counts the page.
+  bool FetchOddsPage(int t, int race, const std::filesystem::path& page, int h, FetchResult& download);
+  FetchResult FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
+                            std::string_view suffix);
+  // Logs a refused conversion with the race's label and the converter's reason.
+  void LogRefusal(const std::string& label, const ConversionResult& refusal);
+  // Why the last request gave no page (the HTTP client's failure).
+  void NoteNoAnswer(FetchResult& download) const;
+  // Notes (and logs) why an answer is no race page: an HTTP error status
+  // (the server's page, not the site's) or the site's error or
+  // service-stopped page. Such an answer is neither saved nor converted.
+  bool IsRefusedPage(const std::string& bytes, FetchResult& download);
+  // Which of the site's own pages the page is, when it is its error or
+  // service-stopped page (logged).
+  std::optional<FetchOutcome> SitePageOf(std::string_view page);
   std::string Place() const;
   std::string RaceLabel(const KaisaiRecord& meeting, int race, std::string_view kind) const;
   std::filesystem::path RacePagePath(const KaisaiRecord& meeting, int race, std::string_view suffix) const;
@@ -150,7 +158,6 @@ class clsSPAT4 {
   const SiteConfig& site_;
   clsNet net_;
   clsLog log_;
-  clsCommon common_;
   clsHorseRace horseRace_;
   clsKaisaiInfo kaisai_;
   std::unique_ptr<clsSpat4Odds> converter_;
@@ -160,9 +167,7 @@ class clsSPAT4 {
 
   std::int32_t memberId_ = 0;
   DateTime memberBirthday_;
-  std::int32_t memberPass_ = 0;
   std::int32_t kaisaiId_ = 0;
-  std::int32_t raceNo_ = 1;
   std::filesystem::path folder_;
   std::int32_t oddsFlag_ = 255;
   bool leftHtml_ = false;

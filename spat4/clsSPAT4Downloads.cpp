@@ -65,48 +65,87 @@ void clsSPAT4::Pace() {
   }
 }
 
-bool clsSPAT4::IsServerError() {
-  const long status = net_.LastStatus();
-  if (status < 400) return false;
-  log_.WriteLog("SPAT4", 0, "サーバーがエラーを返しました(HTTP " + std::to_string(status) + ")");
-  return true;
+void clsSPAT4::NoteNoAnswer(FetchResult& download) const {
+  const long failure = net_.LastFailure();
+  if (failure >= 400) {
+    download.Fail(FetchOutcome::HttpStatus, failure);
+  } else if (failure >= 100) {
+    download.Fail(FetchOutcome::NoPage);  // an answer without a body
+  } else if (clsNet::IsCutShort(failure)) {
+    download.Fail(FetchOutcome::CutShort);
+  } else {
+    download.Fail(FetchOutcome::NetworkFailure, 0, clsNet::DescribeFailure(failure));
+  }
 }
 
-bool clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
-                             std::string_view suffix) {
-  if (!KaisaiRecord::IsRace(race)) return false;
+bool clsSPAT4::IsRefusedPage(const std::string& bytes, FetchResult& download) {
+  if (const long status = net_.LastStatus(); status >= 400) {
+    log_.WriteLog("SPAT4", 0, "サーバーがエラーを返しました(HTTP " + std::to_string(status) + ")");
+    download.Fail(FetchOutcome::HttpStatus, status);
+    return true;
+  }
+  if (const std::optional<FetchOutcome> sitePage = SitePageOf(text::DecodeCp932(bytes))) {
+    download.Fail(*sitePage);
+    return true;
+  }
+  return false;
+}
+
+FetchResult clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string_view handler, std::string_view kind,
+                                    std::string_view suffix) {
+  FetchResult result;
+  if (!KaisaiRecord::IsRace(race)) {
+    result.Refuse(
+        ConversionResult::Refused(ConversionRefusal::NoPage, "レース番号が範囲外です(" + std::to_string(race) + ")"));
+    return result;
+  }
   const std::filesystem::path page = RacePagePath(meeting, race, suffix);
   std::string bytes;
   Pace();
+  ++result.pagesAsked;
   const int received = net_.GetHttp(
       site_.SiteUrl() + "?HANDLERR=" + std::string(handler) + "&PLACEIDR=" + Place() + "&RACER=" + Race2(race), bytes);
   lastAnswer_ = std::chrono::steady_clock::now();
-  if (received <= 0) return false;
+  if (received <= 0) {
+    NoteNoAnswer(result);
+    return result;
+  }
+  ++result.pagesAnswered;
   const std::string label = RaceLabel(meeting, race, kind);
   log_.WriteLog("SPAT", 0, label + "のダウンロードが完了しました");
   StepProgress();
   // The site's error page is no race page: it is neither saved nor converted.
-  if (IsServerError() || IsErrorPage(text::DecodeCp932(bytes))) return false;
+  if (IsRefusedPage(bytes, result)) return result;
   SaveFile(page, bytes, true);
   env_.ui.ProcessEvents();
   PrepareConverter();
-  const bool converted =
+  ConversionResult converted =
       kind == "出馬表" ? converter_->AnalyseRaceform(meeting, race) : converter_->AnalyseSeiseki(meeting, race);
-  if (!converted) {
-    log_.WriteLog("SPAT", 0, label + "のHTML解析処理に失敗しました");
-    return false;
+  if (!converted.Ok()) {
+    LogRefusal(label, converted);
+    result.Refuse(std::move(converted));
+    return result;
   }
   (kind == "出馬表" ? meeting.DownloadRaceform : meeting.DownloadSeiseki)[KaisaiRecord::Slot(race)] = 0;
-  return true;
+  return result;
 }
 
-bool clsSPAT4::FetchRaceform(KaisaiRecord& meeting, int race) {
+void clsSPAT4::LogRefusal(const std::string& label, const ConversionResult& refusal) {
+  log_.WriteLog("SPAT", 0,
+                label + "のHTML解析処理に失敗しました" + (refusal.detail.empty() ? "" : "(" + refusal.detail + ")"));
+}
+
+FetchResult clsSPAT4::FetchRaceform(KaisaiRecord& meeting, int race) {
   ShowProgressFile(RacePagePath(meeting, race, "出馬表.htm"));
-  if (IsCanceled()) return false;
+  if (IsCanceled()) {
+    FetchResult cancelled;
+    cancelled.Cancel();
+    return cancelled;
+  }
   return FetchRacePage(meeting, race, "WP103S", "出馬表", "出馬表.htm");
 }
 
-bool clsSPAT4::FetchSeiseki(KaisaiRecord& meeting, int race) {
+FetchResult clsSPAT4::FetchSeiseki(KaisaiRecord& meeting, int race) {
   ShowProgressFile(RacePagePath(meeting, race, "成績.htm"));
   return FetchRacePage(meeting, race, "WP105S", "成績", "成績.htm");
 }
@@ -116,14 +155,22 @@ bool clsSPAT4::IsOddsWanted(int t, const KaisaiRecord& meeting, int race) const 
   const int tou = meeting.Tou[KaisaiRecord::Slot(race)];
   auto bit = [this](int b) { return clsCommon::GetBit(oddsFlag_, b); };
   switch (t) {
-    case 1: return bit(1);
-    case 3: return bit(2) && tou >= 9;
-    case 5: return bit(3) && tou >= 3;
-    case 6: return bit(5);
-    case 7: return bit(4) && tou >= 4;
-    case 8: return bit(6) && tou >= 4;
-    case 9: return bit(7);
-    default: return false;
+    case 1:
+      return bit(1);
+    case 3:
+      return bit(2) && tou >= 9;
+    case 5:
+      return bit(3) && tou >= 3;
+    case 6:
+      return bit(5);
+    case 7:
+      return bit(4) && tou >= 4;
+    case 8:
+      return bit(6) && tou >= 4;
+    case 9:
+      return bit(7);
+    default:
+      return false;
   }
 }
 
@@ -161,7 +208,7 @@ clsSPAT4::OddsRequest clsSPAT4::MakeOddsRequest(int t, int h, int race) const {
   return r;
 }
 
-bool clsSPAT4::FetchOddsPage(int t, int race, const std::filesystem::path& page, int h) {
+bool clsSPAT4::FetchOddsPage(int t, int race, const std::filesystem::path& page, int h, FetchResult& download) {
   ShowProgressFile(page);
   const OddsRequest request = MakeOddsRequest(t, h, race);
   net_.SetReferer(request.referer);
@@ -169,78 +216,84 @@ bool clsSPAT4::FetchOddsPage(int t, int race, const std::filesystem::path& page,
   Pace();
   env_.ui.ProcessEvents();
   std::string bytes;
+  ++download.pagesAsked;
   const int received = net_.PostHttp(site_.SiteAuthority(), bytes, request.path, request.body);
   lastAnswer_ = std::chrono::steady_clock::now();
   env_.ui.ProcessEvents();
-  bool result = false;
+  bool saved = false;
   if (received <= 0) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
+    NoteNoAnswer(download);
   } else {
-    if (!IsServerError() && !IsErrorPage(text::DecodeCp932(bytes))) {
+    ++download.pagesAnswered;
+    if (!IsRefusedPage(bytes, download)) {
       SaveFile(page, bytes, true);
-      result = true;
+      saved = true;
     }
     StepProgress();
   }
   net_.SetReferer("");
-  return result;
+  return saved;
 }
 
-bool clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
-  if (!KaisaiRecord::IsRace(race)) return false;
+FetchResult clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
+  FetchResult result;
+  if (!KaisaiRecord::IsRace(race)) {
+    result.Refuse(
+        ConversionResult::Refused(ConversionRefusal::NoPage, "レース番号が範囲外です(" + std::to_string(race) + ")"));
+    return result;
+  }
   const int slot = KaisaiRecord::Slot(race);
   std::string bytes;
   Pace();
   if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=WP109S&PLACEIDR=" + Place() + "&RACER=" + Race2(race), bytes) <= 0) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
-    return false;
+    NoteNoAnswer(result);
+    return result;
   }
-  if (IsServerError() || IsErrorPage(text::DecodeCp932(bytes))) return false;
+  if (IsRefusedPage(bytes, result)) return result;
 
   int n = meeting.Tou[slot];
   DeleteOddsPages(meeting, race);
-  bool result = false;
   // A page that did not arrive keeps the old odds file: converting the rest
   // would replace it with a table that lacks that page's odds.
-  bool missing = false;
   for (int t = 1; t <= 9; ++t) {
     if (IsOddsWanted(t, meeting, race)) {
       if (t <= 7) {
-        if (FetchOddsPage(t, race, OddsPagePath(t, meeting, race, 0), 0)) {
-          result = true;
-          if (n == 0) {
-            PrepareConverter();
-            if (converter_->AnalyseOdds(meeting, race, t)) n = meeting.Tou[slot];
-          }
-        } else {
-          missing = true;
+        if (FetchOddsPage(t, race, OddsPagePath(t, meeting, race, 0), 0, result) && n == 0) {
+          PrepareConverter();
+          if (converter_->AnalyseOdds(meeting, race, t).Ok()) n = meeting.Tou[slot];
         }
         env_.ui.ProcessEvents();
       } else if (n > 0) {
         const int horses = std::clamp<int>(meeting.Tou[slot], 0, kMaxFirstHorses);
         for (int h = 1; h <= horses; ++h) {
-          result = FetchOddsPage(t, race, OddsPagePath(t, meeting, race, h), h);
-          missing = missing || !result;
+          FetchOddsPage(t, race, OddsPagePath(t, meeting, race, h), h, result);
           env_.ui.ProcessEvents();
-          if (IsCanceled()) return result;
+          if (IsCanceled()) break;
         }
       }
     }
     if (IsCanceled()) break;
   }
-  if (IsCanceled()) return result;
+  if (IsCanceled()) {
+    result.Cancel();
+    return result;
+  }
   const std::string label = RaceLabel(meeting, race, "オッズ");
-  if (missing) {
+  if (!result.Ok()) {
     log_.WriteLog("SPAT", 0, label + "のページが揃わないため変換しません");
-    return false;
+    return result;
   }
   PrepareConverter();
-  if (converter_->AnalyseOdds(meeting, race, 0)) {
+  ConversionResult converted = converter_->AnalyseOdds(meeting, race, 0);
+  if (converted.Ok()) {
     meeting.DownloadOdds[slot] = 0;
-    return true;
+    return result;
   }
-  log_.WriteLog("SPAT", 0, label + "のHTML解析処理に失敗しました");
-  return false;
+  LogRefusal(label, converted);
+  result.Refuse(std::move(converted));
+  return result;
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
+#include "spat4/SessionSetup.h"
 #include "tools/spat4sim/SimTestSite.h"
 
 namespace velmora {
@@ -29,12 +30,14 @@ struct SessionFixture : ::testing::Test {
     std::filesystem::create_directories(dir / "data");
   }
 
+  // Set up from settings that hold a PIN, as the program's sessions are.
   std::unique_ptr<clsSPAT4> Session(std::int32_t id = 12345678) {
     auto s = std::make_unique<clsSPAT4>(env, sim.site);
-    s->SetMemberID(id);
-    s->SetMemberBirthday(DateTime::FromDate(1970, 1, 1));
-    s->SetMemberPass(9876);
-    s->SetFolder(dir / "data");
+    Settings settings;
+    settings.ID = id;
+    settings.Birth = DateTime::FromDate(1970, 1, 1);
+    settings.Pass = 9876;
+    SetUpSession(*s, settings, {dir / "data", dir / "spat4"});
     return s;
   }
 };

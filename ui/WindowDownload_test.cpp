@@ -66,6 +66,9 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   EXPECT_TRUE(clicked);
   EXPECT_GT(labelsSeen, 0);  // the window was live during the pass
   EXPECT_TRUE(summary.cancelled);
+  ASSERT_EQ(summary.failures.size(), 1u);  // race 2's odds, broken off by the cancel
+  EXPECT_EQ(summary.failures[0].race, 2);
+  EXPECT_EQ(summary.failures[0].result.outcome, FetchOutcome::Cancelled);
   const KaisaiRecord& k = m.Meetings()[0];
   EXPECT_EQ(k.DownloadRaceform[0] + k.DownloadSeiseki[0] + k.DownloadOdds[0], 0);  // race 1 done
   EXPECT_EQ(k.DownloadOdds[1], 1);                                                 // race 2 kept for the next pass

@@ -47,14 +47,15 @@ int RunConvert(CliContext& context, const std::vector<std::string>& args) {
     if (request.races.empty()) return context.Fail(error, kExitUsage);
     request.kinds = kinds;
     for (const ConversionOutcome& o : ConvertSavedPages(context.env, m.Settings, meeting, request)) {
+      const bool ok = o.result.Ok();
       context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(o.race, 2) << "R " << KindName(o.kind)
                   << ": "
-                  << (o.converted   ? "written"
-                      : o.pageFound ? "conversion failed (see the log)"
+                  << (ok            ? "written"
+                      : o.pageFound ? "not converted: " + DescribeConversion(o.result)
                                     : "no saved page")
                   << "\n";
-      written += o.converted ? 1 : 0;
-      failed += o.pageFound && !o.converted ? 1 : 0;
+      written += ok ? 1 : 0;
+      failed += o.pageFound && !ok ? 1 : 0;
     }
   }
   // The conversions taught the meeting records field sizes, scratches and distances.

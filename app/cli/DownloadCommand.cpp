@@ -182,7 +182,7 @@ void PrintSummary(std::ostream& out, const mMain& m, const DownloadSummary& s) {
   for (const DownloadFailure& f : s.failures) {
     const KaisaiRecord& r = m.Meetings()[f.meeting];
     out << "  [" << f.meeting << "] " << codes.GetCourse(r.Course) << " " << f.race << "R " << DownloadKindName(f.kind)
-        << ": " << DescribeDownloadFailure(f) << "\n";
+        << ": " << DescribeFetch(f.result) << "\n";
   }
 }
 

@@ -40,9 +40,9 @@ struct RaceFileCommands : ::testing::Test {
     session.SetLeftHtml(1);
     session.SetHideDownload(true);
     session.SetPagePause(std::chrono::milliseconds(0));
-    ASSERT_TRUE(session.FetchRaceform(meeting, 1));
-    ASSERT_TRUE(session.FetchSeiseki(meeting, 1));
-    ASSERT_TRUE(session.FetchOdds(meeting, 1));
+    ASSERT_EQ(DescribeFetch(session.FetchRaceform(meeting, 1)), "converted");
+    ASSERT_EQ(DescribeFetch(session.FetchSeiseki(meeting, 1)), "converted");
+    ASSERT_EQ(DescribeFetch(session.FetchOdds(meeting, 1)), "converted");
     for (const auto& e : std::filesystem::recursive_directory_iterator(home / "data")) {
       auto ext = e.path().extension().string();
       if (ext == ".RF" || ext == ".ODD" || ext == ".SEI") std::filesystem::remove(e.path());
@@ -134,6 +134,28 @@ TEST_F(RaceFileCommands, NothingToConvertOrShowIsAnError) {
   EXPECT_NE(out.find("no meeting information"), std::string::npos) << out;
   EXPECT_EQ(Cli({"convert", "--kind", "everything"}, out), 2);
   EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "13"}, out), 2);
+}
+
+// A results page saved before the race was final is reported as such, not
+// as a failure to look up in the log.
+TEST_F(RaceFileCommands, ConvertTellsAResultsPageIsNotFinalYet) {
+  auto model = spat4sim::SimRaceModel::At(sim.server->Day(), 0, 2);
+  ASSERT_TRUE(model);
+  clsSPAT4 session(env, sim.site);
+  session.SetMemberID(12345678);
+  session.SetMemberBirthday(DateTime::FromDate(1970, 1, 1));
+  session.SetFolder(home / "data");
+  session.SetHideDownload(true);
+  session.SetPagePause(std::chrono::milliseconds(0));
+  ASSERT_TRUE(session.Login());
+  clock->Set(model->FinalTime().AddMinutes(-5));
+  EXPECT_EQ(DescribeFetch(session.FetchSeiseki(meeting, 2)), "not converted: the results are not final yet");
+  clock->Set(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
+
+  std::string out;
+  EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "2", "--kind", "results"}, out), 1);
+  EXPECT_NE(out.find("02R 成績: not converted: the results are not final yet"), std::string::npos) << out;
+  EXPECT_NE(out.find("0 race files written, 1 failed"), std::string::npos) << out;
 }
 
 }  // namespace
