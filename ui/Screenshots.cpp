@@ -1,6 +1,8 @@
 #include "ui/Screenshots.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <iterator>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +13,7 @@
 #include "ui/about/frmAbout.h"
 #include "ui/config/frmConfig.h"
 #include "ui/main/frmMain.h"
+#include "ui/oddsbrowser/frmView.h"
 #include "ui/progress/frmProgress.h"
 
 namespace velmora {
@@ -39,6 +42,38 @@ bool SaveMenu(frmMain& window, const QDir& dir, const QString& menuName, const Q
   return ok;
 }
 
+// The browser's buttons are not pressed for pictures.
+struct NoBrowserActions : OddsBrowserActions {
+  bool OutputPatRace(int, int) override { return false; }
+  bool DownloadRace(int, int) override { return false; }
+};
+
+// The odds browser on the first meeting's race 1 with marks, showing every
+// bet type in turn; nothing when no meeting is stored.
+bool SaveOddsBrowser(frmMain& window, mMain& main, const QDir& dir) {
+  if (main.Meetings().Count() == 0) return true;
+  NoBrowserActions actions;
+  auto* view = new frmView(main, actions, &window);
+  view->ShowRaceOf(0, 1);
+  view->show();
+  view->ClickHorseGrid(3, 0);  // 軸 on the third row's horse
+  view->ClickHorseGrid(5, 1);  // (a)
+  view->ClickHorseGrid(6, 1);
+  view->ClickHorseGrid(8, 2);  // (b)
+  bool ok = true;
+  const int groups[][3] = {{6, -1, -1}, {0, 1, 2}, {3, 4, -1}, {5, -1, -1}};
+  const char* names[] = {"frmView", "frmView-waku-umaren", "frmView-umatan-wide", "frmView-sanrenpuku"};
+  for (std::size_t g = 0; g < std::size(groups); ++g) {
+    for (int k = 0; k < windowlogic::kMatrixBetTypes; ++k) {
+      const bool want = std::find(std::begin(groups[g]), std::end(groups[g]), k) != std::end(groups[g]);
+      if ((view->State().BetTypeOn[static_cast<std::size_t>(k)] == 1) != want) view->ToggleBetType(k);
+    }
+    ok = Save(*view, dir, QString::fromLatin1(names[g])) && ok;
+  }
+  view->close();
+  return ok;
+}
+
 }  // namespace
 
 bool SaveScreenshots(frmMain& window, mMain& main, QtUserInterface& ui, const QString& folder) {
@@ -46,6 +81,7 @@ bool SaveScreenshots(frmMain& window, mMain& main, QtUserInterface& ui, const QS
   if (!dir.mkpath(folder)) return false;
   dir.setPath(folder);
   bool ok = Save(window, dir, QStringLiteral("frmMain"));
+  ok = SaveOddsBrowser(window, main, dir) && ok;
   ok = SaveMenu(window, dir, QStringLiteral("mnuNet"), QStringLiteral("frmMain-menu-net")) && ok;
   ok = SaveMenu(window, dir, QStringLiteral("mnuOdds"), QStringLiteral("frmMain-menu-odds")) && ok;
   ok = SaveMenu(window, dir, QStringLiteral("mnuOption"), QStringLiteral("frmMain-menu-option")) && ok;

@@ -81,7 +81,8 @@ frmView::frmView(mMain& main, OddsBrowserActions& actions, QWidget* parent)
   fOdds_->setObjectName(QStringLiteral("fOdds"));
   connect(fOdds_, &ui::OddsGridView::CellPressed, this, &frmView::OnMatrixPressed);
   connect(fOdds_, &ui::OddsGridView::CellDoubleClicked, this, [this](int, int) { FlipEnlarged(); });
-  if (main_.Settings.Option3 == 1) {
+  wheelHooked_ = main_.Settings.Option3 == 1;
+  if (wheelHooked_) {
     for (QWidget* w : {static_cast<QWidget*>(this), fUma_->viewport(), fOdds_->viewport()}) w->installEventFilter(this);
   }
 
@@ -653,7 +654,7 @@ bool frmView::eventFilter(QObject* watched, QEvent* event) {
     FlipPanels();
     return true;
   }
-  if (event->type() == QEvent::Wheel && main_.Settings.Option3 == 1 && loaded_) {
+  if (event->type() == QEvent::Wheel && wheelHooked_ && loaded_) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
     if (wheel->angleDelta().y() != 0) WheelStep(wheel->angleDelta().y() < 0);
     return true;

@@ -84,6 +84,9 @@ class frmView : public QWidget {
   void WheelStep(bool down);          // the wheel and the "+" / "-" keys
   void FlipPanels();                  // a click on a side panel's title
   void FlipEnlarged();                // a double-click on the matrix
+  // A left click on a cell of the horse grid / the odds matrix.
+  void ClickHorseGrid(int row, int column) { OnHorseGridPressed(row, column, Qt::LeftButton); }
+  void ClickMatrix(int row, int column) { OnMatrixPressed(row, column, Qt::LeftButton); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -128,6 +131,7 @@ class frmView : public QWidget {
   bool loaded_ = false;
   bool fillingCourses_ = false;
   bool busy_ = false;
+  bool wheelHooked_ = false;  // the wheel moves the axis horse (setting Option3)
   SaveDialog saveDialog_;
 
   QLabel* lblRNo_ = nullptr;

@@ -71,13 +71,13 @@ TEST(PaymentsGrid, KindsInTheirOrderWithDeadHeatsMerged) {
   }
   EXPECT_EQ(rows,
             "種類|出目|払い戻し\n"
-            "単勝| 3|\\450\n"
-            "|11|\\1,230\n"
-            "複勝| 3|\\150\n"
-            "枠連|2-7|\\2,340\n"
-            "馬　単|11→ 3|\\5,670\n"
-            "ワイド| 3-11|\\990\n"
-            "三連単| 3→11→ 5|\\123,450\n");
+            "単勝| 3|¥450\n"
+            "|11|¥1,230\n"
+            "複勝| 3|¥150\n"
+            "枠連|2-7|¥2,340\n"
+            "馬　単|11→ 3|¥5,670\n"
+            "ワイド| 3-11|¥990\n"
+            "三連単| 3→11→ 5|¥123,450\n");
   EXPECT_EQ(grid.At(1, 0).rowSpan, 2);
   EXPECT_EQ(grid.At(3, 0).rowSpan, 1);
   EXPECT_EQ(grid.ColumnWidth(1), 70);

@@ -48,6 +48,14 @@ std::string CombinationText(const Payment& p, Combo combo) {
   return R2(p.Uma1) + "→" + R2(p.Uma2) + "→" + R2(p.Uma3);
 }
 
+// The amount as the grid shows it: the money text's backslash is the yen
+// sign of the Japanese code page, which Unicode keeps apart.
+std::string YenText(const clsHorseRace& codes, std::int32_t amount) {
+  std::string text = codes.money(amount);
+  if (const auto at = text.find('\\'); at != std::string::npos) text.replace(at, 1, "¥");
+  return text;
+}
+
 }  // namespace
 
 PaymentsGrid::PaymentsGrid(const RaceResult& result, int fontPoints) : fontPoints_(fontPoints) {
@@ -55,7 +63,7 @@ PaymentsGrid::PaymentsGrid(const RaceResult& result, int fontPoints) : fontPoint
   for (const KindSpec& k : kKinds) {
     for (int s = 0; s < RaceResult::SlotCount(k.type); ++s) {
       const Payment* p = result.Slot(k.type, s);
-      if (p && p->Uma1 > 0) rows_.push_back({k.kind, CombinationText(*p, k.combo), codes.money(p->Money)});
+      if (p && p->Uma1 > 0) rows_.push_back({k.kind, CombinationText(*p, k.combo), YenText(codes, p->Money)});
     }
   }
 }

@@ -1,0 +1,276 @@
+// The odds browser driven as a user drives it, offscreen, on a day
+// downloaded from the simulated site: race choice, the wheel, a reload
+// when the race's files change, the CSV button with its dialog answered,
+// and a download from the button with the progress window.
+#include "ui/oddsbrowser/frmView.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "automation/clsVelmora.h"
+#include "core/AtomicFile.h"
+#include "core/RacePaths.h"
+#include "core/Text.h"
+#include "core/clsHorseRace.h"
+#include "core/testsupport/TempDir.h"
+#include "program/MeetingDownload.h"
+#include "tools/spat4sim/SimTestSite.h"
+#include "ui/QtUserInterface.h"
+#include "ui/main/AppActions.h"
+#include "ui/progress/frmProgress.h"
+#include "ui/testsupport/QtTestApp.h"
+#include "windowlogic/oddsbrowser/OddsColors.h"
+
+namespace velmora {
+namespace {
+
+namespace wl = windowlogic;
+
+// A day of the simulated site with races 1 to 3 of the first meeting
+// downloaded (race card, odds, results); race 4 has nothing yet.
+class BrowserFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    test::QtApp();
+    home_ = new test::TempDir;
+    clock_ = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
+    sim_ = new spat4sim::SimTestSite;
+    ASSERT_TRUE(sim_->Start(9, DateTime::FromDate(2024, 5, 20), clock_)) << sim_->error;
+    ui_ = new QtUserInterface;
+    env_ = new Environment{home_->path(), *clock_, *ui_};
+    main_ = new mMain(*env_, "");
+    main_->Settings.ID = 12345678;
+    main_->Settings.Birth = DateTime::FromDate(1970, 1, 1);
+    main_->InitFolders();
+    clsSPAT4 session(*env_, sim_->site);
+    ASSERT_TRUE(DownloadMeetings(*main_, session));
+    KaisaiRecord& k = main_->Meetings().Edit(0);
+    for (int s = 0; s < 3; ++s) k.DownloadRaceform[s] = k.DownloadOdds[s] = k.DownloadSeiseki[s] = 1;
+    clsVelmora velmora(*env_, sim_->site, ProgramState{main_->Settings, main_->Meetings()});
+    velmora.SetHideDownload(1);
+    ASSERT_TRUE(velmora.DownloadData(255));
+    ASSERT_FALSE(main_->Meetings()[0].OddsTime[2].IsEmpty());
+  }
+  static void TearDownTestSuite() {
+    delete main_;
+    delete env_;
+    delete ui_;
+    delete sim_;
+    delete home_;
+  }
+
+  void SetUp() override {
+    actions_ = std::make_unique<AppActions>(*main_, sim_->site);
+    view_ = new frmView(*main_, *actions_);
+    view_->setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+  void TearDown() override { delete view_; }
+
+  QString Text(const char* name) const { return view_->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+  bool Enabled(const char* name) const { return view_->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(); }
+  std::string Cell(ui::OddsGridView& grid, int row, int column) const {
+    return grid.model()->index(row, column).data().toString().toStdString();
+  }
+
+  static test::TempDir* home_;
+  static std::shared_ptr<ManualClock> clock_;
+  static spat4sim::SimTestSite* sim_;
+  static QtUserInterface* ui_;
+  static Environment* env_;
+  static mMain* main_;
+  std::unique_ptr<AppActions> actions_;
+  frmView* view_ = nullptr;
+};
+
+test::TempDir* BrowserFixture::home_ = nullptr;
+std::shared_ptr<ManualClock> BrowserFixture::clock_;
+spat4sim::SimTestSite* BrowserFixture::sim_ = nullptr;
+QtUserInterface* BrowserFixture::ui_ = nullptr;
+Environment* BrowserFixture::env_ = nullptr;
+mMain* BrowserFixture::main_ = nullptr;
+
+TEST_F(BrowserFixture, RaceChoiceByButtonsMenuAndClamping) {
+  view_->ShowRaceOf(7, 99);  // no such meeting or race: the first of each
+  view_->show();
+  EXPECT_EQ(view_->State().Kaisai, 0);
+  EXPECT_EQ(Text("lblRNo").toStdString(), "1R");
+  EXPECT_FALSE(Enabled("btnUpDown0"));
+  EXPECT_TRUE(Enabled("btnUpDown1"));
+  EXPECT_TRUE(view_->LoadReport().AllRead()) << view_->LoadReport().ProblemText();
+  EXPECT_NE(view_->windowTitle().toStdString().find("[更新時間："), std::string::npos);
+  auto* course = view_->findChild<QComboBox*>(QStringLiteral("cbCourse"));
+  EXPECT_EQ(course->count(), main_->Meetings().Count());
+
+  QTest::mouseClick(view_->findChild<QToolButton*>(QStringLiteral("btnUpDown1")), Qt::LeftButton);
+  EXPECT_EQ(Text("lblRNo").toStdString(), "2R");
+  EXPECT_TRUE(Enabled("btnUpDown0"));
+  view_->SelectRace(4);  // nothing downloaded: the window says which files were not read
+  EXPECT_EQ(Text("lblRNo").toStdString(), "4R");
+  EXPECT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Missing);
+  EXPECT_NE(Text("lblStatus").toStdString().find("オッズ"), std::string::npos);
+  EXPECT_NE(view_->windowTitle().toStdString().find("[オッズ未取得]"), std::string::npos);
+  const int races = main_->Meetings()[0].RaceNo;
+  view_->SelectRace(races);
+  EXPECT_FALSE(Enabled("btnUpDown1"));
+  view_->SelectRace(races + 1);  // beyond the meeting: ignored
+  EXPECT_EQ(view_->State().raceNo, races);
+}
+
+TEST_F(BrowserFixture, MarksSortsAndTheMatrixFollowTheUser) {
+  view_->ShowRaceOf(0, 1);
+  view_->show();
+  const int horses = view_->Race().ShownHorses();
+  ASSERT_GE(horses, 5);
+  ui::OddsGridView& grid = view_->HorseGridView();
+  EXPECT_EQ(grid.model()->rowCount(), horses + 1);
+  EXPECT_EQ(Cell(grid, 0, 11), "単勝");
+  view_->ClickHorseGrid(2, 0);  // 軸 on the second row's horse
+  EXPECT_EQ(Cell(grid, 2, 0), "◎");
+  EXPECT_EQ(Cell(grid, 2, 10), "◎");
+
+  view_->ToggleBetType(2);  // 馬複
+  view_->ToggleBetType(6);  // 3連単
+  ui::OddsGridView& matrix = view_->MatrixView();
+  EXPECT_EQ(matrix.model()->columnCount(), horses * 2 + 1);
+  EXPECT_EQ(Cell(matrix, 2, 1), "馬複");
+  EXPECT_EQ(Cell(matrix, 2, 2), "３連単");
+  EXPECT_EQ(Cell(matrix, 3, 1), "【1】");  // horse 1 meets itself
+
+  view_->SetFilter(true);  // the axis becomes the 軸 horse, one group and one row
+  EXPECT_EQ(view_->State().AxisHorse, 1);
+  EXPECT_EQ(matrix.model()->columnCount(), 3);
+  EXPECT_EQ(matrix.model()->rowCount(), 4);
+  view_->SetFilter(false);
+
+  view_->ClickMatrix(3 + 1, 1);  // the 馬複 cell of horses 1 and 2: the pair summary
+  const QString summary = view_->findChild<QPlainTextEdit*>(QStringLiteral("txtKaime"))->toPlainText();
+  EXPECT_TRUE(summary.contains(QStringLiteral("馬　連 1-2"))) << summary.toStdString();
+
+  view_->ClickHorseGrid(0, 11);  // sort by win odds: the marks stay with their horses
+  const auto& order = view_->State().HorseOrder;
+  for (int row = 1; row <= horses; ++row) {
+    const bool axis = order[static_cast<std::size_t>(row - 1)] == 1;
+    EXPECT_EQ(Cell(grid, row, 0), axis ? "◎" : "") << row;
+  }
+}
+
+TEST_F(BrowserFixture, TheWheelMovesTheHighlightAndSettlesTheAxisHorse) {
+  main_->Settings.Option3 = 1;
+  frmView wheeled(*main_, *actions_);
+  wheeled.setAttribute(Qt::WA_DeleteOnClose, false);
+  main_->Settings.Option3 = 0;
+  wheeled.ShowRaceOf(0, 1);
+  wheeled.show();
+  QWidget* viewport = wheeled.HorseGridView().viewport();
+  for (int i = 0; i < 2; ++i) {
+    QWheelEvent down(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &down);
+  }
+  EXPECT_EQ(wheeled.State().HighlightPos[1], 2);
+  EXPECT_EQ(wheeled.State().AxisHorse, 0) << "the axis waits for the wheel to rest";
+  EXPECT_TRUE(wheeled.WheelTimer().isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(!wheeled.WheelTimer().isActive(), 2000);
+  EXPECT_EQ(wheeled.State().AxisHorse, wheeled.State().HorseOrder[2]);
+  // The highlighted row is drawn in its colour.
+  const QColor back = wheeled.HorseGridView().model()->index(3, 6).data(Qt::BackgroundRole).value<QBrush>().color();
+  EXPECT_EQ(back, QColor(255, 224, 192));
+  // "-" at the first row stays there.
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&wheeled.HorseGridView(), Qt::Key_Minus, Qt::NoModifier);
+  EXPECT_EQ(wheeled.State().HighlightPos[1], 0);
+}
+
+TEST_F(BrowserFixture, NewFilesReloadTheRaceAndKeepTheUsersChoices) {
+  view_->ShowRaceOf(0, 3);
+  view_->show();
+  view_->ClickHorseGrid(1, 1);  // (a) on the first row's horse
+  view_->ToggleBetType(3);      // 馬単
+  ASSERT_GT(view_->PaymentsView().model()->rowCount(), 1);
+  EXPECT_FALSE(view_->CheckForNewFiles()) << "nothing changed yet";
+
+  // The results file goes and the meeting table says so; the timer's check
+  // reads the race again.
+  const std::filesystem::path results =
+      DayFolder(main_->Env().programFolder.DataFolder(main_->Settings), main_->Meetings()[0].Date) /
+      PathFromUtf8(RaceFileName(clsHorseRace().GetCourse(main_->Meetings()[0].Course), 3, "成績.SEI"));
+  ASSERT_TRUE(std::filesystem::remove(results));
+  KaisaiRecord& k = main_->Meetings().Edit(0);
+  k.SeisekiTime[2] = k.SeisekiTime[2].AddSeconds(60);
+  EXPECT_TRUE(view_->CheckForNewFiles());
+  EXPECT_EQ(view_->PaymentsView().model()->rowCount(), 1) << "payouts of a results file that is gone";
+  EXPECT_EQ(view_->State().Marks[0], wl::kMarkA);
+  EXPECT_EQ(view_->State().BetTypeOn[3], 1);
+}
+
+TEST_F(BrowserFixture, CsvButtonWritesWhatTheDialogChose) {
+  view_->ShowRaceOf(0, 2);
+  view_->show();
+  QString proposed;
+  const std::filesystem::path chosen = home_->path() / "picked.csv";
+  view_->SetSaveDialog([&](QWidget*, const QString& p) {
+    proposed = p;
+    return QString::fromStdString(PathToUtf8(chosen));
+  });
+  view_->SaveCsv();
+  const KaisaiRecord& k = main_->Meetings()[0];
+  EXPECT_TRUE(proposed.endsWith(ui::Q(k.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(k.Course) + "02R.csv")))
+      << proposed.toStdString();
+  ASSERT_TRUE(std::filesystem::exists(chosen));
+  EXPECT_FALSE(test::TempDir::Read(chosen).empty());
+
+  // Cancelled: nothing is written and nothing is said.
+  std::filesystem::remove(chosen);
+  view_->SetSaveDialog([](QWidget*, const QString&) { return QString(); });
+  const QString before = Text("lblStatus");
+  view_->SaveCsv();
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+  EXPECT_EQ(Text("lblStatus"), before);
+}
+
+TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
+  view_->ShowRaceOf(0, 4);
+  view_->show();
+  ASSERT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Missing);
+  bool progressSeen = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (frmProgress* p = ui_->ProgressWindow(); p && p->isVisible()) progressSeen = true;
+  });
+  watcher.start(1);
+  QTest::mouseClick(view_->findChild<QToolButton*>(QStringLiteral("btnDownLoad")), Qt::LeftButton);
+  watcher.stop();
+  EXPECT_TRUE(progressSeen);
+  EXPECT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Read);
+  EXPECT_EQ(view_->LoadReport().State(wl::kRaceCardFile), wl::RaceFileState::Read);
+  EXPECT_NE(view_->windowTitle().toStdString().find("[更新時間："), std::string::npos);
+}
+
+TEST(OddsBrowserWithoutMeetings, OpensWithTheListsOffAndLoadsNothing) {
+  test::QtApp();
+  test::TempDir home;
+  ManualClock clock;
+  QtUserInterface ui;
+  Environment env{home.path(), clock, ui};
+  mMain m(env, "");
+  SiteConfig site;
+  AppActions actions(m, site);
+  frmView view(m, actions);
+  view.setAttribute(Qt::WA_DeleteOnClose, false);
+  view.ShowRaceOf(0, 1);
+  EXPECT_FALSE(view.findChild<QComboBox*>(QStringLiteral("cbCourse"))->isEnabled());
+  EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("btnUpDown0"))->isEnabled());
+  EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("btnUpDown1"))->isEnabled());
+  EXPECT_FALSE(view.findChild<QLabel*>(QStringLiteral("lblStatus"))->text().isEmpty());
+  view.SaveCsv();  // nothing loaded: the buttons do nothing
+  EXPECT_FALSE(std::filesystem::exists(home / "output"));
+}
+
+}  // namespace
+}  // namespace velmora
