@@ -1,5 +1,7 @@
 #include "ui/oddsbrowser/OddsGridView.h"
 
+#include "ui/oddsbrowser/GridDelegate.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +10,7 @@ namespace velmora::ui {
 
 OddsGridView::OddsGridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
   setModel(model_);
+  setItemDelegate(new GridDelegate(this));
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -43,6 +46,7 @@ void OddsGridView::ShowGrid(const windowlogic::GridSource* source, const QFont& 
       }
     }
   }
+  executeDelayedItemsLayout();
   setUpdatesEnabled(true);
 }
 

@@ -240,6 +240,11 @@ void frmView::FillCourseList() {
 KaisaiRecord& frmView::Meeting() { return main_.Meetings().Edit(state_.Kaisai); }
 const KaisaiRecord& frmView::Meeting() const { return main_.Meetings()[state_.Kaisai]; }
 
+const QFont& frmView::GridFont() {
+  if (gridFont_.pointSize() != FontPoints()) gridFont_ = ui::MakeFont(ui::FontFace::Gothic, FontPoints());
+  return gridFont_;
+}
+
 int frmView::FontPoints() const {
   const auto index = static_cast<std::size_t>(std::clamp(main_.Settings.Font, 0, 2));
   return main_.FontSizes[index];
@@ -353,7 +358,9 @@ void frmView::ShowLoadReport() {
 void frmView::SetStatus(const QString& text, bool problem) {
   lblStatus_->setText(text);
   lblStatus_->setToolTip(text);
-  lblStatus_->setStyleSheet(problem ? QStringLiteral("color: rgb(192, 0, 0);") : QStringLiteral("color: gray;"));
+  QPalette palette = lblStatus_->palette();
+  palette.setColor(QPalette::WindowText, problem ? QColor(192, 0, 0) : QColor(Qt::gray));
+  lblStatus_->setPalette(palette);
 }
 
 // ---- The grids --------------------------------------------------------------------
@@ -363,7 +370,7 @@ void frmView::FillHorseGrid() {
   horseGrid_ = std::make_unique<wl::HorseGrid>(state_, race_, points);
   const int rowHeight = horseGrid_->RowHeight();
   fUma_->ShowGrid(
-      horseGrid_.get(), ui::MakeFont(ui::FontFace::Gothic, points), [rowHeight](int) { return rowHeight; }, 0);
+      horseGrid_.get(), GridFont(), [rowHeight](int) { return rowHeight; }, 0);
 }
 
 void frmView::FillOddsMatrix() {
@@ -371,15 +378,14 @@ void frmView::FillOddsMatrix() {
   matrix_ = std::make_unique<wl::OddsMatrix>(state_, race_, points);
   const wl::OddsMatrix* m = matrix_.get();
   fOdds_->ShowGrid(
-      m, ui::MakeFont(ui::FontFace::Gothic, points), [m](int row) { return m->RowHeight(row); }, m->FixedRows());
+      m, GridFont(), [m](int row) { return m->RowHeight(row); }, m->FixedRows());
 }
 
 void frmView::FillPayments() {
   const int points = FontPoints();
   payments_ = std::make_unique<wl::PaymentsGrid>(race_.Result, points);
   fPayment_->ShowGrid(
-      payments_.get(), ui::MakeFont(ui::FontFace::Gothic, points), [](int) { return wl::PaymentsGrid::kRowHeight; },
-      -1);
+      payments_.get(), GridFont(), [](int) { return wl::PaymentsGrid::kRowHeight; }, -1);
 }
 
 void frmView::RefreshBetTypeButtons() {
@@ -387,6 +393,10 @@ void frmView::RefreshBetTypeButtons() {
     const wl::BetTypeButton s = wl::BetTypeButtonState(state_, race_, k);
     QPushButton* b = btnType_[static_cast<std::size_t>(k)];
     b->setEnabled(s.enabled);
+    // A style sheet is costly to apply: only when the button flips.
+    int& shown = buttonOn_[static_cast<std::size_t>(k)];
+    if (shown == (s.on ? 1 : 0)) continue;
+    shown = s.on ? 1 : 0;
     QFont font = b->font();
     font.setBold(s.bold);
     b->setFont(font);

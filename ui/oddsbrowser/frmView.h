@@ -118,6 +118,8 @@ class frmView : public QWidget {
   KaisaiRecord& Meeting();
   const KaisaiRecord& Meeting() const;
   int FontPoints() const;
+  // The grids' font at the size of the settings, made once.
+  const QFont& GridFont();
 
   mMain& main_;
   OddsBrowserActions& actions_;
@@ -131,7 +133,8 @@ class frmView : public QWidget {
   bool loaded_ = false;
   bool fillingCourses_ = false;
   bool busy_ = false;
-  bool wheelHooked_ = false;  // the wheel moves the axis horse (setting Option3)
+  bool wheelHooked_ = false;
+  QFont gridFont_;  // the wheel moves the axis horse (setting Option3)
   SaveDialog saveDialog_;
 
   QLabel* lblRNo_ = nullptr;
@@ -147,6 +150,7 @@ class frmView : public QWidget {
   ui::OddsGridView* fPayment_ = nullptr;
   QWidget* picBaken_ = nullptr;
   std::array<QPushButton*, windowlogic::kMatrixBetTypes> btnType_{};
+  std::array<int, windowlogic::kMatrixBetTypes> buttonOn_{-1, -1, -1, -1, -1, -1, -1};
   QToolButton* btnCSV_ = nullptr;
   QToolButton* btnPAT_ = nullptr;
   QToolButton* btnDownLoad_ = nullptr;

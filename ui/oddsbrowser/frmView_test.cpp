@@ -220,7 +220,8 @@ TEST_F(BrowserFixture, CsvButtonWritesWhatTheDialogChose) {
   });
   view_->SaveCsv();
   const KaisaiRecord& k = main_->Meetings()[0];
-  EXPECT_TRUE(proposed.endsWith(ui::Q(k.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(k.Course) + "02R.csv")))
+  EXPECT_TRUE(
+      proposed.endsWith(ui::Q(k.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(k.Course) + "02R.csv")))
       << proposed.toStdString();
   ASSERT_TRUE(std::filesystem::exists(chosen));
   EXPECT_FALSE(test::TempDir::Read(chosen).empty());

@@ -1,0 +1,173 @@
+// The odds browser on a 16-runner race with all seven bet types switched
+// on, offscreen, over two races downloaded from the simulated site when the
+// program starts (a few seconds before the first figure).
+//
+//   BM_RaceSwitch  one race change between two 16-runner races: the three
+//                  race files read, the figures computed, every grid filled
+//                  and the window painted once (target: median <= 8 ms)
+//   BM_Reload      the shown race's odds file newer in the meeting table:
+//                  the 5-second check reloads it and the window is painted
+//                  (target: median <= 8 ms)
+// Both report rss_mb, the resident memory of the whole program with the
+// browser open (target: < 100 MB). Medians are over ten repetitions in one
+// process.
+//
+//   build/release/bench/bench_browser [--benchmark_filter=...]
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "automation/clsVelmora.h"
+#include "core/testsupport/TempDir.h"
+#include "program/MeetingDownload.h"
+#include "tools/spat4sim/SimTestSite.h"
+#include "ui/QtUserInterface.h"
+#include "ui/UiStyle.h"
+#include "ui/oddsbrowser/frmView.h"
+
+namespace velmora {
+namespace {
+
+struct NoActions : OddsBrowserActions {
+  bool OutputPatRace(int, int) override { return false; }
+  bool DownloadRace(int, int) override { return false; }
+};
+
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// The program's state with two races downloaded, and the browser.
+struct Day {
+  test::TempDir home;
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
+  spat4sim::SimTestSite sim;
+  QtUserInterface ui;
+  Environment env{home.path(), *clock, ui};
+  mMain main{env, ""};
+  NoActions actions;
+  std::unique_ptr<frmView> view;
+  int meeting = 0;
+  int raceA = 0;
+  int raceB = 0;
+  std::string error;
+
+  // The first seed of the simulated site whose day has a meeting with two
+  // 16-runner races.
+  bool Prepare() {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+      if (TryDay(seed)) return Open();
+      if (!error.empty()) return Fail(error);
+    }
+    return Fail("no simulated day with two 16-runner races in one meeting");
+  }
+
+  bool TryDay(std::uint64_t seed) {
+    sim = spat4sim::SimTestSite{};
+    std::error_code ec;
+    std::filesystem::remove_all(home / "data", ec);
+    if (!sim.Start(seed, DateTime::FromDate(2024, 5, 20), clock)) return Error(sim.error);
+    main.Settings.ID = 12345678;
+    main.Settings.Birth = DateTime::FromDate(1970, 1, 1);
+    main.InitFolders();
+    clsSPAT4 session(env, sim.site);
+    if (!DownloadMeetings(main, session)) return Error("no meetings");
+    // Race cards first (one page a race) to find two 16-runner races of one
+    // meeting, then their odds of every bet type and results.
+    clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});
+    velmora.SetHideDownload(1);
+    for (KaisaiRecord& k : main.Meetings().Entries()) k.DownloadRaceform.fill(1);
+    if (!velmora.DownloadData(255)) return Error("the download pass did not run");
+    if (!FindRaces()) return false;
+    KaisaiRecord& k = main.Meetings().Edit(meeting);
+    for (int r : {raceA, raceB}) k.DownloadOdds[KaisaiRecord::Slot(r)] = k.DownloadSeiseki[KaisaiRecord::Slot(r)] = 1;
+    if (!velmora.DownloadData(255) || k.OddsTime[KaisaiRecord::Slot(raceB)].IsEmpty()) return Error("no odds");
+    return true;
+  }
+
+  bool FindRaces() {
+    for (meeting = 0; meeting < main.Meetings().Count(); ++meeting) {
+      const KaisaiRecord& k = main.Meetings()[meeting];
+      raceA = raceB = 0;
+      for (int r = 1; r <= std::min<int>(k.RaceNo, kMaxRaces); ++r) {
+        if (k.Tou[KaisaiRecord::Slot(r)] != 16) continue;
+        (raceA == 0 ? raceA : raceB) = r;
+        if (raceB != 0) return true;
+      }
+    }
+    return false;
+  }
+
+  bool Open() {
+    view = std::make_unique<frmView>(main, actions);
+    view->setAttribute(Qt::WA_DeleteOnClose, false);
+    view->ShowRaceOf(meeting, raceA);
+    for (int t = 0; t < windowlogic::kMatrixBetTypes; ++t) view->ToggleBetType(t);
+    view->show();
+    QCoreApplication::processEvents();
+    return true;
+  }
+  bool Error(const std::string& why) {
+    error = why;
+    return false;
+  }
+  bool Fail(const std::string& why) {
+    std::fprintf(stderr, "bench_browser: %s\n", why.c_str());
+    return false;
+  }
+};
+
+Day* day = nullptr;
+
+void BM_RaceSwitch(benchmark::State& state) {
+  bool onA = true;
+  for (auto _ : state) {
+    onA = !onA;
+    day->view->SelectRace(onA ? day->raceA : day->raceB);
+    day->view->repaint();
+  }
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+BENCHMARK(BM_RaceSwitch)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_Reload(benchmark::State& state) {
+  day->view->SelectRace(day->raceA);
+  const int slot = KaisaiRecord::Slot(day->raceA);
+  for (auto _ : state) {
+    KaisaiRecord& k = day->main.Meetings().Edit(day->meeting);
+    k.OddsTime[static_cast<std::size_t>(slot)] = k.OddsTime[static_cast<std::size_t>(slot)].AddSeconds(1);
+    if (!day->view->CheckForNewFiles()) state.SkipWithError("no reload");
+    day->view->repaint();
+  }
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  velmora::ui::InstallApplicationFont();
+  velmora::Day prepared;
+  if (!prepared.Prepare()) return 1;
+  velmora::day = &prepared;
+  std::fprintf(stderr, "meeting %d, races %d and %d, 16 runners, every bet type on\n", prepared.meeting, prepared.raceA,
+               prepared.raceB);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  velmora::day = nullptr;
+  return 0;
+}
