@@ -48,6 +48,9 @@ TEST_F(CalendarCommand, PrintsOneLinePerMeetingDayAndWritesTheScheduleFile) {
   SaveDay(DateTime::FromDate(2007, 3, 14), {{61, 12, 4}});
   SaveDay(DateTime::FromDate(2007, 3, 13), {{61, 12, 3}, {57, 10, 1}});
   home.Write("data/2007/03月15日/KaisaiInfo.KAI", "not a meeting file\r\n");
+  // A meeting number out of range makes the reader complain: not here.
+  home.Write("data/2007/03月17日/KaisaiInfo.KAI",
+             "[KaisaiInfo]\r\nKaisaiNo=1\r\nUpdate=2007/03/17 10:00\r\n[KaisaiID99]\r\nCourse=61\r\n");
   std::filesystem::create_directories(DayFolder(home / "data", DateTime::FromDate(2007, 3, 16)));
   SaveDay(DateTime::FromDate(2008, 1, 1), {{56, 1, 1}});  // another year
   ASSERT_EQ(Run({"--year", "2007"}), kExitOk) << err.str();
