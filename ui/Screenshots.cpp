@@ -11,7 +11,9 @@
 
 #include "ui/QtUserInterface.h"
 #include "ui/about/frmAbout.h"
+#include "ui/calendar/frmSelect.h"
 #include "ui/config/frmConfig.h"
+#include "ui/downloadlist/frmSelectINET.h"
 #include "ui/main/frmMain.h"
 #include "ui/oddsbrowser/frmView.h"
 #include "ui/progress/frmProgress.h"
@@ -96,6 +98,25 @@ bool SaveScreenshots(frmMain& window, mMain& main, QtUserInterface& ui, const QS
     about.show();
     ok = Save(about, dir, QStringLiteral("frmAbout")) && ok;
     about.hide();
+  }
+  {
+    frmSelectINET list(main, {}, &window);
+    list.Load();
+    list.show();
+    ok = Save(list, dir, QStringLiteral("frmSelectINET")) && ok;
+    list.ToggleSidePanel();
+    ok = Save(list, dir, QStringLiteral("frmSelectINET-panel")) && ok;
+    list.hide();
+  }
+  {
+    frmSelect calendar(main, &window);
+    calendar.Load();
+    const DateTime day = main.Meetings()[0].Date;
+    if (!day.IsEmpty()) calendar.ShowYear(day.Year());
+    calendar.FinishBuild();
+    calendar.show();
+    ok = Save(calendar, dir, QStringLiteral("frmSelect")) && ok;
+    calendar.hide();
   }
   ui.BeginProgress(8);
   ui.SetProgressLabel(main.Settings.Data + "2024/05月20日/大井05R単勝.htm");

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of the windows for review: the main window with each of its
 // menus open, the settings dialog, the version box and the download window,
-// saved as PNG files in a folder (the hidden --screenshot option).
+// saved as PNG files in a folder (the hidden --screenshot option); also the
+// download selection window (closed and with its side panel) and the calendar.
 
 #include <QString>
 

@@ -25,6 +25,8 @@ const std::vector<CliCommand>& Commands() {
       {"run", "[--tick-seconds N] [--until HH:MM] [--start-time HH:MM] [--speed N]",
        "the unattended /OddsTime mode: time events of VelmoraTimeEvent.txt until action 7, --until or Ctrl-C", RunRun},
       {"archive", "[--date D]", "pack a day's folder as spat4_yyyymmdd.lzh in the archive folder", RunArchive},
+      {"calendar", "[--year YYYY]",
+       "print a year's meeting days from the day folders (and write the yearly schedule file)", RunCalendar},
   };
   return table;
 }

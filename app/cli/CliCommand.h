@@ -49,5 +49,6 @@ int RunShow(CliContext& context, const std::vector<std::string>& args);
 int RunExport(CliContext& context, const std::vector<std::string>& args);
 int RunRun(CliContext& context, const std::vector<std::string>& args);
 int RunArchive(CliContext& context, const std::vector<std::string>& args);
+int RunCalendar(CliContext& context, const std::vector<std::string>& args);
 
 }  // namespace velmora::cli

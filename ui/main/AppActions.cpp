@@ -6,6 +6,8 @@
 #include "program/Reconversion.h"
 #include "program/VelmoraEventActions.h"
 #include "spat4/clsSPAT4.h"
+#include "ui/calendar/frmSelect.h"
+#include "ui/downloadlist/frmSelectINET.h"
 #include "ui/oddsbrowser/frmView.h"
 
 namespace velmora {
@@ -14,15 +16,7 @@ AppActions::AppActions(mMain& main, const SiteConfig& site) : main_(main), site_
 
 AppActions::~AppActions() = default;
 
-bool AppActions::IsAvailable(MainAction action) const {
-  switch (action) {
-    case MainAction::ShowDownloadList:
-    case MainAction::ShowCalendar:
-      return false;
-    default:
-      return true;
-  }
-}
+bool AppActions::IsAvailable(MainAction /*action*/) const { return true; }
 
 VelmoraEventActions& AppActions::Events() {
   if (!events_) events_ = std::make_unique<VelmoraEventActions>(main_, site_);
@@ -59,6 +53,38 @@ void AppActions::ShowOddsBrowser(QWidget* owner, int meetingIndex, int race) {
   browser_->show();
   browser_->raise();
   browser_->activateWindow();
+}
+
+// Modeless, one at a time; its downloads run on the window's own use of the
+// automation object: with the progress window, keeping timeline copies.
+void AppActions::ShowDownloadList(QWidget* owner) {
+  if (!downloadList_) {
+    DownloadListHooks hooks;
+    hooks.download = [this](std::int32_t mask) {
+      clsVelmora& velmora = Events().Velmora();
+      velmora.SetHideDownload(0);
+      velmora.SetTimelineOdds(1);
+      return velmora.DownloadData(mask);
+    };
+    hooks.showRace = [this, owner](int meeting, int race) { ShowOddsBrowser(owner, meeting, race); };
+    downloadList_ = new frmSelectINET(main_, std::move(hooks), owner);
+    downloadList_->setAttribute(Qt::WA_DeleteOnClose);
+    downloadList_->Load();
+  }
+  downloadList_->show();
+  downloadList_->raise();
+  downloadList_->activateWindow();
+}
+
+void AppActions::ShowCalendar(QWidget* owner) {
+  if (!calendar_) {
+    calendar_ = new frmSelect(main_, owner);
+    calendar_->setAttribute(Qt::WA_DeleteOnClose);
+    calendar_->Load();
+  }
+  calendar_->show();
+  calendar_->raise();
+  calendar_->activateWindow();
 }
 
 bool AppActions::OutputPatRace(int meeting, int race) { return Events().Velmora().OutputPatFile(meeting, race); }

@@ -4,8 +4,8 @@
 // the PAT exports, the day archive and, in "/OddsTime" mode, the time
 // events, through the automation object shared with the headless runner.
 // It opens the odds browser (one for the program, kept while it is open)
-// and runs its PAT and download buttons. The download selection window and
-// the calendar are not part of this build and answer NotAvailable.
+// and runs its PAT and download buttons, and opens the download selection
+// window (F2) and the meeting calendar (F5), one of each at a time.
 
 #include <QPointer>
 #include <memory>
@@ -21,6 +21,8 @@ class clsSPAT4;
 class TimeEventScheduler;
 class VelmoraEventActions;
 class frmView;
+class frmSelectINET;
+class frmSelect;
 
 class AppActions : public MainWindowActions, public OddsBrowserActions {
  public:
@@ -37,8 +39,8 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
   ActionResult ArchiveDay() override;
   bool StartScheduler(const std::filesystem::path& profile) override;
   ActionResult SchedulerTick() override;
-  void ShowDownloadList(QWidget* /*owner*/) override {}
-  void ShowCalendar(QWidget* /*owner*/) override {}
+  void ShowDownloadList(QWidget* owner) override;
+  void ShowCalendar(QWidget* owner) override;
   void ShowOddsBrowser(QWidget* owner, int meetingIndex, int race) override;
 
   bool OutputPatRace(int meeting, int race) override;
@@ -54,6 +56,8 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
   std::unique_ptr<VelmoraEventActions> events_;
   std::unique_ptr<TimeEventScheduler> scheduler_;
   QPointer<frmView> browser_;
+  QPointer<frmSelectINET> downloadList_;
+  QPointer<frmSelect> calendar_;
 };
 
 }  // namespace velmora

@@ -1,0 +1,48 @@
+// velmora-cli calendar: the meeting calendar's year (frmSelect) without
+// windows, from the same code: the day folders of the year are read, the
+// yearly schedule file is written and read back, and one line is printed
+// per meeting day: the date, then each meeting as 第N回<course>N日.
+#include <string>
+
+#include "app/cli/CliCommand.h"
+#include "core/clsCommon.h"
+#include "program/MeetingDays.h"
+#include "program/mMain.h"
+#include "windowlogic/calendar/Schedule.h"
+
+namespace velmora::cli {
+
+int RunCalendar(CliContext& context, const std::vector<std::string>& args) {
+  const int currentYear = context.env.clock.Today().Year();
+  int year = currentYear;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--year" && i + 1 < args.size()) {
+      const std::string& text = args[++i];
+      year = clsCommon::GetLong(text);
+      if (text.size() != 4 || year < windowlogic::kFirstYear || year > currentYear) {
+        return context.Fail("calendar: --year takes a year from 1900 to " + std::to_string(currentYear) + ": " + text,
+                            kExitUsage);
+      }
+    } else {
+      return context.Fail("calendar: unknown argument " + args[i], kExitUsage);
+    }
+  }
+  mMain m(context.env, SwitchText(context.options));
+  m.StartUp();
+  const windowlogic::CalendarGrid grid(
+      windowlogic::ShowYear(year, windowlogic::LoaderOver(MeetingDayReaderOf(m)), ScheduleFolder(context.env)));
+  if (grid.Days().empty()) {
+    context.out << "no meeting days in " << windowlogic::YearText(year) << "\n";
+    return kExitOk;
+  }
+  for (int row = 1; row <= static_cast<int>(grid.Days().size()); ++row) {
+    std::string line = windowlogic::YearText(year) + "年" + grid.Text(row, 0);
+    for (int column = 1; column < grid.ColumnCount(); ++column) {
+      if (std::string cell = grid.Text(row, column); !cell.empty()) line += "  " + cell;
+    }
+    context.out << line << "\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,79 @@
+// velmora-cli calendar: the calendar's year from the day folders, one line
+// per meeting day, the schedule file written beside; a broken day left out.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/cli/CliCommand.h"
+#include "core/RacePaths.h"
+#include "core/ScriptedUserInterface.h"
+#include "core/testsupport/TempDir.h"
+#include "spat4/clsKaisaiInfo.h"
+
+namespace velmora::cli {
+namespace {
+
+struct CalendarCommand : ::testing::Test {
+  test::TempDir home;
+  ManualClock clock{DateTime::FromCivil({2007, 12, 1, 10, 0, 0})};
+  ScriptedUserInterface ui;
+  Environment env{home.path(), clock, ui};
+  SiteConfig site;
+  GlobalOptions options;
+  std::ostringstream out;
+  std::ostringstream err;
+
+  void SaveDay(DateTime day, std::vector<std::array<int, 3>> meetings) {
+    std::vector<KaisaiRecord> records;
+    for (const auto& m : meetings) {
+      KaisaiRecord k;
+      k.Date = day;
+      k.Course = m[0];
+      k.Kai = static_cast<std::int16_t>(m[1]);
+      k.Nichi = static_cast<std::int16_t>(m[2]);
+      k.RaceNo = 11;
+      records.push_back(k);
+    }
+    clsKaisaiInfo info(env);
+    info.SetFolder(home / "data");
+    ASSERT_TRUE(info.SaveKaisaiInfo(records));
+  }
+  int Run(std::vector<std::string> args) {
+    CliContext context{options, env, site, out, err};
+    return RunCalendar(context, args);
+  }
+};
+
+TEST_F(CalendarCommand, PrintsOneLinePerMeetingDayAndWritesTheScheduleFile) {
+  SaveDay(DateTime::FromDate(2007, 3, 14), {{61, 12, 4}});
+  SaveDay(DateTime::FromDate(2007, 3, 13), {{61, 12, 3}, {57, 10, 1}});
+  home.Write("data/2007/03月15日/KaisaiInfo.KAI", "not a meeting file\r\n");
+  // A meeting number out of range makes the reader complain: not here.
+  home.Write("data/2007/03月17日/KaisaiInfo.KAI",
+             "[KaisaiInfo]\r\nKaisaiNo=1\r\nUpdate=2007/03/17 10:00\r\n[KaisaiID99]\r\nCourse=61\r\n");
+  std::filesystem::create_directories(DayFolder(home / "data", DateTime::FromDate(2007, 3, 16)));
+  SaveDay(DateTime::FromDate(2008, 1, 1), {{56, 1, 1}});  // another year
+  ASSERT_EQ(Run({"--year", "2007"}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(),
+            "2007年03月13日(火)  第12回大井3日  第10回船橋1日\n"
+            "2007年03月14日(水)  第12回大井4日\n");
+  EXPECT_EQ(test::TempDir::Read(home / "data/schedule2007.txt"), "2007/03/13,611203,571001\r\n2007/03/14,611204\r\n");
+  EXPECT_TRUE(ui.messages.empty());
+  // The current year (2007 on this clock) without --year.
+  out.str("");
+  ASSERT_EQ(Run({}), kExitOk);
+  EXPECT_NE(out.str().find("2007年03月14日"), std::string::npos);
+}
+
+TEST_F(CalendarCommand, AnEmptyYearSaysSoAndBadYearsAreRefused) {
+  ASSERT_EQ(Run({"--year", "1999"}), kExitOk);
+  EXPECT_EQ(out.str(), "no meeting days in 1999\n");
+  EXPECT_FALSE(std::filesystem::exists(home / "data/schedule1999.txt"));
+  EXPECT_EQ(Run({"--year", "2008"}), kExitUsage);  // after the current year
+  EXPECT_EQ(Run({"--year", "1899"}), kExitUsage);
+  EXPECT_EQ(Run({"--year"}), kExitUsage);
+  EXPECT_EQ(Run({"--bogus"}), kExitUsage);
+}
+
+}  // namespace
+}  // namespace velmora::cli

@@ -1,0 +1,197 @@
+#include "windowlogic/downloadlist/DownloadList.h"
+
+#include <algorithm>
+
+#include "core/clsCommon.h"
+#include "core/clsHorseRace.h"
+
+namespace velmora::windowlogic {
+namespace {
+
+std::size_t At(int row) { return static_cast<std::size_t>(row); }
+std::size_t Col(DownloadKind kind) { return static_cast<std::size_t>(kind); }
+
+constexpr std::array<DownloadKind, kDownloadKinds> kKinds = {DownloadKind::Odds, DownloadKind::Raceform,
+                                                             DownloadKind::Seiseki};
+
+bool IsRow(int row) { return row >= 0 && row < kRows; }
+
+}  // namespace
+
+const std::array<std::string, kBetTypes>& BetTypeTexts() {
+  static const std::array<std::string, kBetTypes> texts = {"単複", "枠連/単", "馬連",  "ワイド",
+                                                           "馬単", "３連複",  "３連単"};
+  return texts;
+}
+
+std::int32_t LimitedDownloadMask(const BetTicks& ticks) {
+  std::int32_t mask = 0;
+  for (int c = 0; c < kBetTypes; ++c) {
+    if (ticks[static_cast<std::size_t>(c)]) mask = clsCommon::SetBit(mask, c + 1, true);
+  }
+  return mask;
+}
+
+std::string MeetingEntryText(const KaisaiRecord& meeting) {
+  return meeting.Date.Format("yyyy年mm月dd日(aaa)") + "  第" + std::to_string(meeting.Kai) + "回" +
+         clsHorseRace().GetCourse(meeting.Course) + std::to_string(meeting.Nichi) + "日目";
+}
+
+std::vector<MeetingEntry> MeetingEntries(std::span<const KaisaiRecord> meetings) {
+  std::vector<MeetingEntry> entries;
+  for (std::size_t i = 0; i < meetings.size(); ++i) {
+    if (meetings[i].Date.IsEmpty()) continue;
+    entries.push_back({static_cast<int>(i), MeetingEntryText(meetings[i])});
+  }
+  return entries;
+}
+
+bool RowHasRace(const KaisaiRecord& meeting, int row) {
+  return IsRow(row) && meeting.StartTime[At(row)].Serial() > 0 && meeting.StartTime[At(row)].Hour() > 0;
+}
+
+RowMask RowsWithRace(const KaisaiRecord& meeting) {
+  RowMask mask{};
+  for (int i = 0; i < kRows; ++i) mask[At(i)] = RowHasRace(meeting, i);
+  return mask;
+}
+
+std::string BoxCaption(DateTime fileTime) {
+  return fileTime.Serial() > 0 ? fileTime.Format("hh:nn") + "現在" : std::string("未取得");
+}
+
+Rgb BoxColor(DateTime fileTime) { return fileTime.Serial() > 0 ? kFileColor : kNoFileColor; }
+
+DateTime FileTime(const KaisaiRecord& meeting, int row, DownloadKind kind) {
+  if (!IsRow(row)) return {};
+  switch (kind) {
+    case DownloadKind::Odds:
+      return meeting.OddsTime[At(row)];
+    case DownloadKind::Raceform:
+      return meeting.RaceformTime[At(row)];
+    case DownloadKind::Seiseki:
+      return meeting.SeisekiTime[At(row)];
+  }
+  return {};
+}
+
+std::int16_t DownloadFlag(const KaisaiRecord& meeting, int row, DownloadKind kind) {
+  if (!IsRow(row)) return 0;
+  switch (kind) {
+    case DownloadKind::Odds:
+      return meeting.DownloadOdds[At(row)];
+    case DownloadKind::Raceform:
+      return meeting.DownloadRaceform[At(row)];
+    case DownloadKind::Seiseki:
+      return meeting.DownloadSeiseki[At(row)];
+  }
+  return 0;
+}
+
+Tick TickOfFlag(std::int16_t flag) {
+  if (flag == 0) return Tick::Unchecked;
+  if (flag == 1) return Tick::Checked;
+  return Tick::Grayed;
+}
+
+RowView DrawRow(const KaisaiRecord& meeting, int row) {
+  RowView view;
+  if (!RowHasRace(meeting, row)) {
+    for (BoxView& box : view.boxes) box.text = "---";
+    return view;
+  }
+  view.hasRace = true;
+  view.raceNo = std::to_string(row + 1) + "R";
+  view.time = meeting.StartTime[At(row)].Format("hh:nn");
+  view.timeEnabled = true;
+  view.viewEnabled = true;
+  for (DownloadKind kind : kKinds) {
+    BoxView& box = view.boxes[Col(kind)];
+    const DateTime t = FileTime(meeting, row, kind);
+    box.text = BoxCaption(t);
+    box.color = BoxColor(t);
+    box.tick = TickOfFlag(DownloadFlag(meeting, row, kind));
+    box.enabled = box.visible = true;
+  }
+  return view;
+}
+
+Ticks TicksOf(const KaisaiRecord& meeting) {
+  Ticks ticks{};
+  for (int i = 0; i < kRows; ++i) {
+    const RowView view = DrawRow(meeting, i);
+    for (DownloadKind kind : kKinds) ticks[At(i)][Col(kind)] = view.boxes[Col(kind)].tick;
+  }
+  return ticks;
+}
+
+void StoreTicks(const Ticks& ticks, KaisaiRecord& meeting) {
+  for (int i = 0; i < kRows; ++i) {
+    const bool race = RowHasRace(meeting, i);
+    auto flag = [&](DownloadKind kind) {
+      return race ? static_cast<std::int16_t>(ticks[At(i)][Col(kind)]) : std::int16_t{0};
+    };
+    meeting.DownloadOdds[At(i)] = flag(DownloadKind::Odds);
+    meeting.DownloadRaceform[At(i)] = flag(DownloadKind::Raceform);
+    meeting.DownloadSeiseki[At(i)] = flag(DownloadKind::Seiseki);
+  }
+}
+
+void TakeTicksAfterDownload(Ticks& ticks, const KaisaiRecord& meeting) {
+  for (int i = 0; i < kRows; ++i) {
+    if (!RowHasRace(meeting, i)) continue;
+    for (DownloadKind kind : kKinds) {
+      if (FileTime(meeting, i, kind).Serial() > 0) ticks[At(i)][Col(kind)] = TickOfFlag(DownloadFlag(meeting, i, kind));
+    }
+  }
+}
+
+void ClickPostTime(Ticks& ticks, int row) {
+  if (!IsRow(row)) return;
+  RowTicks& r = ticks[At(row)];
+  const Tick value = r[Col(DownloadKind::Odds)] == Tick::Unchecked ? Tick::Checked : Tick::Unchecked;
+  r[Col(DownloadKind::Odds)] = value;
+  r[Col(DownloadKind::Raceform)] = value;
+}
+
+void SelectAll(Ticks& ticks, const RowMask& enabled, DownloadKind column) {
+  const Tick value = ticks[0][Col(column)] == Tick::Unchecked ? Tick::Checked : Tick::Unchecked;
+  for (int i = 0; i < kRows; ++i) {
+    if (enabled[At(i)]) ticks[At(i)][Col(column)] = value;
+  }
+}
+
+const std::array<std::string, 2>& DirectionTexts() {
+  static const std::array<std::string, 2> texts = {"以前全部", "以後全部"};
+  return texts;
+}
+
+void TickFromDesignated(Ticks& ticks, const RowMask& races, int designated, Direction direction, DownloadKind column) {
+  if (designated < 0) return;
+  for (int i = 0; i < kRows; ++i) {
+    if (!races[At(i)]) continue;
+    const bool inRange = direction == Direction::Before ? i <= designated : i >= designated;
+    if (inRange) ticks[At(i)][Col(column)] = Tick::Checked;
+  }
+}
+
+std::vector<std::string> DesignatedEntries(const KaisaiRecord& meeting) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < kRows; ++i) {
+    if (RowHasRace(meeting, i)) entries.push_back(std::to_string(i + 1) + "R");
+  }
+  return entries;
+}
+
+int DesignatedIndex(int remembered, int entryCount, DateTime shownDate, DateTime meeting1Date) {
+  if (entryCount <= 0) return -1;
+  int index = std::clamp(remembered, 0, entryCount - 1);
+  if (shownDate.DatePart() > meeting1Date.DatePart()) index = 0;
+  return index;
+}
+
+bool IsOffDay(DateTime today, DateTime meeting0Date) { return today.DatePart() != meeting0Date.DatePart(); }
+
+bool DownloadButtonsEnabled(bool offDay, bool debugSwitch) { return !offDay || debugSwitch; }
+
+}  // namespace velmora::windowlogic
