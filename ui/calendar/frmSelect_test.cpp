@@ -1,4 +1,4 @@
-// The meeting calendar over day folders (Part 8.2): the year built in
+// The meeting calendar over day folders: the year built in
 // slices, an empty year, 25 days in 26 rows, broken and missing meeting
 // files left out, the year bounds, and double-clicks on the header and on a
 // day (the meeting table and the main window follow).

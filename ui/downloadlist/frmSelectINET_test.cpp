@@ -1,4 +1,4 @@
-// The download selection window over a meeting table (Part 8.1): rows of
+// The download selection window over a meeting table: rows of
 // 10- and 12-race meetings, the shortcuts, the masks, the day check, the
 // ticks stored on every change, 表示, and a download from the window
 // against the simulated site that updates its rows.

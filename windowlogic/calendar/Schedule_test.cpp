@@ -1,5 +1,5 @@
 // The calendar's logic: schedule lines and file, the year built in steps,
-// the grid, the year bounds and the double-click date (Part 8.2).
+// the grid, the year bounds and the double-click date.
 #include "windowlogic/calendar/Schedule.h"
 
 #include <gtest/gtest.h>

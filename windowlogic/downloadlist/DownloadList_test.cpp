@@ -1,5 +1,5 @@
 // The download selection window's logic: rows, ticks and their shortcuts,
-// flags, masks, the designated race and the day check (Part 8.1).
+// flags, masks, the designated race and the day check.
 #include "windowlogic/downloadlist/DownloadList.h"
 
 #include <gtest/gtest.h>
