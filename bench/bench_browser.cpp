@@ -9,7 +9,9 @@
 //                  the 5-second check reloads it and the window is painted
 //                  (target: median <= 8 ms)
 // Both report rss_mb, the resident memory of the whole program with the
-// browser open (target: < 100 MB). Medians are over ten repetitions in one
+// browser open (target: < 100 MB; the simulated site runs in the same
+// process), and BM_RaceSwitch paints, the odds matrix's paints per switch
+// (1: the window is painted once). Medians are over ten repetitions in one
 // process.
 //
 //   build/release/bench/bench_browser [--benchmark_filter=...]
@@ -129,13 +131,23 @@ struct Day {
 
 Day* day = nullptr;
 
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 void BM_RaceSwitch(benchmark::State& state) {
+  PaintCounter counter;
+  day->view->MatrixView().viewport()->installEventFilter(&counter);
   bool onA = true;
   for (auto _ : state) {
     onA = !onA;
     day->view->SelectRace(onA ? day->raceA : day->raceB);
     day->view->repaint();
   }
+  state.counters["paints"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
   state.counters["rss_mb"] = ResidentMegabytes();
 }
 BENCHMARK(BM_RaceSwitch)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);

@@ -1,9 +1,9 @@
 #include "core/Text.h"
 
-#include <unicode/translit.h>
-#include <unicode/ucnv.h>
-#include <unicode/uchar.h>
 #include <unicode/locid.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -37,16 +37,26 @@ UConverter* Cp932() {
 // another code point (what Windows' best-fit tables do for these).
 char32_t BestFit(char32_t c) {
   switch (c) {
-    case U'\u301C': return U'\uFF5E';  // WAVE DASH -> FULLWIDTH TILDE
-    case U'\u2212': return U'\uFF0D';  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
-    case U'\u2016': return U'\u2225';  // DOUBLE VERTICAL LINE -> PARALLEL TO
-    case U'\u2014': return U'\u2015';  // EM DASH -> HORIZONTAL BAR
-    case U'\u00A2': return U'\uFFE0';
-    case U'\u00A3': return U'\uFFE1';
-    case U'\u00AC': return U'\uFFE2';
-    case U'\u00A5': return U'\\';
-    case U'\u00A0': return U' ';
-    default: return c;
+    case U'\u301C':
+      return U'\uFF5E';  // WAVE DASH -> FULLWIDTH TILDE
+    case U'\u2212':
+      return U'\uFF0D';  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
+    case U'\u2016':
+      return U'\u2225';  // DOUBLE VERTICAL LINE -> PARALLEL TO
+    case U'\u2014':
+      return U'\u2015';  // EM DASH -> HORIZONTAL BAR
+    case U'\u00A2':
+      return U'\uFFE0';
+    case U'\u00A3':
+      return U'\uFFE1';
+    case U'\u00AC':
+      return U'\uFFE2';
+    case U'\u00A5':
+      return U'\\';
+    case U'\u00A0':
+      return U' ';
+    default:
+      return c;
   }
 }
 
@@ -75,7 +85,16 @@ std::string Transliterate(std::string_view utf8, bool narrow) {
 
 }  // namespace
 
-std::string DecodeCp932(std::string_view bytes) {
+namespace {
+
+// Bytes that stand for themselves in code page 932 and in UTF-8: printable
+// ASCII and the line and tab controls.
+bool IsPlainByte(unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t'; }
+
+// The first byte of a two-byte character (its second byte may look like ASCII).
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+std::string DecodeCp932Run(std::string_view bytes) {
   if (bytes.empty()) return {};
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
@@ -87,6 +106,31 @@ std::string DecodeCp932(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 3 / 2);
   u.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+// Race files and pages are mostly ASCII: plain runs are copied as they are
+// and only the runs between them go through the converter.
+std::string DecodeCp932(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t plain = i;
+    while (i < bytes.size() && IsPlainByte(static_cast<unsigned char>(bytes[i]))) ++i;
+    out.append(bytes.substr(plain, i - plain));
+    const std::size_t other = i;
+    while (i < bytes.size() && !IsPlainByte(static_cast<unsigned char>(bytes[i]))) {
+      i += IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+    }
+    if (i > other) {
+      const std::string wide = DecodeCp932Run(bytes.substr(other, i - other));
+      if (wide.empty()) return {};
+      out += wide;
+    }
+  }
   return out;
 }
 
@@ -178,7 +222,8 @@ std::string EncodeCp932(std::string_view utf8) {
     std::transform(cps.begin(), cps.end(), out.begin(), [](char32_t c) { return static_cast<char>(c); });
     return out;
   }
-  icu::UnicodeString u = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(cps.data()), static_cast<int32_t>(cps.size()));
+  icu::UnicodeString u =
+      icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(cps.data()), static_cast<int32_t>(cps.size()));
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
   std::string out(static_cast<std::size_t>(u.length()) * 2 + 1, '\0');
@@ -330,7 +375,8 @@ char32_t FoldTolerant(char32_t c) {
   }
   if (c >= 0xFF61 && c <= 0xFF9F) {  // half-width katakana -> full-width katakana
     static const char32_t kFull[] =
-        U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+        U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨ"
+        U"ラリルレロワン゛゜";
     return kFull[c - 0xFF61];
   }
   if (c >= 0x30A0 && c <= 0x9FFF) return c;         // katakana, kanji: nothing to fold (most Japanese text)
@@ -367,9 +413,7 @@ std::size_t FindTolerant(std::string_view haystack, std::string_view needle, std
   return FindFolded(FoldTolerant(ToU32(haystack)), FoldTolerant(ToU32(needle)), start);
 }
 
-bool EqualsTolerant(std::string_view a, std::string_view b) {
-  return FoldTolerant(ToU32(a)) == FoldTolerant(ToU32(b));
-}
+bool EqualsTolerant(std::string_view a, std::string_view b) { return FoldTolerant(ToU32(a)) == FoldTolerant(ToU32(b)); }
 
 std::string_view TrimStart(std::string_view s) {
   std::size_t i = 0;

@@ -24,12 +24,10 @@ TEST(Cp932, RoundTripsTheCodePageTraps) {
       {"山﨑", "8E 52 FA B1"},  // IBM extension
       {"髙橋", "FB FC 8B B4"},  // IBM extension
       {"表", "95 5C"},          // second byte is a backslash
-      {"ソ", "83 5C"},
-      {"能", "94 5C"},
-      {"十", "8F 5C"},
-      {"～", "81 60"},          // FULLWIDTH TILDE is what 0x8160 decodes to
-      {"①", "87 40"},           // NEC row 13
-      {"ｱｲｳﾞ", "B1 B2 B3 DE"},  // half-width katakana
+      {"ソ", "83 5C"},         {"能", "94 5C"},
+      {"十", "8F 5C"},         {"～", "81 60"},  // FULLWIDTH TILDE is what 0x8160 decodes to
+      {"①", "87 40"},                            // NEC row 13
+      {"ｱｲｳﾞ", "B1 B2 B3 DE"},                   // half-width katakana
       {"\\~", "5C 7E"},
   };
   for (const auto& c : cases) {
@@ -57,6 +55,24 @@ TEST(Cp932, LookAlikesAndUnmappable) {
   std::u32string cps = ToU32("ｶﾞｯﾂ straße ａｂ");
   UpperCaseOneForOne(cps);
   EXPECT_EQ(cps, U"ｶﾞｯﾂ STRAßE ＡＢ");
+}
+
+// The decoder copies ASCII runs and converts only the bytes between them:
+// a second byte that looks like ASCII (表 is 0x95 0x5C, ソ 0x83 0x5C), a
+// lone lead byte at the end and controls must come out as the converter
+// gives them whole.
+TEST(Cp932, DecodingByRunsAgreesWithTheWholeConversion) {
+  const std::vector<std::string> pieces = {"abc", "\r\n", "\x95\x5C", "\x83\x5C", "\xB1",     "\x82\xA0",
+                                           "\\",  "\x1A", "\x7F",     " 12.3",    "\x81\x60", "\x95"};
+  std::uint32_t seed = 7;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int k = 0; k < round % 9; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      bytes += pieces[(seed >> 16) % pieces.size()];
+    }
+    EXPECT_EQ(text::DecodeCp932(bytes), text::FromU32(text::DecodeCp932ToU32(bytes))) << round;
+  }
 }
 
 TEST(Cp932, ByteWidth) {

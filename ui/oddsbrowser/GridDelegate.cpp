@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
+#include <cmath>
 
 namespace velmora::ui {
 
@@ -17,16 +19,29 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   painter->setPen(fore.isValid() ? fore.value<QBrush>().color() : option.palette.color(QPalette::Text));
   painter->setFont(font.isValid() ? font.value<QFont>() : option.font);
   const auto flags = align.isValid() ? align.value<Qt::Alignment>() : Qt::Alignment(Qt::AlignCenter);
-  const QFontMetrics metrics(painter->font());
-  const QRect r = option.rect.adjusted(2, 0, -2, 0);
-  const int width = metrics.horizontalAdvance(text);
-  int x = r.left();
-  if (flags & Qt::AlignRight)
-    x = r.right() - width;
-  else if (flags & Qt::AlignHCenter)
-    x = r.left() + (r.width() - width) / 2;
-  const int y = r.top() + (r.height() - metrics.height()) / 2 + metrics.ascent();
-  painter->drawText(QPoint(x, y), text);
+  // Shaped once: the same glyphs give the width for the alignment and are drawn.
+  QStaticText shaped(text);
+  shaped.setTextFormat(Qt::PlainText);
+  shaped.prepare(QTransform(), painter->font());
+  const QSizeF size = shaped.size();
+  const QRectF r = QRectF(option.rect).adjusted(2, 0, -2, 0);
+  qreal x = r.left();
+  if (flags & Qt::AlignRight) {
+    x = r.right() - size.width();
+  } else if (flags & Qt::AlignHCenter) {
+    x = r.left() + (r.width() - size.width()) / 2;
+  }
+  const qreal y = r.top() + (r.height() - size.height()) / 2;
+  const QPointF at(std::round(x), std::round(y));
+  if (size.width() <= r.width()) {
+    painter->drawStaticText(at, shaped);
+    return;
+  }
+  // Wider than its cell (a long name at a large font): cut at the cell's edge.
+  painter->save();
+  painter->setClipRect(option.rect);
+  painter->drawStaticText(at, shaped);
+  painter->restore();
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

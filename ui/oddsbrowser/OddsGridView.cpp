@@ -2,9 +2,13 @@
 
 #include "ui/oddsbrowser/GridDelegate.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace velmora::ui {
 
@@ -25,6 +29,17 @@ OddsGridView::OddsGridView(QWidget* parent) : QTableView(parent), model_(new Gri
   setCornerButtonEnabled(false);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Plain scroll bars: the default style's shaded ones cost more to paint
+  // than all the matrix's text at a race change.
+  static QStyle* const plain = [] {
+    QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (style != nullptr) style->setParent(QCoreApplication::instance());
+    return style;
+  }();
+  if (plain != nullptr) {
+    horizontalScrollBar()->setStyle(plain);
+    verticalScrollBar()->setStyle(plain);
+  }
 }
 
 void OddsGridView::ShowGrid(const windowlogic::GridSource* source, const QFont& font,
