@@ -32,7 +32,7 @@
 namespace velmora {
 
 // Why the last Login gave false, for messages of the headless tool.
-enum class LoginFailure { None, Unreachable, ServiceStopped, NoAnswer, NoMeeting };
+enum class LoginFailure { None, Unreachable, ServiceStopped, NoAnswer, NoMeeting, Redirected };
 
 class clsSPAT4 {
  public:
@@ -63,7 +63,9 @@ class clsSPAT4 {
   void Logout();
   LoginFailure LastLoginFailure() const { return lastLoginFailure_; }
   // The HTTP client's reason for the last failed request.
-  std::string LastNetworkFailure() const { return clsNet::DescribeFailure(net_.LastFailure()); }
+  std::string LastNetworkFailure() const;
+  // Whether the last request ended at a redirect off the site's https host.
+  bool IsRedirectRefused() const { return net_.LastFailure() == clsNet::kRedirectRefused; }
 
   // True for the site's error page and its service-stopped page (and logs which).
   bool IsErrorPage(std::string_view page);
