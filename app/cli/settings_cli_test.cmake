@@ -84,6 +84,19 @@ expect_in("${out}" "SiteUrl=https://localhost:8443/keiba/pc")
 run_cli(2 --home ${WORK}/fresh --site http://localhost/keiba/pc settings)
 expect_in("${err}" "https")
 
+run_cli(2 --home ${WORK}/fresh --site= settings)
+expect_in("${err}" "--site needs a value")
+
+# A Site.ini that cannot be read stops the tool, naming the file, instead of
+# sending the login to the built-in address.
+file(WRITE ${WORK}/badsite/Site.ini "\x01\x02 not an ini file\r\n")
+run_cli(1 --home ${WORK}/badsite settings)
+expect_in("${err}" "${WORK}/badsite/Site.ini")
+file(REMOVE ${WORK}/badsite/Site.ini)
+file(MAKE_DIRECTORY ${WORK}/badsite/Site.ini)
+run_cli(1 --home ${WORK}/badsite settings)
+expect_in("${err}" "Site.ini is not a file")
+
 # Wrong command lines.
 run_cli(2 --home ${WORK}/fresh nosuchcommand)
 expect_in("${err}" "unknown command nosuchcommand")
