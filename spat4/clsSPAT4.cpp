@@ -49,6 +49,12 @@ bool clsSPAT4::Login(bool /*updateKaisaiinfo*/) {
   env_.ui.SetLoginProgressMax(3);
   log_.StartLog("SPAT4ログイン開始", 0);
   env_.ui.StepLoginProgress();
+  if (memberId_ > kMaxMemberID) {
+    // Sent as it is, the form would carry a number the site never issued.
+    log_.WriteLog("SPAT4", 0, "加入者番号が8桁を超えています");
+    lastLoginFailure_ = LoginFailure::BadMemberID;
+    return false;
+  }
 
   std::string bytes;
   if (net_.GetHttp(site_.SiteUrl(), bytes) <= 0) {

@@ -50,6 +50,8 @@ std::string LoginFailureText(const clsSPAT4& s) {
       return "the login got no answer: " + s.LastNetworkFailure();
     case LoginFailure::NoMeeting:
       return "the login was refused or the site named no meeting (check ID and birth date)";
+    case LoginFailure::BadMemberID:
+      return "the subscriber number in the settings file has more than 8 digits (velmora-cli settings --login)";
     case LoginFailure::Redirected:
       return "the login was stopped: " + s.LastNetworkFailure();
     case LoginFailure::None:
