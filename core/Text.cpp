@@ -1,9 +1,9 @@
 #include "core/Text.h"
 
-#include <unicode/translit.h>
-#include <unicode/ucnv.h>
-#include <unicode/uchar.h>
 #include <unicode/locid.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -37,17 +37,69 @@ UConverter* Cp932() {
 // another code point (what Windows' best-fit tables do for these).
 char32_t BestFit(char32_t c) {
   switch (c) {
-    case U'\u301C': return U'\uFF5E';  // WAVE DASH -> FULLWIDTH TILDE
-    case U'\u2212': return U'\uFF0D';  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
-    case U'\u2016': return U'\u2225';  // DOUBLE VERTICAL LINE -> PARALLEL TO
-    case U'\u2014': return U'\u2015';  // EM DASH -> HORIZONTAL BAR
-    case U'\u00A2': return U'\uFFE0';
-    case U'\u00A3': return U'\uFFE1';
-    case U'\u00AC': return U'\uFFE2';
-    case U'\u00A5': return U'\\';
-    case U'\u00A0': return U' ';
-    default: return c;
+    case U'\u301C':
+      return U'\uFF5E';  // WAVE DASH -> FULLWIDTH TILDE
+    case U'\u2212':
+      return U'\uFF0D';  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
+    case U'\u2016':
+      return U'\u2225';  // DOUBLE VERTICAL LINE -> PARALLEL TO
+    case U'\u2014':
+      return U'\u2015';  // EM DASH -> HORIZONTAL BAR
+    case U'\u00A2':
+      return U'\uFFE0';
+    case U'\u00A3':
+      return U'\uFFE1';
+    case U'\u00AC':
+      return U'\uFFE2';
+    case U'\u00A5':
+      return U'\\';
+    case U'\u00A0':
+      return U' ';
+    default:
+      return c;
   }
+}
+
+// ICU's windows-31j is IBM's table, which swaps three control characters:
+// byte 0x1A is U+001C, 0x1C is U+007F and 0x7F is U+001A. Code page 932 maps
+// 0x00-0x7F to themselves. None of the three is ever a trail byte, so the
+// bytes are exchanged before ICU sees them (and the code points before ICU
+// encodes them), which undoes the swap.
+constexpr std::string_view kSwappedBytes = "\x1A\x1C\x7F";
+
+char IcuByteFor(char b) {
+  switch (b) {
+    case '\x1A':
+      return '\x7F';  // ICU decodes 0x7F as U+001A
+    case '\x1C':
+      return '\x1A';  // ... 0x1A as U+001C
+    case '\x7F':
+      return '\x1C';  // ... 0x1C as U+007F
+    default:
+      return b;
+  }
+}
+
+char32_t IcuCodePointFor(char32_t c) {
+  switch (c) {
+    case U'\x1A':
+      return U'\x1C';  // ICU encodes U+001C as 0x1A
+    case U'\x1C':
+      return U'\x7F';  // ... U+007F as 0x1C
+    case U'\x7F':
+      return U'\x1A';  // ... U+001A as 0x7F
+    default:
+      return c;
+  }
+}
+
+// The bytes as ICU must see them: `bytes` itself unless one of the three
+// swapped bytes is in it.
+std::string_view ForIcu(std::string_view bytes, std::string& scratch) {
+  if (bytes.find_first_of(kSwappedBytes) == std::string_view::npos) return bytes;
+  scratch.assign(bytes);
+  for (char& b : scratch) b = IcuByteFor(b);
+  return scratch;
 }
 
 bool IsHalfWidthByte(char32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }
@@ -75,8 +127,10 @@ std::string Transliterate(std::string_view utf8, bool narrow) {
 
 }  // namespace
 
-std::string DecodeCp932(std::string_view bytes) {
-  if (bytes.empty()) return {};
+std::string DecodeCp932(std::string_view original) {
+  if (original.empty()) return {};
+  std::string scratch;
+  const std::string_view bytes = ForIcu(original, scratch);
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
   std::u16string buf(bytes.size() + 1, u'\0');
@@ -118,8 +172,10 @@ void UpperCaseOneForOne(std::u32string& cps) {
   }
 }
 
-std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperCase) {
-  if (bytes.empty()) return {};
+std::u32string DecodeCp932ToU32(std::string_view original, bool upperCase) {
+  if (original.empty()) return {};
+  std::string scratch;
+  const std::string_view bytes = ForIcu(original, scratch);
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
   // One byte never gives more than one UTF-16 unit. The buffer is kept for
@@ -178,7 +234,9 @@ std::string EncodeCp932(std::string_view utf8) {
     std::transform(cps.begin(), cps.end(), out.begin(), [](char32_t c) { return static_cast<char>(c); });
     return out;
   }
-  icu::UnicodeString u = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(cps.data()), static_cast<int32_t>(cps.size()));
+  for (char32_t& c : cps) c = IcuCodePointFor(c);
+  icu::UnicodeString u =
+      icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(cps.data()), static_cast<int32_t>(cps.size()));
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
   std::string out(static_cast<std::size_t>(u.length()) * 2 + 1, '\0');
@@ -330,7 +388,8 @@ char32_t FoldTolerant(char32_t c) {
   }
   if (c >= 0xFF61 && c <= 0xFF9F) {  // half-width katakana -> full-width katakana
     static const char32_t kFull[] =
-        U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+        U"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨ"
+        U"ラリルレロワン゛゜";
     return kFull[c - 0xFF61];
   }
   if (c >= 0x30A0 && c <= 0x9FFF) return c;         // katakana, kanji: nothing to fold (most Japanese text)
@@ -367,9 +426,7 @@ std::size_t FindTolerant(std::string_view haystack, std::string_view needle, std
   return FindFolded(FoldTolerant(ToU32(haystack)), FoldTolerant(ToU32(needle)), start);
 }
 
-bool EqualsTolerant(std::string_view a, std::string_view b) {
-  return FoldTolerant(ToU32(a)) == FoldTolerant(ToU32(b));
-}
+bool EqualsTolerant(std::string_view a, std::string_view b) { return FoldTolerant(ToU32(a)) == FoldTolerant(ToU32(b)); }
 
 std::string_view TrimStart(std::string_view s) {
   std::size_t i = 0;

@@ -24,12 +24,10 @@ TEST(Cp932, RoundTripsTheCodePageTraps) {
       {"山﨑", "8E 52 FA B1"},  // IBM extension
       {"髙橋", "FB FC 8B B4"},  // IBM extension
       {"表", "95 5C"},          // second byte is a backslash
-      {"ソ", "83 5C"},
-      {"能", "94 5C"},
-      {"十", "8F 5C"},
-      {"～", "81 60"},          // FULLWIDTH TILDE is what 0x8160 decodes to
-      {"①", "87 40"},           // NEC row 13
-      {"ｱｲｳﾞ", "B1 B2 B3 DE"},  // half-width katakana
+      {"ソ", "83 5C"},         {"能", "94 5C"},
+      {"十", "8F 5C"},         {"～", "81 60"},  // FULLWIDTH TILDE is what 0x8160 decodes to
+      {"①", "87 40"},                            // NEC row 13
+      {"ｱｲｳﾞ", "B1 B2 B3 DE"},                   // half-width katakana
       {"\\~", "5C 7E"},
   };
   for (const auto& c : cases) {
@@ -38,6 +36,29 @@ TEST(Cp932, RoundTripsTheCodePageTraps) {
     EXPECT_EQ(DecodeCp932(bytes), c.utf8) << c.hex;
     EXPECT_EQ(DecodeCp932ToU32(bytes), ToU32(c.utf8)) << c.hex;
   }
+}
+
+// Code page 932 maps 0x00-0x7F to themselves, control bytes included (IBM's
+// table swaps 0x1A, 0x1C and 0x7F), alone and between double-byte characters,
+// in every decoder and in the encoder.
+TEST(Cp932, AsciiBytesAreThemselvesBothWays) {
+  std::string all;
+  for (int b = 0; b < 0x80; ++b) all += static_cast<char>(b);
+  const std::string mixed = "\x1A\x95\x5C\x1C\x83\x5C\x7F";  // 表 and ソ between the three
+  for (const std::string& bytes : {all, mixed}) {
+    const std::string utf8 = DecodeCp932(bytes);
+    const std::u32string cps = DecodeCp932ToU32(bytes, false);
+    if (bytes == all) {
+      ASSERT_EQ(utf8, all);
+      ASSERT_EQ(cps.size(), all.size());
+      for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(cps[i], static_cast<char32_t>(i)) << i;
+    } else {
+      EXPECT_EQ(utf8, "\x1A表\x1Cソ\x7F");
+      EXPECT_EQ(cps, U"\x1A表\x1Cソ\x7F");
+    }
+    EXPECT_EQ(EncodeCp932(utf8), bytes);
+  }
+  EXPECT_EQ(EncodeCp932("\x1A\x1C\x7F"), "\x1A\x1C\x7F");
 }
 
 TEST(Cp932, LookAlikesAndUnmappable) {
