@@ -17,7 +17,7 @@ sim=$!
 for _ in $(seq 1 100); do grep -q 'listening on' "$home/sim.log" && break; sleep 0.1; done
 url=$(grep -o 'https://[^ ]*/keiba/pc' "$home/sim.log" | head -n 1)
 printf '[Site]\r\nSiteUrl=%s\r\nCaFile=certs/ca.pem\r\n' "$url" >"$home/Site.ini"
-echo 4321 | "$bin/app/velmora-cli" --home "$home" settings --id 12345678 --birth 1970-01-01 --pin-stdin >/dev/null
+printf '12345678\n1970-01-01\n4321\n' | "$bin/app/velmora-cli" --home "$home" settings --login >/dev/null
 "$bin/app/velmora-cli" --home "$home" run --start-time 08:25 --speed 120 --tick-seconds 1 --until 22:40 \
   >"$home/run.log" 2>&1 &
 run=$!

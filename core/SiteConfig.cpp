@@ -42,6 +42,51 @@ int ParsePort(std::string_view s) {
   return port <= 65535 ? port : 0;
 }
 
+// Whether a line of Site.ini is one an INI file may hold: empty, a comment,
+// a section or key=value.
+bool IsIniLine(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.empty() || line.front() == ';') return true;
+  if (line.front() == '[') return line.size() > 2 && line.back() == ']';
+  const std::size_t eq = line.find('=');
+  return eq != std::string_view::npos && eq > 0;
+}
+
+// Site.ini as it lies in the program folder. True when it is missing (the
+// defaults hold) or is a readable INI file with a [Site] section; otherwise
+// false with the reason: a file that is there but cannot be read must never
+// leave the built-in address in force unnoticed.
+bool CheckSiteFile(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
+  const std::string name = PathToUtf8(file);
+  if (ec || status.type() != std::filesystem::file_type::regular) {
+    error = name + " is not a file that can be read";
+    return false;
+  }
+  std::string bytes;
+  if (ReadRegularFile(file, bytes, SiteConfig::kMaxFileBytes) != FileRead::Read) {
+    error = name + " cannot be read (or is larger than " + std::to_string(SiteConfig::kMaxFileBytes) + " bytes)";
+    return false;
+  }
+  bool hasSite = false;
+  std::size_t start = 0;
+  for (int number = 1; start <= bytes.size(); ++number) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    const std::string_view line = std::string_view(bytes).substr(start, end - start);
+    if (!IsIniLine(line) || line.find('\0') != std::string_view::npos) {
+      error = name + ": line " + std::to_string(number) + " is neither a section, a comment nor key=value";
+      return false;
+    }
+    hasSite = hasSite || Lower(line).find("[site]") == 0;
+    start = end + 1;
+  }
+  if (!hasSite) error = name + " has no [Site] section";
+  return hasSite;
+}
+
 HttpsAddress Fail(std::string_view url, std::string_view why) {
   HttpsAddress a;
   a.error = "not an https address (" + std::string(why) + "): " + std::string(url);
@@ -82,6 +127,7 @@ HttpsAddress ParseHttpsAddress(std::string_view url) {
 SiteConfig::SiteConfig() : siteUrl_(kDefaultSiteUrl), nankanUrl_(kDefaultNankanUrl) {}
 
 bool SiteConfig::Load(const ProgramFolder& programFolder, std::string& error) {
+  if (!CheckSiteFile(programFolder.SiteFile(), error)) return false;
   clsIniFile ini(programFolder.SiteFile(), "Site");
   std::string where = " in " + PathToUtf8(ini.FileName());
   bool ok = true;

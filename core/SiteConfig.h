@@ -11,8 +11,11 @@
 //   NankanUrl=https://www.nankankeiba.com
 //   CaFile=certs/test-ca.pem        (relative to the program folder)
 //
-// Missing keys and a missing file give the defaults; the command-line
-// options --site and --ca-file override the file. Only https addresses are
+// Missing keys and a missing file give the defaults; a Site.ini that is
+// there but cannot be read (a folder, a device, garbage, no [Site] section,
+// larger than kMaxFileBytes) is an error naming the file, never a quiet
+// fall-back to the real site. The command-line options --site and --ca-file
+// override the file. Only https addresses are
 // taken, without user, query or fragment; a trailing "/" is dropped.
 
 #include <filesystem>
@@ -27,12 +30,13 @@ class SiteConfig {
  public:
   static constexpr std::string_view kDefaultSiteUrl = "https://www.spat4.jp/keiba/pc";
   static constexpr std::string_view kDefaultNankanUrl = "https://www.nankankeiba.com";
+  static constexpr std::size_t kMaxFileBytes = 64u * 1024u;
 
   SiteConfig();
 
   // Reads the program folder's Site.ini over the current values. False, with the
-  // reason in error, when a value in it is not acceptable (the other values
-  // are still taken).
+  // reason in error, when the file cannot be read (nothing is taken) or a
+  // value in it is not acceptable (the other values are still taken).
   bool Load(const ProgramFolder& programFolder, std::string& error);
 
   // Each false, with the reason in error and the old value kept, when the

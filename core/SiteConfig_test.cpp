@@ -1,6 +1,11 @@
 #include "core/SiteConfig.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/AtomicFile.h"
 
 #include "core/testsupport/TempDir.h"
 
@@ -94,6 +99,47 @@ TEST(SiteConfig, MissingFileGivesDefaultsAndABadFileIsNamed) {
   EXPECT_NE(error.find("Site.ini"), std::string::npos) << error;
   EXPECT_EQ(c.SiteUrl(), SiteConfig::kDefaultSiteUrl);
   EXPECT_EQ(c.NankanUrl(), "https://n.example");
+}
+
+// A Site.ini that is there but cannot be read is an error naming the file,
+// and nothing of it (and no built-in fall-back) is taken silently.
+TEST(SiteConfig, AnUnreadableFileIsAnError) {
+  enum class Make { Text, Folder, EndlessDevice, Unreadable };
+  struct Case {
+    const char* name;
+    Make make;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"garbage", Make::Text, "\x89PNG\r\n\x1a\n\x01\x02 binary", "line 1"},
+      {"garbage after the section", Make::Text, "[Site]\r\nSiteUrl=https://t.example\r\nwhat is this\r\n", "line 3"},
+      {"a NUL byte", Make::Text, std::string("[Site]\r\nSiteUrl=https://t.exa\0mple\r\n", 33), "line 2"},
+      {"no [Site] section", Make::Text, "[Other]\r\nSiteUrl=https://t.example\r\n", "no [Site] section"},
+      {"empty", Make::Text, "", "no [Site] section"},
+      {"too large", Make::Text, "[Site]\r\n;" + std::string(SiteConfig::kMaxFileBytes, 'x') + "\r\n", "larger"},
+      {"a folder", Make::Folder, "", "not a file"},
+      {"an endless device", Make::EndlessDevice, "", "not a file"},
+      {"no permission", Make::Unreadable, "[Site]\r\nSiteUrl=https://t.example\r\n", "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto file = dir.path() / "Site.ini";
+    if (c.make == Make::Folder) std::filesystem::create_directory(file);
+    if (c.make == Make::EndlessDevice) std::filesystem::create_symlink("/dev/zero", file);
+    if (c.make == Make::Text || c.make == Make::Unreadable) dir.Write("Site.ini", c.bytes);
+    if (c.make == Make::Unreadable) {
+      std::filesystem::permissions(file, std::filesystem::perms::none);
+      if (::access(file.c_str(), R_OK) == 0) continue;  // run as root: every file is readable
+    }
+    SiteConfig config;
+    std::string error;
+    EXPECT_FALSE(config.Load(dir.path(), error));
+    EXPECT_NE(error.find(PathToUtf8(file)), std::string::npos) << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(config.SiteUrl(), SiteConfig::kDefaultSiteUrl);  // the caller stops; nothing was taken
+  }
 }
 
 }  // namespace

@@ -60,6 +60,48 @@ char32_t BestFit(char32_t c) {
   }
 }
 
+// ICU's windows-31j is IBM's table, which swaps three control characters:
+// byte 0x1A is U+001C, 0x1C is U+007F and 0x7F is U+001A. Code page 932 maps
+// 0x00-0x7F to themselves. None of the three is ever a trail byte, so the
+// bytes are exchanged before ICU sees them (and the code points before ICU
+// encodes them), which undoes the swap.
+constexpr std::string_view kSwappedBytes = "\x1A\x1C\x7F";
+
+char IcuByteFor(char b) {
+  switch (b) {
+    case '\x1A':
+      return '\x7F';  // ICU decodes 0x7F as U+001A
+    case '\x1C':
+      return '\x1A';  // ... 0x1A as U+001C
+    case '\x7F':
+      return '\x1C';  // ... 0x1C as U+007F
+    default:
+      return b;
+  }
+}
+
+char32_t IcuCodePointFor(char32_t c) {
+  switch (c) {
+    case U'\x1A':
+      return U'\x1C';  // ICU encodes U+001C as 0x1A
+    case U'\x1C':
+      return U'\x7F';  // ... U+007F as 0x1C
+    case U'\x7F':
+      return U'\x1A';  // ... U+001A as 0x7F
+    default:
+      return c;
+  }
+}
+
+// The bytes as ICU must see them: `bytes` itself unless one of the three
+// swapped bytes is in it.
+std::string_view ForIcu(std::string_view bytes, std::string& scratch) {
+  if (bytes.find_first_of(kSwappedBytes) == std::string_view::npos) return bytes;
+  scratch.assign(bytes);
+  for (char& b : scratch) b = IcuByteFor(b);
+  return scratch;
+}
+
 bool IsHalfWidthByte(char32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }
 
 icu::Transliterator* Translit(const char* id) {
@@ -88,14 +130,17 @@ std::string Transliterate(std::string_view utf8, bool narrow) {
 namespace {
 
 // Bytes that stand for themselves in code page 932 and in UTF-8: printable
-// ASCII and the line and tab controls.
+// ASCII and the line and tab controls (the three controls ICU swaps are not
+// among them).
 bool IsPlainByte(unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t'; }
 
 // The first byte of a two-byte character (its second byte may look like ASCII).
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-std::string DecodeCp932Run(std::string_view bytes) {
-  if (bytes.empty()) return {};
+std::string DecodeCp932Run(std::string_view original) {
+  if (original.empty()) return {};
+  std::string scratch;
+  const std::string_view bytes = ForIcu(original, scratch);
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
   std::u16string buf(bytes.size() + 1, u'\0');
@@ -162,8 +207,10 @@ void UpperCaseOneForOne(std::u32string& cps) {
   }
 }
 
-std::u32string DecodeCp932ToU32(std::string_view bytes, bool upperCase) {
-  if (bytes.empty()) return {};
+std::u32string DecodeCp932ToU32(std::string_view original, bool upperCase) {
+  if (original.empty()) return {};
+  std::string scratch;
+  const std::string_view bytes = ForIcu(original, scratch);
   UConverter* conv = Cp932();
   UErrorCode err = U_ZERO_ERROR;
   // One byte never gives more than one UTF-16 unit. The buffer is kept for
@@ -222,6 +269,7 @@ std::string EncodeCp932(std::string_view utf8) {
     std::transform(cps.begin(), cps.end(), out.begin(), [](char32_t c) { return static_cast<char>(c); });
     return out;
   }
+  for (char32_t& c : cps) c = IcuCodePointFor(c);
   icu::UnicodeString u =
       icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(cps.data()), static_cast<int32_t>(cps.size()));
   UConverter* conv = Cp932();

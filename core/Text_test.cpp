@@ -38,6 +38,29 @@ TEST(Cp932, RoundTripsTheCodePageTraps) {
   }
 }
 
+// Code page 932 maps 0x00-0x7F to themselves, control bytes included (IBM's
+// table swaps 0x1A, 0x1C and 0x7F), alone and between double-byte characters,
+// in every decoder and in the encoder.
+TEST(Cp932, AsciiBytesAreThemselvesBothWays) {
+  std::string all;
+  for (int b = 0; b < 0x80; ++b) all += static_cast<char>(b);
+  const std::string mixed = "\x1A\x95\x5C\x1C\x83\x5C\x7F";  // 表 and ソ between the three
+  for (const std::string& bytes : {all, mixed}) {
+    const std::string utf8 = DecodeCp932(bytes);
+    const std::u32string cps = DecodeCp932ToU32(bytes, false);
+    if (bytes == all) {
+      ASSERT_EQ(utf8, all);
+      ASSERT_EQ(cps.size(), all.size());
+      for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(cps[i], static_cast<char32_t>(i)) << i;
+    } else {
+      EXPECT_EQ(utf8, "\x1A表\x1Cソ\x7F");
+      EXPECT_EQ(cps, U"\x1A表\x1Cソ\x7F");
+    }
+    EXPECT_EQ(EncodeCp932(utf8), bytes);
+  }
+  EXPECT_EQ(EncodeCp932("\x1A\x1C\x7F"), "\x1A\x1C\x7F");
+}
+
 TEST(Cp932, LookAlikesAndUnmappable) {
   EXPECT_EQ(Hex(EncodeCp932("〜")), "81 60");  // WAVE DASH written as the code page's tilde
   EXPECT_EQ(Hex(EncodeCp932("−")), "81 7C");

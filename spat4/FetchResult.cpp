@@ -40,6 +40,9 @@ std::string DescribeFetch(const FetchResult& result) {
       return "a page did not arrive" + (result.detail.empty() ? std::string() : " (" + result.detail + ")");
     case FetchOutcome::CutShort:
       return "a page came cut short";
+    case FetchOutcome::Redirected:
+      return "the site redirected to " + (result.detail.empty() ? std::string("another address") : result.detail) +
+             ", which is not https on its own host and port: not followed";
     case FetchOutcome::Cancelled:
       return "cancelled";
     case FetchOutcome::NotConverted:

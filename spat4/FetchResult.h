@@ -18,6 +18,7 @@ enum class FetchOutcome {
   HttpStatus,      // the server answered with an HTTP error status (`status`)
   NetworkFailure,  // no answer: the connection failed, broke or timed out (`detail`: the client's reason)
   CutShort,        // the answer broke off before the whole page had come
+  Redirected,      // the site redirected off its https host and port: not followed (`detail`: where to)
   Cancelled,       // the user cancelled before or during the download
   NotConverted,    // the pages came but the converter refused them (`conversion` says why)
 };
@@ -25,7 +26,7 @@ enum class FetchOutcome {
 struct FetchResult {
   FetchOutcome outcome = FetchOutcome::Converted;
   long status = 0;              // HttpStatus: the status the server answered with
-  std::string detail;           // NetworkFailure: the HTTP client's reason
+  std::string detail;           // NetworkFailure: the HTTP client's reason; Redirected: the refused origin
   ConversionResult conversion;  // NotConverted: why the converter refused
   int pagesAsked = 0;           // race pages requested (an odds menu is not counted)
   int pagesAnswered = 0;        // of those, answered with a page (the site's error pages included)

@@ -130,6 +130,17 @@ TEST_F(DownloadFixture, EachFaultOfTheSiteArrivesInTheResult) {
     r.delayMs = delayMs;
     return r;
   };
+  // A redirect off the site's https host and port (nothing listens there).
+  auto redirect = [](int status, std::string handler, std::string to, std::string target = {}) {
+    FaultRule r;
+    r.kind = FaultKind::Redirect;
+    r.handler = std::move(handler);
+    r.target = std::move(target);
+    r.redirectStatus = status;
+    r.redirectTo = std::move(to);
+    r.times = 1;
+    return r;
+  };
   const std::string trifecta = "RACER=01&KINDINFOR=9";  // a 三連単 page after the first
   struct Case {
     const char* name;
@@ -162,6 +173,13 @@ TEST_F(DownloadFixture, EachFaultOfTheSiteArrivesInTheResult) {
        1},
       {"三連単 page HTTP 500", rule(FaultKind::ServerError, "", trifecta), Kind::Odds, FetchOutcome::HttpStatus, 500,
        "", -1, 0},
+      {"race card redirected to http", redirect(307, "WP103S", "http://127.0.0.1:9/keiba/pc"), Kind::Raceform,
+       FetchOutcome::Redirected, 0, "http://127.0.0.1:9", 1, 1},
+      {"results redirected to another host", redirect(302, "WP105S", "https://127.0.0.2/keiba/pc"), Kind::Seiseki,
+       FetchOutcome::Redirected, 0, "https://127.0.0.2:443", 1, 1},
+      {"三連単 page redirected to another port", redirect(308, "", "https://127.0.0.1:9/keiba/pc", trifecta),
+       Kind::Odds, FetchOutcome::Redirected, 0, "https://127.0.0.1:9", -1, 1},
+      // Last: the site stays stopped.
       {"service stopped at the race card", rule(FaultKind::ServiceStopped, "WP103S"), Kind::Raceform,
        FetchOutcome::ServiceStopped, 0, "", 1, 0},
   };

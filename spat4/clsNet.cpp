@@ -7,6 +7,7 @@
 
 #include "core/Text.h"
 #include "spat4/CurlShare.h"
+#include "spat4/UrlOrigin.h"
 
 namespace velmora {
 namespace {
@@ -172,6 +173,7 @@ int clsNet::PostHttp(std::string_view url, std::string& buffer, std::string_view
 int clsNet::Perform(const std::string& address, const std::string* form, const std::string& referer,
                     std::string& buffer, long& failureCode) {
   failureCode = CURLE_FAILED_INIT;
+  refusedRedirect_.clear();
   if (multi_ == nullptr) return -1;
   std::unique_lock transferLock(CurlShare::Instance().TransferMutex());
   if (busy_) {  // asked again from an event handler during our own transfer
@@ -185,30 +187,69 @@ int clsNet::Perform(const std::string& address, const std::string* form, const s
     ~Release() { flag = false; }
   } release{busy_};
 
-  // The callbacks' state and the header list outlive the handle using them.
-  Transfer t;
-  HeaderList headers;
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
-  if (!easy) return -1;
   try {
-    CURLcode rc = Configure(easy.get(), address, form, referer, t, headers);
-    if (rc == CURLE_OK) rc = Run(easy.get(), t);
-    if (t.error) std::rethrow_exception(t.error);
-    long status = 0;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (rc == CURLE_OK) lastStatus_ = status;
-    if (rc != CURLE_OK || t.body.empty()) {
-      failureCode = rc != CURLE_OK ? static_cast<long>(rc) : status;
-      return -1;
+    std::string current = address;
+    for (long hop = 0;; ++hop) {
+      Answer answer;
+      const CURLcode rc = Exchange(current, form, referer, answer);
+      if (rc != CURLE_OK) {
+        failureCode = rc;
+        return -1;
+      }
+      if (answer.location.empty()) return Deliver(answer, buffer, failureCode);
+      if (hop == kMaxRedirects) {
+        failureCode = CURLE_TOO_MANY_REDIRECTS;
+        return -1;
+      }
+      if (!IsFollowedRedirect(address, answer.location)) {
+        const auto target = OriginOf(answer.location);
+        refusedRedirect_ = target ? target->Text() : std::string("an address that is not absolute");
+        failureCode = kRedirectRefused;
+        return -1;
+      }
+      // 301, 302 and 303 fetch the new page with GET; 307 and 308 repeat the
+      // request as it was.
+      if (answer.status != 307 && answer.status != 308) form = nullptr;
+      current = std::move(answer.location);
     }
-    buffer = std::move(t.body);
-    return static_cast<int>(buffer.size());
   } catch (...) {
     buffer.clear();
     if (debugMode_) throw;
     failureCode = CURLE_ABORTED_BY_CALLBACK;
     return -1;
   }
+}
+
+int clsNet::Deliver(Answer& answer, std::string& buffer, long& failureCode) {
+  lastStatus_ = answer.status;
+  if (answer.body.empty()) {
+    failureCode = answer.status;
+    return -1;
+  }
+  buffer = std::move(answer.body);
+  return static_cast<int>(buffer.size());
+}
+
+CURLcode clsNet::Exchange(const std::string& address, const std::string* form, const std::string& referer,
+                          Answer& answer) {
+  // The callbacks' state and the header list outlive the handle using them.
+  Transfer t;
+  HeaderList headers;
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
+  if (!easy) return CURLE_FAILED_INIT;
+  CURLcode rc = Configure(easy.get(), address, form, referer, t, headers);
+  if (rc == CURLE_OK) rc = Run(easy.get(), t);
+  if (t.error) std::rethrow_exception(t.error);
+  if (rc != CURLE_OK) return rc;
+  curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &answer.status);
+  const bool redirect = answer.status == 301 || answer.status == 302 || answer.status == 303 || answer.status == 307 ||
+                        answer.status == 308;
+  char* location = nullptr;
+  if (redirect && curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    answer.location = location;
+  }
+  answer.body = std::move(t.body);
+  return CURLE_OK;
 }
 
 CURLcode clsNet::Configure(CURL* h, const std::string& address, const std::string* form, const std::string& referer,
@@ -228,13 +269,13 @@ CURLcode clsNet::Configure(CURL* h, const std::string& address, const std::strin
     ok &= headers.Add("Accept:") && headers.Add(kFormType) && headers.Add("Expect:");
     ok &= curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size())) == CURLE_OK;
     ok &= curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, form->c_str()) == CURLE_OK;
-    ok &= curl_easy_setopt(h, CURLOPT_REFERER, referer.c_str()) == CURLE_OK;
   }
+  if (!referer.empty()) ok &= curl_easy_setopt(h, CURLOPT_REFERER, referer.c_str()) == CURLE_OK;
   ok &= headers.Add("Cache-Control: no-cache") && headers.Add("Pragma: no-cache");
   ok &= curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list) == CURLE_OK;
   // Connection.
-  ok &= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-  ok &= curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+  // Redirects are followed by Perform, one checked hop at a time.
+  ok &= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
   ok &= curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout_.count())) == CURLE_OK;
   ok &= curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
   if (!useProxy_) ok &= curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK;
@@ -276,6 +317,7 @@ CURLcode clsNet::Run(CURL* easy, Transfer& t) {
 
 std::string clsNet::DescribeFailure(long code) {
   if (code == 0) return "no failure";
+  if (code == kRedirectRefused) return "the site redirected to an address that is not https on its own host and port";
   if (code >= 100) return "the server answered HTTP " + std::to_string(code) + " without a page";
   switch (code) {
     case CURLE_PEER_FAILED_VERIFICATION:

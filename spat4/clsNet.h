@@ -25,7 +25,10 @@
 //
 // Safety: certificates are always checked (peer and host name) against the
 // system store or, when set, one CA bundle file; only http and https are
-// spoken, also on redirects; an answer above 64 MiB is refused.
+// spoken; a redirect is followed only to https on the host and port of the
+// address asked for (anything else ends the call with kRedirectRefused,
+// before a byte goes to the other address); an answer above 64 MiB is
+// refused.
 
 #include <curl/curl.h>
 
@@ -47,6 +50,8 @@ class clsNet {
  public:
   static constexpr std::size_t kMaxResponseBytes = 64u * 1024u * 1024u;
   static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+  // LastFailure of a call ended by a redirect that is not followed.
+  static constexpr long kRedirectRefused = -2;
 
   explicit clsNet(const Environment& env);
   ~clsNet();
@@ -94,6 +99,9 @@ class clsNet {
   // The HTTP status of the last call's answer (200, 500, ...); 0 when no
   // answer came. An error status with a body still counts as an answer.
   long LastStatus() const { return lastStatus_; }
+  // Where the refused redirect of the last call led ("http://host:80");
+  // empty when the last call was not ended by one.
+  const std::string& RefusedRedirect() const { return refusedRedirect_; }
   // A sentence for the user about a LastFailure value.
   static std::string DescribeFailure(long code);
   // Whether a LastFailure value says the answer broke off before the
@@ -108,6 +116,14 @@ class clsNet {
   // libcurl error code, or the HTTP status when the answer had no body.
   int Perform(const std::string& address, const std::string* form, const std::string& referer, std::string& buffer,
               long& failureCode);
+  struct Answer {
+    long status = 0;
+    std::string location;  // the absolute address of a redirect; empty for a page
+    std::string body;
+  };
+  // One request and its answer, without following a redirect.
+  CURLcode Exchange(const std::string& address, const std::string* form, const std::string& referer, Answer& answer);
+  int Deliver(Answer& answer, std::string& buffer, long& failureCode);
   CURLcode Configure(CURL* h, const std::string& address, const std::string* form, const std::string& referer,
                      netdetail::Transfer& t, netdetail::HeaderList& headers);
   CURLcode Run(CURL* easy, netdetail::Transfer& t);
@@ -118,6 +134,7 @@ class clsNet {
   bool busy_ = false;
   long lastFailure_ = 0;
   long lastStatus_ = 0;
+  std::string refusedRedirect_;
 
   bool useSSL_ = false;
   std::string referer_;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,7 @@ struct Seen {
   std::string body;
   httplib::Headers headers;
   int port = 0;
+  std::string listener;  // which of the test servers saw it
 
   std::string Header(const char* name) const {
     auto it = headers.find(name);
@@ -60,22 +62,40 @@ class Sites {
     MakeCertificates();
     https_ = std::make_unique<httplib::SSLServer>((dir_ / "server.pem").c_str(), (dir_ / "server.key").c_str());
     if (!https_->is_valid()) throw std::runtime_error("HTTPS server set-up failed");
-    httpsPort = Start(*https_, httpsThread_);
-    httpPort = Start(http_, httpThread_);
+    otherPortHttps_ =
+        std::make_unique<httplib::SSLServer>((dir_ / "server.pem").c_str(), (dir_ / "server.key").c_str());
+    otherHostHttps_ =
+        std::make_unique<httplib::SSLServer>((dir_ / "server.pem").c_str(), (dir_ / "server.key").c_str());
+    httpsPort = Start(*https_, httpsThread_, "site");
+    httpPort = Start(http_, httpThread_, "http");
+    otherPort = Start(*otherPortHttps_, otherPortThread_, "other port");
+    otherHostPort = Start(*otherHostHttps_, otherHostThread_, "other host", "127.0.0.2");
   }
 
   ~Sites() {
     release = true;
-    https_->stop();
-    http_.stop();
-    httpsThread_.join();
-    httpThread_.join();
+    for (httplib::Server* s :
+         {static_cast<httplib::Server*>(https_.get()), &http_, static_cast<httplib::Server*>(otherPortHttps_.get()),
+          static_cast<httplib::Server*>(otherHostHttps_.get())}) {
+      s->stop();
+    }
+    for (std::thread* t : {&httpsThread_, &httpThread_, &otherPortThread_, &otherHostThread_}) t->join();
   }
 
   std::string Https(const std::string& path) const { return "https://" + HttpsHost() + path; }
   std::string HttpsHost() const { return "127.0.0.1:" + std::to_string(httpsPort); }
   std::string HttpHost() const { return "127.0.0.1:" + std::to_string(httpPort); }
   std::string CaFile() const { return (dir_ / "ca.pem").string(); }
+
+  // Requests since the first-th that reached a server other than the site's
+  // https one.
+  std::vector<Seen> SeenElsewhereSince(std::size_t first) {
+    std::vector<Seen> out;
+    for (const Seen& s : SeenSince(first)) {
+      if (s.listener != "site") out.push_back(s);
+    }
+    return out;
+  }
 
   std::size_t SeenCount() {
     std::lock_guard lock(m_);
@@ -92,12 +112,14 @@ class Sites {
 
   int httpsPort = 0;
   int httpPort = 0;
+  int otherPort = 0;      // a second https server on 127.0.0.1, trusted as the site is
+  int otherHostPort = 0;  // an https server on 127.0.0.2, trusted as the site is
   std::atomic<bool> release{false};
 
  private:
   void MakeCertificates() {
     dir_.Write("server.ext",
-               "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+               "subjectAltName=IP:127.0.0.1,IP:127.0.0.2\nbasicConstraints=CA:FALSE\n"
                "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n"
                "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n");
     const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
@@ -112,30 +134,40 @@ class Sites {
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl failed: " + cmd);
   }
 
-  int Start(httplib::Server& s, std::thread& thread) {
+  int Start(httplib::Server& s, std::thread& thread, const char* listener, const char* address = "127.0.0.1") {
+    if (!s.is_valid()) throw std::runtime_error("server set-up failed");
     s.new_task_queue = [] { return new httplib::ThreadPool(32); };
     s.set_keep_alive_max_count(1000);
     s.set_keep_alive_timeout(1);
     s.set_tcp_nodelay(true);
-    Routes(s);
-    const int port = s.bind_to_any_port("127.0.0.1");
+    Routes(s, listener);
+    const int port = s.bind_to_any_port(address);
+    if (port <= 0) throw std::runtime_error(std::string("cannot listen on ") + address);
     thread = std::thread([&s] { s.listen_after_bind(); });
     return port;
   }
 
-  void Record(const httplib::Request& req) {
-    std::lock_guard lock(m_);
-    seen_.push_back({req.method, req.path, req.body, req.headers, req.remote_port});
-  }
-
-  void Routes(httplib::Server& s) {
-    auto echo = [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
+  void Routes(httplib::Server& s, const std::string& listener) {
+    auto Record = [this, listener](const httplib::Request& req) {
+      std::lock_guard lock(m_);
+      seen_.push_back({req.method, req.path, req.body, req.headers, req.remote_port, listener});
+    };
+    // Every request of the other servers is recorded: none may reach them.
+    if (listener != "site") {
+      s.set_pre_routing_handler([Record](const httplib::Request& req, httplib::Response&) {
+        Record(req);
+        return httplib::Server::HandlerResponse::Unhandled;
+      });
+    }
+    RedirectRoutes(s);
+    auto echo = [Record, listener](const httplib::Request& req, httplib::Response& res) {
+      if (listener == "site") Record(req);
       res.set_content("answer to " + req.method, "text/html");
     };
     s.Get("/echo", echo);
+    s.Get("/keiba/pc", echo);
     s.Post("/keiba/pc", echo);
-    auto setCookie = [this](const httplib::Request& req, httplib::Response& res) {
+    auto setCookie = [Record](const httplib::Request& req, httplib::Response& res) {
       Record(req);
       res.set_header("Set-Cookie", "sid=" + req.get_param_value("v") + "; Path=/");
       res.set_content("set", "text/html");
@@ -159,7 +191,7 @@ class Sites {
     });
     s.Post("/status404-empty", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/size/10"); });
-    s.Post("/moved-form", [this](const httplib::Request& req, httplib::Response& res) {
+    s.Post("/moved-form", [Record](const httplib::Request& req, httplib::Response& res) {
       Record(req);
       res.set_redirect("/echo", 303);
     });
@@ -217,6 +249,22 @@ class Sites {
     });
   }
 
+  // /redirect/<status>/<where>: a redirect with that status to the page
+  // /keiba/pc of the site itself ("self"), of its plain http twin ("http"),
+  // of a server on another port ("port") or on another host ("host").
+  void RedirectRoutes(httplib::Server& s) {
+    auto redirect = [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string where = req.matches[2];
+      std::string to = where == "self"   ? "https://127.0.0.1:" + std::to_string(httpsPort)
+                       : where == "http" ? "http://127.0.0.1:" + std::to_string(httpPort)
+                       : where == "port" ? "https://127.0.0.1:" + std::to_string(otherPort)
+                                         : "https://127.0.0.2:" + std::to_string(otherHostPort);
+      res.set_redirect(to + "/keiba/pc", std::stoi(req.matches[1]));
+    };
+    s.Get(R"(/redirect/(\d+)/(\w+))", redirect);
+    s.Post(R"(/redirect/(\d+)/(\w+))", redirect);
+  }
+
   void WaitForRelease() {
     for (int i = 0; i < 1000 && !release; ++i) std::this_thread::sleep_for(10ms);
   }
@@ -224,8 +272,12 @@ class Sites {
   test::TempDir dir_;
   std::unique_ptr<httplib::SSLServer> https_;
   httplib::Server http_;
+  std::unique_ptr<httplib::SSLServer> otherPortHttps_;
+  std::unique_ptr<httplib::SSLServer> otherHostHttps_;
   std::thread httpsThread_;
   std::thread httpThread_;
+  std::thread otherPortThread_;
+  std::thread otherHostThread_;
   std::mutex m_;
   std::vector<Seen> seen_;
 };
@@ -350,6 +402,52 @@ TEST_F(NetTest, RedirectsAreFollowed) {
   net.SetUseSSL(true);
   ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/moved-form", "a=1"), 0);
   EXPECT_EQ(buf, "answer to GET");
+}
+
+TEST_F(NetTest, RedirectsOnTheSiteKeepTheirMethod) {
+  net.SetUseSSL(true);
+  for (int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    const bool repeats = status == 307 || status == 308;
+    ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/redirect/" + std::to_string(status) + "/self", "a=1"), 0);
+    EXPECT_EQ(buf, repeats ? "answer to POST" : "answer to GET");
+    EXPECT_EQ(sites->Last().body, repeats ? "a=1" : "");
+  }
+}
+
+// The login form, the session cookie and the next page never go over plain
+// http or to another server, whatever the redirect: the call fails before
+// the other server hears a byte.
+TEST_F(NetTest, RedirectsOffTheSiteAreRefused) {
+  net.SetUseSSL(true);
+  const std::size_t first = sites->SeenCount();
+  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/set-cookie?v=session77", "x=1"), 0);
+  const std::string form = "MEMBERNUMR=00012345&MEMBERIDR=19700101";
+  const std::map<std::string, std::string> targets = {
+      {"http", "http://127.0.0.1:" + std::to_string(sites->httpPort)},
+      {"port", "https://127.0.0.1:" + std::to_string(sites->otherPort)},
+      {"host", "https://127.0.0.2:" + std::to_string(sites->otherHostPort)}};
+  for (int status : {301, 302, 303, 307, 308}) {
+    for (const auto& [where, origin] : targets) {
+      SCOPED_TRACE(std::to_string(status) + " to " + where);
+      const std::string path = "/redirect/" + std::to_string(status) + "/" + where;
+      EXPECT_EQ(net.GetHttp(sites->Https(path), buf), -1);
+      EXPECT_EQ(net.LastFailure(), clsNet::kRedirectRefused);
+      EXPECT_EQ(net.RefusedRedirect(), origin);
+      EXPECT_EQ(net.PostHttp(sites->HttpsHost(), buf, path, form), -1);
+      EXPECT_TRUE(buf.empty());
+      EXPECT_EQ(net.LastFailure(), clsNet::kRedirectRefused);
+    }
+  }
+  for (const Seen& s : sites->SeenElsewhereSince(first))
+    ADD_FAILURE() << s.listener << " heard " << s.method << " " << s.path;
+  EXPECT_THAT(clsNet::DescribeFailure(clsNet::kRedirectRefused), HasSubstr("not https on its own host and port"));
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("\"PostHttp\",\"0\",\"Error=-2\""));
+  EXPECT_THAT(log, Not(HasSubstr("00012345")));
+  // The client goes on working, and a success clears the refused address.
+  EXPECT_EQ(net.GetHttp(sites->Https("/size/4"), buf), 4);
+  EXPECT_EQ(net.RefusedRedirect(), "");
 }
 
 TEST_F(NetTest, OnlyHttpAndHttpsAreSpoken) {

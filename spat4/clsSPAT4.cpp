@@ -49,10 +49,16 @@ bool clsSPAT4::Login(bool /*updateKaisaiinfo*/) {
   env_.ui.SetLoginProgressMax(3);
   log_.StartLog("SPAT4ログイン開始", 0);
   env_.ui.StepLoginProgress();
+  if (memberId_ > kMaxMemberID) {
+    // Sent as it is, the form would carry a number the site never issued.
+    log_.WriteLog("SPAT4", 0, "加入者番号が8桁を超えています");
+    lastLoginFailure_ = LoginFailure::BadMemberID;
+    return false;
+  }
 
   std::string bytes;
   if (net_.GetHttp(site_.SiteUrl(), bytes) <= 0) {
-    lastLoginFailure_ = LoginFailure::Unreachable;
+    lastLoginFailure_ = IsRedirectRefused() ? LoginFailure::Redirected : LoginFailure::Unreachable;
     return false;
   }
   const std::string top = text::DecodeCp932(bytes);
@@ -73,10 +79,15 @@ bool clsSPAT4::Login(bool /*updateKaisaiinfo*/) {
     result = kaisai_.AnalyseKaisaiInfo() > 0;
     if (!result) lastLoginFailure_ = LoginFailure::NoMeeting;
   } else {
-    lastLoginFailure_ = LoginFailure::NoAnswer;
+    lastLoginFailure_ = IsRedirectRefused() ? LoginFailure::Redirected : LoginFailure::NoAnswer;
   }
   env_.ui.StepLoginProgress();
   return result;
+}
+
+std::string clsSPAT4::LastNetworkFailure() const {
+  const std::string reason = clsNet::DescribeFailure(net_.LastFailure());
+  return IsRedirectRefused() ? reason + " (" + net_.RefusedRedirect() + ", not followed)" : reason;
 }
 
 void clsSPAT4::Logout() {

@@ -32,13 +32,16 @@
 namespace velmora {
 
 // Why the last Login gave false, for messages of the headless tool.
-enum class LoginFailure { None, Unreachable, ServiceStopped, NoAnswer, NoMeeting };
+enum class LoginFailure { None, Unreachable, ServiceStopped, NoAnswer, NoMeeting, Redirected, BadMemberID };
 
 class clsSPAT4 {
  public:
   clsSPAT4(const Environment& env, const SiteConfig& site);
 
-  // Subscriber number (加入者番号); negative values become 0.
+  // Subscriber number (加入者番号); negative values become 0. One above
+  // kMaxMemberID (more than the form's eight digits) is kept, and Login
+  // refuses it before any request.
+  static constexpr std::int32_t kMaxMemberID = 99999999;
   void SetMemberID(std::int32_t id) { memberId_ = id < 0 ? 0 : id; }
   // User ID (利用者ID): the birth date; the date part only.
   void SetMemberBirthday(DateTime birth) { memberBirthday_ = birth.Serial() >= 1.0 ? birth.DatePart() : DateTime(); }
@@ -63,7 +66,9 @@ class clsSPAT4 {
   void Logout();
   LoginFailure LastLoginFailure() const { return lastLoginFailure_; }
   // The HTTP client's reason for the last failed request.
-  std::string LastNetworkFailure() const { return clsNet::DescribeFailure(net_.LastFailure()); }
+  std::string LastNetworkFailure() const;
+  // Whether the last request ended at a redirect off the site's https host.
+  bool IsRedirectRefused() const { return net_.LastFailure() == clsNet::kRedirectRefused; }
 
   // True for the site's error page and its service-stopped page (and logs which).
   bool IsErrorPage(std::string_view page);

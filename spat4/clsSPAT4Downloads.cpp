@@ -71,6 +71,8 @@ void clsSPAT4::NoteNoAnswer(FetchResult& download) const {
     download.Fail(FetchOutcome::HttpStatus, failure);
   } else if (failure >= 100) {
     download.Fail(FetchOutcome::NoPage);  // an answer without a body
+  } else if (failure == clsNet::kRedirectRefused) {
+    download.Fail(FetchOutcome::Redirected, 0, net_.RefusedRedirect());
   } else if (clsNet::IsCutShort(failure)) {
     download.Fail(FetchOutcome::CutShort);
   } else {

@@ -79,6 +79,26 @@ TEST_F(SessionFixture, ShortSubscriberNumbersArePadded) {
   EXPECT_EQ(s->LastLoginFailure(), LoginFailure::NoMeeting);
 }
 
+// ID=99999999999 in the settings file reads as 2147483647: a number the form
+// cannot carry is refused before any request, with a log line that does not
+// show it.
+TEST_F(SessionFixture, SubscriberNumbersAboveEightDigitsAreRefused) {
+  for (std::int32_t id : {100000000, 2147483647}) {
+    SCOPED_TRACE(id);
+    auto s = Session(id);
+    EXPECT_FALSE(s->Login());
+    EXPECT_EQ(s->LastLoginFailure(), LoginFailure::BadMemberID);
+  }
+  EXPECT_EQ(server->RequestCount(), 0);
+  const std::string log = text::DecodeCp932(test::TempDir::Read(dir / "log/2024/Log20240520.txt"));
+  EXPECT_NE(log.find("加入者番号が8桁を超えています"), std::string::npos) << log;
+  EXPECT_EQ(log.find("2147483647"), std::string::npos);
+  auto largest = Session(99999999);
+  EXPECT_NE(largest->LoginForm().find("&MEMBERNUMR=99999999&"), std::string::npos);
+  EXPECT_FALSE(largest->Login());  // sent; the site knows 12345678 only
+  EXPECT_EQ(largest->LastLoginFailure(), LoginFailure::NoMeeting);
+}
+
 TEST_F(SessionFixture, ServiceStoppedKeepsTheOldMeetingPage) {
   dir.Write("spat4/spat4_kaisai.htm", "old page");
   server->SetServiceStopped(true);

@@ -9,8 +9,10 @@ int CliContext::Fail(std::string_view message, int status) const {
 
 const std::vector<CliCommand>& Commands() {
   static const std::vector<CliCommand> table = {
-      {"settings", "[--id N] [--birth D] [--pin-stdin]",
-       "start up without windows, optionally set the account, and print the effective settings", RunSettings},
+      {"settings", "[--login | --pin-stdin]",
+       "start up without windows, optionally set the account (subscriber number, birth date YYYY-MM-DD and PIN, "
+       "a line each on standard input; --pin-stdin: the PIN alone), and print the effective settings",
+       RunSettings},
       {"meetings", "[--date D | --download]", "print the meeting table of a date, or download today's from the site",
        RunMeetings},
       {"download", "[--date today] [--meeting I|all] [--race R|all] [--kinds odds,raceform,results] [--bets MASK]",

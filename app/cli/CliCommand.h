@@ -4,6 +4,7 @@
 // it with the program's surroundings. Exit status: 0 done, 1 failed, 2 the
 // command line was wrong.
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct CliContext {
   const SiteConfig& site;
   std::ostream& out;
   std::ostream& err;
+  std::istream& in;  // the login and the PIN of `settings`
 
   // "velmora-cli: <message>" on the error stream; returns the status.
   int Fail(std::string_view message, int status = kExitFailed) const;

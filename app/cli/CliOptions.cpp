@@ -7,19 +7,20 @@ namespace {
 
 // "--name VALUE" or "--name=VALUE" at argv[i]; advances i past the value.
 // Returns 1 when taken, 0 when argv[i] is another argument, -1 when the
-// value is missing.
+// value is missing or empty ("--site """ must not quietly leave the
+// built-in address in force), -2 when the option was given before.
 int TakeValue(std::string_view name, int argc, const char* const* argv, int& i, std::string& value) {
   std::string_view a = argv[i];
+  const bool joined = a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=';
+  if (a != name && !joined) return 0;
+  if (!value.empty()) return -2;
   if (a == name) {
     if (i + 1 >= argc) return -1;
     value = argv[++i];
-    return 1;
-  }
-  if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
+  } else {
     value = a.substr(name.size() + 1);
-    return 1;
   }
-  return 0;
+  return value.empty() ? -1 : 1;
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ bool ParseGlobalOptions(int argc, const char* const* argv, GlobalOptions& option
     for (const Valued& v : valued) {
       int r = TakeValue(v.name, argc, argv, i, *v.value);
       if (r < 0) {
-        error = "option " + std::string(v.name) + " needs a value";
+        error = "option " + std::string(v.name) + (r == -2 ? " is given twice" : " needs a value");
         return false;
       }
       taken = taken || r > 0;

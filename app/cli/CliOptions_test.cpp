@@ -39,6 +39,10 @@ TEST(ParseGlobalOptions, MistakesAreNamed) {
   const std::vector<Case> cases = {
       {{"--home"}, "option --home needs a value"},
       {{"settings", "--site"}, "option --site needs a value"},
+      {{"--site", "", "settings"}, "option --site needs a value"},
+      {{"--site=", "settings"}, "option --site needs a value"},
+      {{"--ca-file=", "settings"}, "option --ca-file needs a value"},
+      {{"--site=https://a.test/", "settings", "--site", "https://b.test/"}, "option --site is given twice"},
       {{"--verbose", "settings"}, "unknown option --verbose"},
       {{"-x"}, "unknown option -x"},
   };

@@ -39,7 +39,7 @@ int LoadSite(const GlobalOptions& options, const ProgramFolder& folder, SiteConf
 
 }  // namespace
 
-int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in) {
   GlobalOptions options;
   std::string error;
   if (!ParseGlobalOptions(argc, argv, options, error)) {
@@ -64,7 +64,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     err << "velmora-cli: " << error << "\n";
     return status;
   }
-  CliContext context{options, env, site, out, err};
+  CliContext context{options, env, site, out, err, in};
   return command->run(context, options.args);
 }
 

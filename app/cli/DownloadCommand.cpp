@@ -118,6 +118,10 @@ std::string LoginFailureText(const clsSPAT4& s) {
       return "the login got no answer: " + s.LastNetworkFailure();
     case LoginFailure::NoMeeting:
       return "the login was refused or the site named no meeting (check ID and birth date)";
+    case LoginFailure::BadMemberID:
+      return "the subscriber number in the settings file has more than 8 digits (velmora-cli settings --login)";
+    case LoginFailure::Redirected:
+      return "the login was stopped: " + s.LastNetworkFailure();
     case LoginFailure::None:
       break;
   }
@@ -200,7 +204,7 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
-    return context.Fail("no subscriber number or birth date set (velmora-cli settings --id N --birth YYYY-MM-DD)");
+    return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
   if (std::string error = LoadTodaysMeetings(context, m); !error.empty()) return context.Fail(error);
   std::string error;
   const int requested = Request(m, selection, error);

@@ -1,8 +1,11 @@
 // velmora-cli download end to end, in-process, against the simulated site
 // serving the machine's today.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "app/cli/CliRun.h"
 #include "core/AtomicFile.h"
@@ -30,14 +33,14 @@ struct CliDownload : ::testing::Test {
     sim = std::make_unique<spat4sim::Spat4SimServer>(o);
     std::string error;
     ASSERT_TRUE(sim->Start(&error)) << error;
-    ASSERT_EQ(Run({"settings", "--id", "12345678", "--birth", "1970-01-01"}), 0) << out;
+    ASSERT_EQ(Run({"settings", "--login"}, "12345678\n1970-01-01\n"), 0) << out;
   }
   void TearDown() override {
     // The test day is the machine's: a run across midnight proves nothing.
     if (machine.Today() != today) GTEST_SKIP() << "the date changed during the test";
   }
 
-  int Run(std::vector<std::string> args) {
+  int Run(std::vector<std::string> args, const std::string& input = {}) {
     std::vector<std::string> all{"velmora-cli",  "--home",    PathToUtf8(dir.path()),   "--site",
                                  sim->BaseUrl(), "--ca-file", PathToUtf8(sim->CaPath())};
     all.insert(all.end(), args.begin(), args.end());
@@ -45,7 +48,8 @@ struct CliDownload : ::testing::Test {
     for (const std::string& a : all) argv.push_back(a.c_str());
     std::ostringstream o;
     std::ostringstream e;
-    const int status = cli::Run(static_cast<int>(argv.size()), argv.data(), o, e);
+    std::istringstream i(input);
+    const int status = cli::Run(static_cast<int>(argv.size()), argv.data(), o, e, i);
     out = o.str() + e.str();
     return status;
   }
@@ -91,6 +95,62 @@ TEST_F(CliDownload, RefusesWhatCannotBeDownloaded) {
     EXPECT_TRUE(Has("there is no meeting")) << out;
   }
   EXPECT_EQ(sim->RequestCount() > 0, meetings < 3);  // only the last one got as far as the site
+}
+
+// A plain http server on loopback that records whatever reaches it.
+class Listener {
+ public:
+  Listener() {
+    server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+      std::lock_guard lock(m_);
+      heard_.push_back(req.method + " " + req.path + " " + req.body + " " + req.get_header_value("Cookie"));
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~Listener() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::vector<std::string> Heard() {
+    std::lock_guard lock(m_);
+    return heard_;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex m_;
+  std::vector<std::string> heard_;
+};
+
+// The site redirects the login form off its https host: the login form and
+// the session cookie go nowhere else, nothing is saved, and the command says
+// why it failed.
+TEST_F(CliDownload, ARedirectOffTheSiteStopsTheCommand) {
+  Listener other;
+  for (int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    sim->ClearFaults();
+    sim->AddFault(*spat4sim::FaultRule::Parse("redirect,handler=WP001S,status=" + std::to_string(status) +
+                                              ",to=" + other.Address() + "/keiba/pc"));
+    EXPECT_EQ(Run({"meetings", "--download"}), 1) << out;
+    EXPECT_TRUE(Has("the login was stopped")) << out;
+    EXPECT_TRUE(Has(other.Address() + ", not followed")) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "spat4" / "spat4_kaisai.htm"));
+  }
+  // A race page redirected: the download summary says so and no race file is made.
+  sim->ClearFaults();
+  sim->AddFault(*spat4sim::FaultRule::Parse("redirect,handler=WP103S,status=307,to=" + other.Address() + "/x"));
+  EXPECT_EQ(Run({"download", "--meeting", "0", "--race", "2", "--kinds", "raceform"}), 1) << out;
+  EXPECT_TRUE(Has("redirected to " + other.Address())) << out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "data")) {
+    EXPECT_EQ(PathToUtf8(e.path().filename()).find("02R出馬表"), std::string::npos) << e.path();
+  }
+  for (const std::string& request : other.Heard()) ADD_FAILURE() << "the other server heard " << request;
 }
 
 }  // namespace

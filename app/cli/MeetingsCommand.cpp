@@ -50,6 +50,10 @@ std::string LoginFailureText(const clsSPAT4& s) {
       return "the login got no answer: " + s.LastNetworkFailure();
     case LoginFailure::NoMeeting:
       return "the login was refused or the site named no meeting (check ID and birth date)";
+    case LoginFailure::BadMemberID:
+      return "the subscriber number in the settings file has more than 8 digits (velmora-cli settings --login)";
+    case LoginFailure::Redirected:
+      return "the login was stopped: " + s.LastNetworkFailure();
     case LoginFailure::None:
       break;
   }
@@ -76,7 +80,7 @@ int RunMeetings(CliContext& context, const std::vector<std::string>& args) {
   m.StartUp();
   if (download) {
     if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
-      return context.Fail("no subscriber number or birth date set (velmora-cli settings --id N --birth YYYY-MM-DD)");
+      return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
     clsSPAT4 session(context.env, context.site);
     if (!DownloadMeetings(m, session)) return context.Fail(LoginFailureText(session));
     m.SaveSettings();

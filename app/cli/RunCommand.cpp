@@ -148,7 +148,7 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
   mMain m(env, "/OddsTime");
   m.StartUp();
   if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
-    return context.Fail("no subscriber number or birth date set (velmora-cli settings --id N --birth YYYY-MM-DD)");
+    return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
   VelmoraEventActions actions(m, context.site);
   TimeEventScheduler scheduler(env, actions, m.Meetings());
   const std::filesystem::path profile = env.programFolder.TimeEventProfile();

@@ -2,6 +2,8 @@
 // clock that runs 120 times as fast as real time.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <sstream>
 
 #include "app/cli/CliCommand.h"
@@ -34,7 +36,7 @@ struct CliFixture : ::testing::Test {
     home.Write("Spat4Velmora.INI", "[PrivateInfo]\r\nID=12345678\r\nBirth=1970/01/01\r\n");
   }
   int Command(int (*run)(CliContext&, const std::vector<std::string>&), std::vector<std::string> args) {
-    CliContext context{options, *env, site, out, err};
+    CliContext context{options, *env, site, out, err, std::cin};
     return run(context, args);
   }
 };

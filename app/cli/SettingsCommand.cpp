@@ -1,10 +1,10 @@
 // velmora-cli settings: start-up without windows, then the settings in force.
-#include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
+#include "app/cli/LoginInput.h"
 #include "core/AtomicFile.h"
 #include "program/SettingsFile.h"
 #include "program/mMain.h"
@@ -39,38 +39,39 @@ void PrintSettings(std::ostream& out, const mMain& m, const SiteConfig& site) {
 }  // namespace
 
 int RunSettings(CliContext& context, const std::vector<std::string>& args) {
-  std::optional<std::int32_t> id;
-  std::optional<DateTime> birth;
+  bool loginFromStdin = false;
   bool pinFromStdin = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--id" && i + 1 < args.size()) {
-      const std::string& v = args[++i];
-      if (v.empty() || v.size() > 8 || v.find_first_not_of("0123456789") != std::string::npos)
-        return context.Fail("--id takes the subscriber number, up to 8 digits", kExitUsage);
-      id = std::stoi(v);
-    } else if (args[i] == "--birth" && i + 1 < args.size()) {
-      birth = ParseCliDate(args[++i], context.env.clock);
-      if (!birth) return context.Fail("--birth takes a date YYYY-MM-DD", kExitUsage);
-    } else if (args[i] == "--pin-stdin") {
-      pinFromStdin = true;
+  for (const std::string& a : args) {
+    if (a == "--id" || a == "--birth") {
+      return context.Fail(a + " is no more: the login is read from standard input (settings --login), never "
+                              "from the command line, where every local user can read it",
+                          kExitUsage);
+    } else if ((a == "--login" && !loginFromStdin) || (a == "--pin-stdin" && !pinFromStdin)) {
+      (a == "--login" ? loginFromStdin : pinFromStdin) = true;
+    } else if (a == "--login" || a == "--pin-stdin") {
+      return context.Fail("settings: " + a + " is given twice", kExitUsage);
     } else {
-      return context.Fail("settings: unknown argument " + args[i], kExitUsage);
+      return context.Fail("settings: unknown argument " + a, kExitUsage);
     }
   }
+  if (loginFromStdin && pinFromStdin) return context.Fail("settings: --login reads the PIN too", kExitUsage);
+  std::ostream* prompt = IsTerminalInput(context.in) ? &context.err : nullptr;
+  std::string error;
+  std::optional<LoginInput> login;
   std::optional<std::int32_t> pin;
-  if (pinFromStdin) {
-    // Read from standard input so that the PIN never shows in a process list.
-    std::string line;
-    std::getline(std::cin, line);
-    if (line.empty() || line.size() > 4 || line.find_first_not_of("0123456789") != std::string::npos)
-      return context.Fail("the PIN is 1 to 4 digits", kExitUsage);
-    pin = std::stoi(line);
+  if (loginFromStdin) {
+    login = ReadLoginInput(context.in, prompt, context.env.clock, error);
+    if (!login) return context.Fail(error, kExitUsage);
+    pin = login->pin;
+  } else if (pinFromStdin) {
+    pin = ReadPinLine(context.in, prompt, error);
+    if (!pin) return context.Fail(error, kExitUsage);
   }
   mMain m(context.env, SwitchText(context.options));
   bool ok = m.StartUp();
-  if (id || birth || pin) {
-    if (id) m.Settings.ID = *id;
-    if (birth) m.Settings.Birth = *birth;
+  if (login || pin) {
+    if (login) m.Settings.ID = login->id;
+    if (login) m.Settings.Birth = login->birth;
     if (pin) m.Settings.Pass = *pin;
     ok = m.SaveSettings() && ok;
   }

@@ -48,11 +48,54 @@ foreach(secret 87654321 1234 1971)
   expect_not_in("${out}${err}" "${secret}")
 endforeach()
 
+# The login comes on standard input, never on the command line.
+file(WRITE ${WORK}/login.txt "00345678\n1969-12-31\n2468\n")
+execute_process(COMMAND ${CLI} --home ${WORK}/login settings --login INPUT_FILE ${WORK}/login.txt
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "settings --login: status ${status}\n${out}\n${err}")
+endif()
+expect_in("${out}" "ID=********")
+expect_in("${out}" "Birth=********")
+file(READ ${WORK}/login/Spat4Velmora.INI ini)
+expect_in("${ini}" "ID=345678")
+expect_in("${ini}" "Birth=1969/12/31")
+foreach(secret 345678 1969 2468)
+  expect_not_in("${out}${err}" "${secret}")
+endforeach()
+run_cli(2 --home ${WORK}/login settings --id 12345678 --birth 1970-01-01)
+expect_in("${err}" "standard input")
+file(READ ${WORK}/login/Spat4Velmora.INI after)
+if(NOT after STREQUAL ini)
+  message(FATAL_ERROR "a refused command line changed the settings file")
+endif()
+file(WRITE ${WORK}/login-long.txt "123456789\n1970-01-01\n")
+execute_process(COMMAND ${CLI} --home ${WORK}/login settings --login INPUT_FILE ${WORK}/login-long.txt
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 2)
+  message(FATAL_ERROR "a nine-digit subscriber number was taken: ${status}\n${out}\n${err}")
+endif()
+expect_in("${err}" "subscriber number")
+expect_not_in("${err}" "123456789")
+
 # Site overrides: https only.
 run_cli(0 --home ${WORK}/fresh --site https://localhost:8443/keiba/pc settings)
 expect_in("${out}" "SiteUrl=https://localhost:8443/keiba/pc")
 run_cli(2 --home ${WORK}/fresh --site http://localhost/keiba/pc settings)
 expect_in("${err}" "https")
+
+run_cli(2 --home ${WORK}/fresh --site= settings)
+expect_in("${err}" "--site needs a value")
+
+# A Site.ini that cannot be read stops the tool, naming the file, instead of
+# sending the login to the built-in address.
+file(WRITE ${WORK}/badsite/Site.ini "\x01\x02 not an ini file\r\n")
+run_cli(1 --home ${WORK}/badsite settings)
+expect_in("${err}" "${WORK}/badsite/Site.ini")
+file(REMOVE ${WORK}/badsite/Site.ini)
+file(MAKE_DIRECTORY ${WORK}/badsite/Site.ini)
+run_cli(1 --home ${WORK}/badsite settings)
+expect_in("${err}" "Site.ini is not a file")
 
 # Wrong command lines.
 run_cli(2 --home ${WORK}/fresh nosuchcommand)

@@ -9,24 +9,28 @@ namespace velmora {
 namespace {
 
 // "--name VALUE" or "--name=VALUE" at argv[i]; advances i past the value.
+// An empty value, or the option a second time, is an error: "--site """
+// must not quietly leave the built-in address in force.
 bool TakeValue(std::string_view name, int argc, const char* const* argv, int& i, std::string& value, bool& matched,
                std::string& error) {
   std::string_view arg = argv[i];
-  matched = false;
+  matched = arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=');
+  if (!matched) return true;
+  if (!value.empty()) {
+    error = std::string(name) + " is given twice";
+    return false;
+  }
   if (arg == name) {
-    matched = true;
     if (i + 1 >= argc) {
       error = std::string(name) + " needs a value";
       return false;
     }
     value = argv[++i];
-    return true;
-  }
-  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-    matched = true;
+  } else {
     value = std::string(arg.substr(name.size() + 1));
   }
-  return true;
+  if (value.empty()) error = std::string(name) + " needs a value";
+  return !value.empty();
 }
 
 }  // namespace

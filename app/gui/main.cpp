@@ -8,15 +8,15 @@
 #include <iostream>
 #include <memory>
 
-#include "program/mMain.h"
+#include "app/gui/GuiCommandLine.h"
 #include "core/Clock.h"
 #include "core/SiteConfig.h"
-#include "ui/main/AppActions.h"
-#include "app/gui/GuiCommandLine.h"
+#include "program/mMain.h"
 #include "ui/QtUserInterface.h"
 #include "ui/Screenshots.h"
 #include "ui/UiStyle.h"
 #include "ui/config/frmConfig.h"
+#include "ui/main/AppActions.h"
 #include "ui/main/frmMain.h"
 
 namespace {
@@ -83,7 +83,13 @@ int main(int argc, char** argv) {
   Environment env{ResolveProgramFolder(options.home), clock, userInterface};
 
   SiteConfig site;
-  if (!site.Load(env.programFolder, error)) userInterface.Inform("Site.ini: " + error, "", MessageIcon::Warning);
+  // A Site.ini that cannot be read stops the program: going on would take
+  // the login to the built-in address instead of the one the file names.
+  if (!site.Load(env.programFolder, error)) {
+    std::cerr << "velmora: " << error << "\n";
+    userInterface.Inform("Site.ini: " + error, "", MessageIcon::Critical);
+    return 1;
+  }
   if ((!options.site.empty() && !site.SetSiteUrl(options.site, error)) ||
       (!options.caFile.empty() && !site.SetCaFile(options.caFile, error))) {
     std::cerr << "velmora: " << error << "\n";

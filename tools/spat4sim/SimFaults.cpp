@@ -10,9 +10,9 @@ namespace {
 
 std::optional<FaultKind> KindFromName(std::string_view name) {
   static const std::pair<std::string_view, FaultKind> kNames[] = {
-      {"delay", FaultKind::Delay},         {"drop", FaultKind::Drop},       {"truncate", FaultKind::Truncate},
-      {"500", FaultKind::ServerError},     {"empty", FaultKind::EmptyBody}, {"error", FaultKind::ErrorPage},
-      {"stop", FaultKind::ServiceStopped},
+      {"delay", FaultKind::Delay},         {"drop", FaultKind::Drop},         {"truncate", FaultKind::Truncate},
+      {"500", FaultKind::ServerError},     {"empty", FaultKind::EmptyBody},   {"error", FaultKind::ErrorPage},
+      {"stop", FaultKind::ServiceStopped}, {"redirect", FaultKind::Redirect},
   };
   for (const auto& [n, k] : kNames) {
     if (n == name) return k;
@@ -32,6 +32,14 @@ bool ApplyOption(FaultRule& rule, std::string_view key, std::string_view value) 
   if (key == "handler") {
     rule.handler = std::string(value);
     return !value.empty();
+  }
+  if (key == "to") {
+    rule.redirectTo = std::string(value);
+    return !value.empty();
+  }
+  if (key == "status") {
+    const int& st = rule.redirectStatus;
+    return ParseInt(value, rule.redirectStatus) && (st == 301 || st == 302 || st == 303 || st == 307 || st == 308);
   }
   if (key == "path") {
     rule.target = std::string(value);
@@ -58,6 +66,7 @@ std::optional<FaultRule> FaultRule::Parse(std::string_view spec) {
     }
   }
   if (rule.kind == FaultKind::Delay && rule.delayMs <= 0) return std::nullopt;
+  if (rule.kind == FaultKind::Redirect && rule.redirectTo.empty()) return std::nullopt;
   return rule;
 }
 
@@ -104,6 +113,8 @@ FaultDecision SimFaults::Decide(const RecordedRequest& request) {
       decision.delayMs += rule.delayMs;
     } else {
       decision.action = rule.kind;
+      decision.redirectTo = rule.redirectTo;
+      decision.redirectStatus = rule.redirectStatus;
     }
   }
   return decision;

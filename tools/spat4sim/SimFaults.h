@@ -8,7 +8,8 @@
 // that matches (in the order added) decides the answer.
 //
 // Written form (command line): kind[,n=N][,handler=H][,path=TEXT][,times=T][,ms=MS]
-//   kinds: delay (needs ms), drop, truncate, 500, empty, error, stop
+//   kinds: delay (needs ms), drop, truncate, 500, empty, error, stop,
+//   redirect (needs to=ADDRESS; status=301|302|303|307|308, 302 unless said)
 //   e.g. "error,n=5", "drop,handler=WP110S,times=2", "delay,ms=300,handler=WP103S"
 
 #include <mutex>
@@ -29,15 +30,18 @@ enum class FaultKind {
   EmptyBody,       // 200 with no body
   ErrorPage,       // the site's error page ("インターネット投票 エラー")
   ServiceStopped,  // from this request on, the site is stopped
+  Redirect,        // a redirect (redirectStatus) to redirectTo
 };
 
 struct FaultRule {
   FaultKind kind = FaultKind::ErrorPage;
-  int onRequest = 0;    // only the request with this sequence number (0: any)
-  std::string handler;  // only requests of this handler (empty: any)
-  std::string target;   // only requests whose path?query contains this (empty: any)
-  int times = -1;       // fires at most this often (-1: no limit)
-  int delayMs = 0;      // for Delay
+  int onRequest = 0;         // only the request with this sequence number (0: any)
+  std::string handler;       // only requests of this handler (empty: any)
+  std::string target;        // only requests whose path?query contains this (empty: any)
+  int times = -1;            // fires at most this often (-1: no limit)
+  int delayMs = 0;           // for Delay
+  std::string redirectTo;    // for Redirect: the Location sent
+  int redirectStatus = 302;  // for Redirect
 
   static std::optional<FaultRule> Parse(std::string_view spec);
   bool Matches(const RecordedRequest& request) const;
@@ -46,6 +50,8 @@ struct FaultRule {
 struct FaultDecision {
   int delayMs = 0;
   std::optional<FaultKind> action;  // none: answer normally
+  std::string redirectTo;           // Redirect: where to
+  int redirectStatus = 302;
 };
 
 class SimFaults {

@@ -61,6 +61,13 @@ TEST(SimFaults, ParsesRulesAndFiresThemAsTold) {
   EXPECT_FALSE(FaultRule::Parse("delay"));  // a delay needs its ms
   EXPECT_FALSE(FaultRule::Parse("error,n=0"));
   EXPECT_FALSE(FaultRule::Parse("error,colour=red"));
+  EXPECT_FALSE(FaultRule::Parse("redirect"));  // a redirect needs its address
+  EXPECT_FALSE(FaultRule::Parse("redirect,to=http://x/,status=200"));
+  auto moved = FaultRule::Parse("redirect,status=307,to=http://127.0.0.1:9/keiba/pc,handler=WP001S");
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->redirectStatus, 307);
+  EXPECT_EQ(moved->redirectTo, "http://127.0.0.1:9/keiba/pc");
+  EXPECT_EQ(FaultRule::Parse("redirect,to=/x")->redirectStatus, 302);
   auto rule = FaultRule::Parse("drop,handler=WP110S,times=2");
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->kind, FaultKind::Drop);

@@ -196,6 +196,11 @@ void Spat4SimServer::Serve(const httplib::Request& req, httplib::Response& res) 
     DropConnection(req);
     return;
   }
+  if (decision.action == FaultKind::Redirect) {
+    Send({decision.redirectStatus, "<html><body>moved</body></html>", {{"Location", decision.redirectTo}}},
+         decision.action, res);
+    return;
+  }
   Send(Answer(request, decision.action), decision.action, res);
 }
 
