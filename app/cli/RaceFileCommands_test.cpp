@@ -177,6 +177,25 @@ TEST_F(RaceFileCommands, AWriterWaitsThenStopsWhileTheFolderIsHeld) {
   EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
 }
 
+// A damaged race file is named with its line, not shown and not exported.
+TEST_F(RaceFileCommands, DamagedRaceFilesAreNamedAndNotExported) {
+  std::string out;
+  ASSERT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(home / "data")) {
+    if (e.path().extension() != ".ODD") continue;
+    const std::string bytes = test::TempDir::Read(e.path());
+    ASSERT_TRUE(WriteFileAtomic(e.path(), bytes.substr(0, bytes.size() / 2)));
+  }
+  EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "1"}, out), 1);
+  EXPECT_NE(out.find("オッズ: ファイルが壊れています"), std::string::npos) << out;
+  EXPECT_NE(out.find("01Rオッズ.ODD 行 "), std::string::npos) << out;
+  EXPECT_EQ(
+      Cli({"export", "--format", "pat98", "--date", "2024-05-20", "--race", "1", "--out", (home / "pat").string()},
+          out),
+      1);
+  EXPECT_NE(out.find("オッズ.ODD"), std::string::npos) << out;
+}
+
 // A settings file that cannot be read stops every command and stays as it is.
 TEST_F(RaceFileCommands, AnUnreadableSettingsFileStopsEveryCommand) {
   const std::filesystem::path ini = ProgramFolder(home.path()).SettingsFile();
