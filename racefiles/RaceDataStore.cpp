@@ -63,8 +63,8 @@ bool RaceDataStore::IsOddsLoaded(const KaisaiRecord& meeting, int race, int time
 bool RaceDataStore::Damaged(const std::filesystem::path& file, const std::string& problem, std::string_view operation,
                             std::string& error) {
   if (problem.empty()) return false;
-  error = "ファイルが壊れています: " + PathToUtf8(file.filename()) + " " + problem;
-  damage_ = error;
+  error = PathToUtf8(file.filename()) + " " + problem;
+  damage_ = "ファイルが壊れています: " + error;
   log_.WriteLog(operation, 0, PathToUtf8(file) + " " + problem);
   return true;
 }
