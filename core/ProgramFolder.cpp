@@ -16,6 +16,7 @@ std::filesystem::path ProgramFolder::OddsFolder() const { return root_ / "Odds";
 std::filesystem::path ProgramFolder::OutputFolder() const { return root_ / "output"; }
 std::filesystem::path ProgramFolder::DefaultData() const { return root_ / "data"; }
 std::filesystem::path ProgramFolder::DefaultArchive() const { return root_ / "archive"; }
+std::filesystem::path ProgramFolder::LockFile() const { return root_ / "velmora.lock"; }
 
 std::filesystem::path ProgramFolder::DataFolder(const Settings& settings) const {
   const std::filesystem::path folder = PathFromUtf8(settings.Data);

@@ -32,6 +32,7 @@ class ProgramFolder {
   std::filesystem::path OutputFolder() const;      // output: CSV files
   std::filesystem::path DefaultData() const;       // data
   std::filesystem::path DefaultArchive() const;    // archive
+  std::filesystem::path LockFile() const;          // velmora.lock: who writes (core/FolderLock.h)
 
   // The data folder of the settings, or DefaultData while it names no folder.
   std::filesystem::path DataFolder(const Settings& settings) const;

@@ -50,6 +50,10 @@ class RaceDataSource {
   virtual DateTime UpdateRaceform() const = 0;
   virtual DateTime UpdateSeiseki() const = 0;
 
+  // Why a load since the last call returned false for a damaged file (the
+  // file and the line); empty when none did. Clears what it returns.
+  virtual std::string TakeDamage() { return {}; }
+
   // All odds tables at once.
   void GetRaceOdds(RaceOdds& out) const {
     GetTanFukuWakuOdds(out.TanFukuWaku);

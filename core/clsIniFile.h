@@ -8,13 +8,17 @@
 //   Key = value          spaces around "=" and at the line's ends are dropped;
 //                        a value in matching '...' or "..." loses its quotes
 //
-// Files are code page 932 with CR LF (LF alone is read too); values come back
-// as UTF-8. Keys before the first section belong to the section "". When a
-// section or a key appears twice, reads see the first one only.
+// Files are code page 932 with CR LF (LF or CR alone ends a line too; a file
+// an editor saved as UTF-16 with its byte-order mark is read as well, and a
+// trailing ^Z is dropped); values come back as UTF-8. Keys before the first
+// section belong to the section "". When a section or a key appears twice,
+// reads see the first one only. A file over 1 MB or one that is not a
+// regular file reads as empty and is never written (core/IniBytes.h).
 //
 // An instance is bound to one file and one current section and holds nothing
 // else: every call reads the file anew, and every change rewrites it
-// atomically, keeping every other line byte for byte.
+// atomically, keeping every other line byte for byte. A reader that asks
+// many keys of one file reads it once with IniDocument.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,9 +45,9 @@ class clsIniFile {
 
   // The value; strDefault when the key is missing or its value is empty.
   std::string GetString(std::string_view strKey, std::string_view strDefault) const;
-  // The leading decimal digits of the value (optional sign), saturated to 32
-  // bits; 0 when the value is not a number (also when it is empty);
-  // lngDefault only when the key is missing.
+  // The leading decimal digits of the value (blanks, even inside its quotes,
+  // then an optional sign), saturated to 32 bits; 0 when the value is not a
+  // number; lngDefault when the key is missing or its value is empty.
   std::int32_t GetInteger(std::string_view strKey, std::int32_t lngDefault) const;
 
   // Writes Key=value into the current section, creating the file, the section

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "core/IniDocument.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
 
@@ -69,16 +70,69 @@ TEST_F(IniFixture, DuplicateKeysFirstWins) {
 TEST_F(IniFixture, IntegersReadTheLeadingDigits) {
   WriteText(
       "[N]\r\nA=102abc\r\nB=abc\r\nC=\r\nD= -42 \r\nE=+7\r\nF=99999999999\r\nG=-99999999999\r\n"
-      "H=\"15\"\r\nI=0x1F\r\nJ=- 3\r\n");
+      "H=\"15\"\r\nI=0x1F\r\nJ=- 3\r\nK=\"  12\"\r\nL=\"\"\r\n");
   struct Case {
     const char* key;
     std::int32_t want;
   };
   const Case cases[] = {
-      {"A", 102}, {"B", 0}, {"C", 0}, {"D", -42},       {"E", 7}, {"F", 2147483647}, {"G", -2147483647 - 1},
-      {"H", 15},  {"I", 0}, {"J", 0}, {"Missing", 1234}};
+      {"A", 102}, {"B", 0}, {"C", 1234}, {"D", -42}, {"E", 7},    {"F", 2147483647}, {"G", -2147483647 - 1},
+      {"H", 15},  {"I", 0}, {"J", 0},    {"K", 12},  {"L", 1234}, {"Missing", 1234}};
   clsIniFile ini = Ini("n");
   for (const Case& c : cases) EXPECT_EQ(ini.GetInteger(c.key, 1234), c.want) << c.key;
+}
+
+// What an editor saves: CR-only line ends, a trailing ^Z, UTF-16 or UTF-8
+// with a byte-order mark; all read as the same settings.
+TEST_F(IniFixture, EditorFormsReadAlike) {
+  const std::string plain = text::EncodeCp932("[Option]\r\nLoginWait=7000\r\nUserUrl=大井\r\n");
+  std::string utf16le = "\xFF\xFE", utf16be = "\xFE\xFF";
+  for (char16_t u : std::u16string(u"[Option]\rLoginWait=7000\rUserUrl=大井\r")) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    utf16le += std::string{lo, hi};
+    utf16be += std::string{hi, lo};
+  }
+  const std::string cases[] = {plain,          text::EncodeCp932("[Option]\rLoginWait=7000\rUserUrl=大井\r"),
+                               plain + "\x1A", "\xEF\xBB\xBF[Option]\nLoginWait=7000\nUserUrl=大井\n",
+                               utf16le,        utf16be};
+  for (const std::string& bytes : cases) {
+    dir.Write("test.ini", bytes);
+    EXPECT_EQ(Ini("Option").GetInteger("LoginWait", 5000), 7000) << bytes;
+    EXPECT_EQ(Ini("Option").GetString("UserUrl", ""), "大井") << bytes;
+  }
+}
+
+// Files that are not read at all: the keys read as missing and a write
+// leaves the file as it was.
+TEST_F(IniFixture, RefusesHugeFilesDevicesAndBrokenUtf16) {
+  const std::string huge = "[S]\r\nK=1\r\n;" + std::string(ini::kMaxIniBytes, 'x') + "\r\n";
+  for (const std::string& bytes : {huge, "\xFF\xFE[\0S\0]"s, "\xFF\xFE\x00\xDC"s}) {
+    dir.Write("test.ini", bytes);
+    EXPECT_EQ(Ini("S").GetInteger("K", 5), 5);
+    EXPECT_FALSE(Ini("S").SetString("K", "2"));
+    EXPECT_EQ(test::TempDir::Read(file), bytes);
+  }
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.ini");
+  std::string error, bytes;
+  EXPECT_EQ(ini::ReadIniBytes(dir / "zero.ini", bytes, error), ini::ReadStatus::Unreadable);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(clsIniFile(dir / "zero.ini", "S").GetString("K", "d"), "d");
+}
+
+TEST_F(IniFixture, DocumentReadsOnceWithTheSameRules) {
+  WriteText("[Option]\rLoginWait=\rFont=\" 2\"\r[PrivateInfo]\r\nID=12345678\r\n\x1A");
+  IniDocument doc;
+  std::string error;
+  ASSERT_EQ(doc.Load(file, error), ini::ReadStatus::Read);
+  EXPECT_EQ(doc.GetInteger("option", "LoginWait", 5000), 5000);
+  EXPECT_EQ(doc.GetInteger("Option", "font", 1), 2);
+  EXPECT_EQ(doc.GetString("PrivateInfo", "ID", ""), "12345678");
+  EXPECT_EQ(doc.Value("Option", "LoginWait"), std::string());
+  EXPECT_EQ(doc.Value("Option", "Missing"), std::nullopt);
+  EXPECT_TRUE(doc.HasSection("privateinfo"));
+  EXPECT_EQ(doc.SectionCount(), 2u);
+  EXPECT_EQ(doc.Load(dir / "none.ini", error), ini::ReadStatus::Missing);
+  EXPECT_EQ(doc.SectionCount(), 0u);
 }
 
 TEST_F(IniFixture, DoubleByteCharactersThatLookLikeBrackets) {

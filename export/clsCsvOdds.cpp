@@ -49,11 +49,15 @@ bool clsCsvOdds::WriteCsvOdds(const KaisaiRecord& meeting, std::int32_t race) {
   lastError_.clear();
   const std::string label = Label(meeting, race);
   if (!dataFolder_.empty()) store_.SetFolder(dataFolder_);
-  if (!store_.LoadOdds(meeting, race, 0)) return false;
+  if (!store_.LoadOdds(meeting, race, 0)) {
+    std::string damage = store_.TakeDamage();
+    return damage.empty() ? false : Fail(label, damage);
+  }
   store_.GetRaceOdds(*odds_);
-  // Without a race card the runner columns stay empty.
+  // Without a race card the runner columns stay empty; a damaged one stops the export.
   RaceInfo info;
   if (store_.LoadRaceform(meeting, race)) store_.GetRaceInfo(info);
+  if (std::string damage = store_.TakeDamage(); !damage.empty()) return Fail(label, damage);
 
   const std::int32_t tou = KaisaiRecord::IsRace(race) ? meeting.Tou[KaisaiRecord::Slot(race)] : 0;
   const std::string text = CsvOddsText::Build(tou, info, *odds_) + "\r\n";

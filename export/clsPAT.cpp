@@ -93,6 +93,11 @@ void clsPAT::Fail(std::string message) {
   }
 }
 
+bool clsPAT::FailOnDamage() {
+  if (std::string damage = store_.TakeDamage(); !damage.empty()) Fail(damage);
+  return false;
+}
+
 void clsPAT::KeepNotes(const std::vector<std::string>& notes) {
   notes_.insert(notes_.end(), notes.begin(), notes.end());
 }
@@ -123,7 +128,10 @@ bool clsPAT::SavePatFile(std::string_view fileName, std::string_view content, Da
 
 void clsPAT::SetRaceTitle(const KaisaiRecord& meeting, std::int32_t race) {
   title_ = PatRaceTitle();
-  if (!store_.LoadRaceform(meeting, race)) return;
+  if (!store_.LoadRaceform(meeting, race)) {
+    if (std::string damage = store_.TakeDamage(); !damage.empty()) Fail(damage);
+    return;
+  }
   RaceInfo info;
   store_.GetRaceInfo(info);
   title_ = PatRaceTitle::FromRaceName(info.Name);
@@ -133,7 +141,7 @@ void clsPAT::SetRaceTitle(const KaisaiRecord& meeting, std::int32_t race) {
 
 bool clsPAT::WritePatOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) {
   if (!BeginRun()) return EndRun("WritePatOdds", false);
-  if (!store_.LoadOdds(meeting, race, timeIndex)) return EndRun("WritePatOdds", false);
+  if (!store_.LoadOdds(meeting, race, timeIndex)) return EndRun("WritePatOdds", FailOnDamage());
   store_.GetRaceOdds(*odds_);
   const RaceOdds& o = *odds_;
   const DateTime stamp = store_.UpdateOdds();
@@ -174,7 +182,7 @@ bool clsPAT::BelongsToRace(const KaisaiRecord& meeting, std::int32_t race) const
 
 bool clsPAT::WritePatRaceform(const KaisaiRecord& meeting, std::int32_t race) {
   if (!BeginRun()) return EndRun("WritePatRaceform", false);
-  if (!store_.LoadRaceform(meeting, race)) return EndRun("WritePatRaceform", false);
+  if (!store_.LoadRaceform(meeting, race)) return EndRun("WritePatRaceform", FailOnDamage());
   store_.GetRaceInfo(raceInfo_);
   const DateTime stamp = store_.UpdateRaceform();
   const std::string base = PatFileNames::RaceBaseName(meeting, race, treatJraCode_);
@@ -199,7 +207,7 @@ bool clsPAT::WritePatRaceform(const KaisaiRecord& meeting, std::int32_t race) {
 
 bool clsPAT::WritePatSeiseki(const KaisaiRecord& meeting, std::int32_t race) {
   if (!BeginRun()) return EndRun("WritePatSeiseki", false);
-  if (!store_.LoadSeiseki(meeting, race)) return EndRun("WritePatSeiseki", false);
+  if (!store_.LoadSeiseki(meeting, race)) return EndRun("WritePatSeiseki", FailOnDamage());
   store_.GetRaceResult(raceResult_);
   const DateTime stamp = store_.UpdateSeiseki();
   const std::string name =

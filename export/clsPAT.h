@@ -26,12 +26,12 @@
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/OddsRecords.h"
+#include "core/RaceDataSource.h"
 #include "core/RaceInfo.h"
 #include "core/RaceResult.h"
 #include "core/clsCommon.h"
 #include "core/clsLog.h"
 #include "export/PatRaceTitle.h"
-#include "core/RaceDataSource.h"
 
 namespace velmora {
 
@@ -88,6 +88,8 @@ class clsPAT {
   bool WriteBytes(std::string_view fileName, std::string_view bytes);
   bool RemoveFile(std::string_view fileName);
   void Fail(std::string message);
+  // A load that failed on a damaged race file is a failure of the run (false).
+  bool FailOnDamage();
   void KeepNotes(const std::vector<std::string>& notes);
   bool BelongsToRace(const KaisaiRecord& meeting, std::int32_t race) const;
 

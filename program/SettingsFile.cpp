@@ -4,17 +4,66 @@
 #include <optional>
 
 #include "core/AtomicFile.h"
+#include "core/IniDocument.h"
 #include "core/Text.h"
-#include "core/clsIniFile.h"
 #include "program/clsCrypt.h"
 
 namespace velmora {
 namespace {
 
 // A date key: taken only when its text reads as a date.
-DateTime ReadDate(const clsIniFile& ini, std::string_view key, DateTime current) {
-  std::optional<DateTime> d = DateTime::Parse(ini.GetString(key, "0"));
+DateTime ReadDate(const IniDocument& ini, std::string_view section, std::string_view key, DateTime current) {
+  std::optional<DateTime> d = DateTime::Parse(ini.GetString(section, key, "0"));
   return d ? *d : current;
+}
+
+// Why the file's bytes are no settings file; empty when they are one.
+std::string ProblemOf(const IniDocument& ini) {
+  const std::string& bytes = ini.Bytes();
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && c != '\t' && c != '\r' && c != '\n') return "制御文字を含むバイナリファイルです";
+  }
+  if (text::DecodeCp932(bytes).find("\uFFFD") != std::string::npos) return "Shift_JIS のテキストではありません";
+  if (ini.SectionCount() == 0) return "セクションがありません";
+  std::optional<std::string> id = ini.Value("PrivateInfo", "ID");
+  if (!id) return "[PrivateInfo] の ID がありません (途中で切れたファイルです)";
+  const std::string_view digits = text::Trim(*id);
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos || digits.size() > 9)
+    return "ID=" + *id + " は加入者番号ではありません";
+  return {};
+}
+
+void ReadKeys(const IniDocument& ini, bool dataFromFile, Settings& s) {
+  s.OddsLEFT = ini.GetInteger("Position", "OddsLEFT", s.OddsLEFT);
+  s.OddsTOP = ini.GetInteger("Position", "OddsTOP", s.OddsTOP);
+  s.LastDate = ReadDate(ini, "Position", "LastDate", s.LastDate);
+  if (dataFromFile) s.Data = ini.GetString("Folder", "Data", s.Data);
+  s.Archive = ini.GetString("Folder", "Archive", s.Archive);
+  s.Output1 = ini.GetString("Pat", "Output1", s.Output1);
+  s.Output2 = ini.GetString("Pat", "Output2", s.Output2);
+  s.PAT1 = ini.GetInteger("Pat", "PAT1", s.PAT1);
+  s.PAT2 = ini.GetInteger("Pat", "PAT2", s.PAT2);
+  s.TimeOut1 = ini.GetInteger("Network", "TimeOut1", s.TimeOut1);
+  s.TimeOut2 = ini.GetInteger("Network", "TimeOut2", s.TimeOut2);
+  s.DialUp = ini.GetInteger("Network", "DialUp", s.DialUp);
+  s.Proxy = ini.GetInteger("Network", "Proxy", s.Proxy);
+  for (std::int32_t* option : {&s.Option1, &s.Option2, &s.Option3, &s.Option4, &s.Option5}) {
+    *option = ini.GetInteger("Option", "Option" + std::to_string(option - &s.Option1 + 1), *option);
+  }
+  s.Font = ini.GetInteger("Option", "Font", s.Font);
+  s.LoginWait = ini.GetInteger("Option", "LoginWait", s.LoginWait);
+  s.UserUrl = ini.GetString("Option", "UserUrl", s.UserUrl);
+  s.ID = ini.GetInteger("PrivateInfo", "ID", s.ID);
+  clsCrypt crypt;
+  std::int32_t pass = crypt.DecryptNumber(ini.GetString("PrivateInfo", "Pass", ""));
+  s.Pass = pass >= 0 && pass <= 9999 ? pass : 0;
+  s.Birth = ReadDate(ini, "PrivateInfo", "Birth", s.Birth);
+}
+
+template <typename T>
+void TakeChange(T Settings::*field, const Settings& baseline, const Settings& mine, Settings& merged) {
+  if (!(mine.*field == baseline.*field)) merged.*field = mine.*field;
 }
 
 // A text value never breaks its line.
@@ -33,40 +82,32 @@ Settings DefaultSettings(const ProgramFolder& programFolder) {
   return s;
 }
 
-Settings ReadSettingsFile(const ProgramFolder& programFolder, bool dataFromFile) {
+bool ReadSettingsFile(const ProgramFolder& programFolder, bool dataFromFile, Settings& out, std::string& error) {
   const std::filesystem::path file = programFolder.SettingsFile();
-  Settings s = DefaultSettings(programFolder);
-  clsIniFile ini(file, "Position");
-  s.OddsLEFT = ini.GetInteger("OddsLEFT", s.OddsLEFT);
-  s.OddsTOP = ini.GetInteger("OddsTOP", s.OddsTOP);
-  s.LastDate = ReadDate(ini, "LastDate", s.LastDate);
-  ini.SetSection("Folder");
-  if (dataFromFile) s.Data = ini.GetString("Data", s.Data);
-  s.Archive = ini.GetString("Archive", s.Archive);
-  ini.SetSection("Pat");
-  s.Output1 = ini.GetString("Output1", s.Output1);
-  s.Output2 = ini.GetString("Output2", s.Output2);
-  s.PAT1 = ini.GetInteger("PAT1", s.PAT1);
-  s.PAT2 = ini.GetInteger("PAT2", s.PAT2);
-  ini.SetSection("Network");
-  s.TimeOut1 = ini.GetInteger("TimeOut1", s.TimeOut1);
-  s.TimeOut2 = ini.GetInteger("TimeOut2", s.TimeOut2);
-  s.DialUp = ini.GetInteger("DialUp", s.DialUp);
-  s.Proxy = ini.GetInteger("Proxy", s.Proxy);
-  ini.SetSection("Option");
-  for (std::int32_t* option : {&s.Option1, &s.Option2, &s.Option3, &s.Option4, &s.Option5}) {
-    *option = ini.GetInteger("Option" + std::to_string(option - &s.Option1 + 1), *option);
+  out = DefaultSettings(programFolder);
+  IniDocument ini;
+  std::string problem;
+  const ini::ReadStatus status = ini.Load(file, problem);
+  if (status == ini::ReadStatus::Read) problem = ProblemOf(ini);
+  if (status == ini::ReadStatus::Unreadable || !problem.empty()) {
+    error = "設定ファイル " + PathToUtf8(file) + " を読み込めません: " + problem;
+    return false;
   }
-  s.Font = ini.GetInteger("Font", s.Font);
-  s.LoginWait = ini.GetInteger("LoginWait", s.LoginWait);
-  s.UserUrl = ini.GetString("UserUrl", s.UserUrl);
-  ini.SetSection("PrivateInfo");
-  s.ID = ini.GetInteger("ID", s.ID);
-  clsCrypt crypt;
-  std::int32_t pass = crypt.DecryptNumber(ini.GetString("Pass", ""));
-  s.Pass = pass >= 0 && pass <= 9999 ? pass : 0;
-  s.Birth = ReadDate(ini, "Birth", s.Birth);
-  return s;
+  ReadKeys(ini, dataFromFile, out);
+  return true;
+}
+
+Settings MergeSettings(const Settings& onDisk, const Settings& baseline, const Settings& mine) {
+  Settings merged = onDisk;
+  for (auto field : {&Settings::OddsLEFT, &Settings::OddsTOP, &Settings::PAT1, &Settings::PAT2, &Settings::TimeOut1,
+                     &Settings::TimeOut2, &Settings::DialUp, &Settings::Proxy, &Settings::Option1, &Settings::Option2,
+                     &Settings::Option3, &Settings::Option4, &Settings::Option5, &Settings::Font, &Settings::LoginWait,
+                     &Settings::ID, &Settings::Pass})
+    TakeChange(field, baseline, mine, merged);
+  for (auto field : {&Settings::Data, &Settings::Archive, &Settings::Output1, &Settings::Output2, &Settings::UserUrl})
+    TakeChange(field, baseline, mine, merged);
+  for (auto field : {&Settings::LastDate, &Settings::Birth}) TakeChange(field, baseline, mine, merged);
+  return merged;
 }
 
 std::string SettingsFileText(const Settings& s, std::string_view passText) {

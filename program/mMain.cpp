@@ -22,6 +22,7 @@ constexpr std::string_view kStartHeading = "システム起動";
 mMain::mMain(const Environment& env, std::string commandLine)
     : env_(env), commandLine_(std::move(commandLine)), log_(env) {
   Settings = DefaultSettings(env.programFolder);
+  baseline_ = Settings;
 }
 
 bool mMain::StartUp() {
@@ -34,8 +35,14 @@ bool mMain::StartUp() {
 
 bool mMain::LoadSettings() {
   log_.StartLog(kStartHeading, 0);
-  Settings = ReadSettingsFile(env_.programFolder, HasSwitch(commandLine_, "/OddsTime"));
+  settingsError_.clear();
+  const bool read = ReadSettingsFile(env_.programFolder, DataFromFile(), Settings, settingsError_);
+  baseline_ = Settings;
   FontSizes = {7, 9, 11};
+  if (!read) {
+    log_.WriteLog("LoadSettings", 0, settingsError_);
+    return false;
+  }
   if (Settings.ID != 0) return true;
   log_.WriteLog(kStartHeading, 0, "ID未設定");
   if (Hooks.firstRun) Hooks.firstRun(*this);
@@ -43,11 +50,26 @@ bool mMain::LoadSettings() {
 }
 
 bool mMain::SaveSettings() {
+  velmora::Settings onDisk;
+  std::string error;
+  if (!ReadSettingsFile(env_.programFolder, true, onDisk, error)) {
+    log_.WriteLog("SaveSettings", 0, error);
+    return false;
+  }
+  velmora::Settings merged = MergeSettings(onDisk, baseline_, Settings);
+  if (!DataFromFile()) merged.Data = Settings.Data;
+  if (!WriteSettings(merged)) return false;
+  baseline_ = merged;
+  Settings = merged;
+  return true;
+}
+
+bool mMain::WriteSettings(const velmora::Settings& settings) {
   clsCrypt crypt;
-  std::optional<std::string> pass = crypt.EncryptNumber(Settings.Pass);
+  std::optional<std::string> pass = crypt.EncryptNumber(settings.Pass);
   // Only a PIN of 0-9999 can be stored; anything else is written as not set.
   if (!pass) log_.WriteLog("SaveSettings", 0, "暗証番号が範囲外です");
-  std::string text = SettingsFileText(Settings, pass.value_or(std::string()));
+  std::string text = SettingsFileText(settings, pass.value_or(std::string()));
   WriteOptions options;
   options.ownerOnly = true;
   std::string error;

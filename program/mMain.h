@@ -50,14 +50,23 @@ class mMain {
   MeetingTable& Meetings() { return meetings_; }
   const MeetingTable& Meetings() const { return meetings_; }
 
-  // The whole sequence. False when the settings file or a working folder
-  // could not be written (start-up goes on regardless).
+  // The whole sequence. False when the settings file could not be read (see
+  // SettingsError) or written, or a working folder could not be made
+  // (start-up goes on regardless, but never saves over an unreadable file).
   bool StartUp();
   // Fills Settings and FontSizes; on first run (ID 0) runs the first-run hook
-  // and saves. False only when that save failed.
+  // and saves. False when that save failed, or when the file exists but
+  // cannot be read: then SettingsError says why, the defaults stay and
+  // nothing is saved.
   bool LoadSettings();
-  // Rewrites the settings file (owner-only: it holds personal data).
+  // Writes the settings file (owner-only: it holds personal data). Only the
+  // keys changed since the file was read are written over what the file
+  // holds now, so another process's change made meanwhile survives.
+  // Without "/OddsTime" Data is always written (this process never read it).
+  // False, with nothing written, when the file on disk cannot be read.
   bool SaveSettings();
+  // Why the settings file could not be read; empty when it could.
+  const std::string& SettingsError() const { return settingsError_; }
   // Creates the Odds, output, archive and data folders. False when one of
   // them could not be made.
   bool InitFolders();
@@ -77,10 +86,15 @@ class mMain {
   }
 
  private:
+  bool DataFromFile() const { return HasSwitch(commandLine_, "/OddsTime"); }
+  bool WriteSettings(const velmora::Settings& settings);
+
   const Environment& env_;
   std::string commandLine_;
   clsLog log_;
   MeetingTable meetings_;
+  velmora::Settings baseline_;  // as last read from or written to the file
+  std::string settingsError_;
 };
 
 // The arguments after the program name, joined by single spaces.

@@ -14,6 +14,8 @@
 namespace velmora {
 namespace {
 
+using namespace std::string_literals;
+
 struct MainFixture : ::testing::Test {
   test::TempDir dir;
   ManualClock clock{DateTime::FromCivil({2010, 3, 13, 9, 30, 0})};
@@ -216,7 +218,87 @@ TEST_F(MainFixture, SaveFailureIsReportedAndLogged) {
   std::filesystem::create_directories(IniPath());  // a folder where the file should be
   mMain m(env, "");
   EXPECT_FALSE(m.StartUp());
+  EXPECT_FALSE(m.SaveSettings());
+  EXPECT_NE(LogText().find("\"LoadSettings\""), std::string::npos);
   EXPECT_NE(LogText().find("\"SaveSettings\""), std::string::npos);
+}
+
+// A settings file that exists but cannot be taken is never replaced by the
+// first-run defaults: start-up names the file and leaves it as it was.
+TEST_F(MainFixture, UnreadableSettingsAreLeftUntouched) {
+  const std::string good = text::EncodeCp932(
+      "[Position]\r\nOddsLEFT=1\r\n[Option]\r\nFont=2\r\n[PrivateInfo]\r\nID=12345678\r\nPass=01132137\r\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"binary",
+       "\x7F"
+       "ELF\x02\x01\x01\x00\x00\x00[PrivateInfo]\r\nID=1\r\n"},
+      {"cut in half", good.substr(0, good.size() / 2)},
+      {"cut inside PrivateInfo", good.substr(0, good.find("ID=") + 2)},
+      {"non-number ID", text::EncodeCp932("[PrivateInfo]\r\nID=１２３\r\n")},
+      {"no sections", "ID=12345678\r\nPass=01132137\r\n"},
+      {"not code page 932", "[PrivateInfo]\r\nID=1\r\nUserURL=\x81\x20\xA0\x85\r\n"},
+      {"huge", good + ";" + std::string(2u << 20, 'x') + "\r\n"},
+      {"UTF-16 cut to an odd length", "\xFF\xFE[\0P\0r\0"},
+  };
+  for (const Case& c : cases) {
+    dir.Write("Spat4Velmora.INI", c.bytes);
+    mMain m(env, "");
+    int dialogs = 0;
+    m.Hooks.firstRun = [&](mMain&) { ++dialogs; };
+    EXPECT_FALSE(m.StartUp()) << c.name;
+    EXPECT_NE(m.SettingsError().find(IniPath().string()), std::string::npos) << c.name << ": " << m.SettingsError();
+    EXPECT_EQ(dialogs, 0) << c.name;
+    m.Settings.Font = 0;
+    EXPECT_FALSE(m.SaveSettings()) << c.name;
+    EXPECT_TRUE(test::TempDir::Read(IniPath()) == c.bytes) << c.name;
+  }
+  std::filesystem::remove(IniPath());
+  std::filesystem::create_symlink("/dev/zero", IniPath());
+  mMain m(env, "");
+  EXPECT_FALSE(m.StartUp());
+  EXPECT_FALSE(m.SaveSettings());
+  EXPECT_TRUE(std::filesystem::is_symlink(IniPath()));
+}
+
+// What a person's editor saves reads like the program's own file.
+TEST_F(MainFixture, EditorSavedSettingsAreRead) {
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t u : std::u16string(u"[Option]\r\nLoginWait=\r\nFont=\" 2\"\r\n[PrivateInfo]\r\nID=12345678\r\n")) {
+    utf16 += static_cast<char>(u & 0xFF);
+    utf16 += static_cast<char>(u >> 8);
+  }
+  for (const std::string& bytes : {utf16, "[Option]\rLoginWait=\rFont=\" 2\"\r[PrivateInfo]\rID=12345678\r\x1A"s}) {
+    dir.Write("Spat4Velmora.INI", bytes);
+    mMain m(env, "");
+    ASSERT_TRUE(m.LoadSettings()) << m.SettingsError();
+    EXPECT_EQ(m.Settings.ID, 12345678);
+    EXPECT_EQ(m.Settings.Font, 2);
+    EXPECT_EQ(m.Settings.LoginWait, 5000);  // an empty number is the default
+  }
+}
+
+// Two processes on one folder: each save writes the keys it changed over
+// what the file holds now.
+TEST_F(MainFixture, SavesMergeTheKeysEachProcessChanged) {
+  WriteIni("[Option]\r\nFont=1\r\n[Pat]\r\nPAT1=0\r\n[PrivateInfo]\r\nID=12345678\r\n");
+  mMain longRunning(env, "/OddsTime");
+  ASSERT_TRUE(longRunning.LoadSettings());
+  mMain dialog(env, "");
+  ASSERT_TRUE(dialog.LoadSettings());
+  dialog.Settings.PAT1 = 1;
+  dialog.Settings.Birth = DateTime::FromDate(1970, 2, 3);
+  ASSERT_TRUE(dialog.SaveSettings());
+  longRunning.Settings.LastDate = DateTime::FromDate(2010, 3, 13);
+  ASSERT_TRUE(longRunning.SaveSettings());
+  EXPECT_EQ(IniValue("PAT1"), "1");
+  EXPECT_EQ(IniValue("Birth"), "1970/02/03");
+  EXPECT_EQ(IniValue("LastDate"), "2010/03/13");
+  EXPECT_EQ(IniValue("ID"), "12345678");
+  EXPECT_EQ(longRunning.Settings.PAT1, 1);  // the saver sees the other's change too
 }
 
 TEST_F(MainFixture, StartUpLoadsTheMeetingsOfLastDate) {

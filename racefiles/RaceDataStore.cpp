@@ -6,6 +6,7 @@
 #include "core/RacePaths.h"
 #include "core/clsCommon.h"
 #include "racefiles/OddsFile.h"
+#include "racefiles/RaceFileCheck.h"
 #include "racefiles/RaceformFile.h"
 #include "racefiles/SeisekiFile.h"
 
@@ -26,7 +27,9 @@ bool RaceDataStore::LoadRaceform(const KaisaiRecord& meeting, std::int32_t race)
   const std::filesystem::path file = RaceFile(meeting, race, "出馬表.RF");
   if (file.empty()) return false;
   std::string& error = raceformError_;
-  const bool read = RaceformFile::Read(clsCommon::LoadFile(file), meeting, race, raceInfo_, raceformStamp_, error);
+  const std::string text = clsCommon::LoadFile(file);
+  if (Damaged(file, racefile::CheckRaceformText(text), "LoadRaceform", error)) return false;
+  const bool read = RaceformFile::Read(text, meeting, race, raceInfo_, raceformStamp_, error);
   if (!error.empty()) log_.WriteLog("LoadRaceform", 0, error);
   return read;
 }
@@ -37,7 +40,9 @@ bool RaceDataStore::LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) 
   const std::filesystem::path file = RaceFile(meeting, race, "成績.SEI");
   if (file.empty()) return false;
   std::string& error = seisekiError_;
-  const bool read = SeisekiFile::Read(clsCommon::LoadFile(file), raceResult_, seisekiStamp_, error);
+  const std::string text = clsCommon::LoadFile(file);
+  if (Damaged(file, racefile::CheckSeisekiText(text), "LoadSeiseki", error)) return false;
+  const bool read = SeisekiFile::Read(text, raceResult_, seisekiStamp_, error);
   if (!error.empty()) log_.WriteLog("LoadSeiseki", 0, error);
   return read;
 }
@@ -55,15 +60,30 @@ bool RaceDataStore::IsOddsLoaded(const KaisaiRecord& meeting, int race, int time
   return minute(fileStamp) - minute(oddsStamp_) <= 0;
 }
 
+bool RaceDataStore::Damaged(const std::filesystem::path& file, const std::string& problem, std::string_view operation,
+                            std::string& error) {
+  if (problem.empty()) return false;
+  error = PathToUtf8(file.filename()) + " " + problem;
+  damage_ = "ファイルが壊れています: " + error;
+  log_.WriteLog(operation, 0, PathToUtf8(file) + " " + problem);
+  return true;
+}
+
 void RaceDataStore::ClearOdds() { OddsFile::ClearOdds(odds_); }
 
 bool RaceDataStore::LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) {
   const std::filesystem::path file = RaceFile(meeting, race, "オッズ.ODD");
   if (file.empty()) return false;
   if (IsOddsLoaded(meeting, race, timeIndex)) return true;
+  oddsError_.clear();
   ClearOdds();
+  const std::string text = clsCommon::LoadFile(file);
+  if (Damaged(file, racefile::CheckOddsText(text), "LoadOdds", oddsError_)) {
+    loadedMeeting_ = KaisaiRecord{};
+    return false;
+  }
   const DateTime start = meeting.StartTime[KaisaiRecord::Slot(race)];
-  const bool read = OddsFile::Read(clsCommon::LoadFile(file), odds_, start, &oddsStamp_);
+  const bool read = OddsFile::Read(text, odds_, start, &oddsStamp_);
   loadedMeeting_ = meeting;
   loadedRace_ = race;
   loadedTimeIndex_ = timeIndex;

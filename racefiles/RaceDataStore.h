@@ -9,6 +9,8 @@
 // stamp is not at least a whole minute newer than the loaded one.
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
@@ -38,10 +40,15 @@ class RaceDataStore final : public RaceDataSource {
   bool LoadOdds(const KaisaiRecord& meeting, std::int32_t race) { return LoadOdds(meeting, race, 0); }
   // True when the file holds at least one payout.
   bool LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) override;
-  // Why the last LoadRaceform / LoadSeiseki stopped before the end of its
-  // file (a malformed line); empty when it read to the end or found no file.
+  // Why the last LoadRaceform / LoadSeiseki / LoadOdds stopped before the end
+  // of its file; empty when it read to the end or found no file. A damaged
+  // file (racefiles/RaceFileCheck.h) is not read at all: the load returns
+  // false, the record stays cleared, and the text names the file and line.
   const std::string& RaceformError() const { return raceformError_; }
   const std::string& SeisekiError() const { return seisekiError_; }
+  const std::string& OddsError() const { return oddsError_; }
+  // The damage found by the last load that found one; TakeDamage clears it.
+  std::string TakeDamage() override { return std::exchange(damage_, {}); }
 
   bool IsOddsLoaded(const KaisaiRecord& meeting, int race, int timeIndex) const;
   void ClearOdds();
@@ -70,6 +77,9 @@ class RaceDataStore final : public RaceDataSource {
 
  private:
   DateTime StampOrNow(DateTime stamp) const { return stamp.Serial() > 0 ? stamp : env_.clock.Now(); }
+  // Sets `error` (and the damage) and logs when `problem` is not empty.
+  bool Damaged(const std::filesystem::path& file, const std::string& problem, std::string_view operation,
+               std::string& error);
 
   const Environment& env_;
   mutable clsLog log_;
@@ -83,6 +93,8 @@ class RaceDataStore final : public RaceDataSource {
   DateTime oddsStamp_;
   std::string raceformError_;
   std::string seisekiError_;
+  std::string oddsError_;
+  std::string damage_;
   KaisaiRecord loadedMeeting_;
   int loadedRace_ = 0;
   int loadedTimeIndex_ = 0;

@@ -2,6 +2,8 @@
 // per meeting day, the schedule file written beside; a broken day left out.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <sstream>
 
 #include "app/cli/CliCommand.h"
@@ -39,7 +41,7 @@ struct CalendarCommand : ::testing::Test {
     ASSERT_TRUE(info.SaveKaisaiInfo(records));
   }
   int Run(std::vector<std::string> args) {
-    CliContext context{options, env, site, out, err};
+    CliContext context{options, env, site, out, err, std::cin};
     return RunCalendar(context, args);
   }
 };

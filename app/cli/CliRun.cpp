@@ -3,8 +3,11 @@
 #include <string>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliFolderUse.h"
 #include "core/Clock.h"
+#include "core/FolderLock.h"
 #include "core/UserInterface.h"
+#include "program/SettingsFile.h"
 
 namespace velmora::cli {
 namespace {
@@ -63,6 +66,18 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
   if (int status = LoadSite(options, env.programFolder, site, error); status != kExitOk) {
     err << "velmora-cli: " << error << "\n";
     return status;
+  }
+  // A settings file that cannot be read stops every command before start-up
+  // could replace it with the first-run defaults.
+  if (Settings unused; !ReadSettingsFile(env.programFolder, true, unused, error)) {
+    err << "velmora-cli: " << error << "\n(the file was left as it is: repair it or move it away)\n";
+    return kExitFailed;
+  }
+  FolderLock lock;
+  if (WritesProgramFolder(command->name, options.args) &&
+      !lock.Acquire(env.programFolder, command->name, FolderLock::kDefaultWait, error)) {
+    err << "velmora-cli: " << error << "\n";
+    return kExitFailed;
   }
   CliContext context{options, env, site, out, err, in};
   return command->run(context, options.args);

@@ -46,13 +46,17 @@ int ExportPat(CliContext& context, const mMain& m, const ExportTarget& target, c
   for (int i : meetings) {
     const KaisaiRecord& meeting = m.Meetings()[i];
     for (int race : SelectRaces(raceArg, meeting, error)) {
-      const bool card = pat.WritePatRaceform(meeting, race);
-      const bool odds = pat.WritePatOdds(meeting, race, 0);
-      const bool result = pat.WritePatSeiseki(meeting, race);
-      if (!pat.LastError().empty()) {
-        context.err << "velmora-cli: " << pat.LastError() << "\n";
-        failed = true;
-      }
+      // Each write starts a run of its own: its error is taken before the next.
+      auto checked = [&](bool done) {
+        if (!pat.LastError().empty()) {
+          context.err << "velmora-cli: " << pat.LastError() << "\n";
+          failed = true;
+        }
+        return done;
+      };
+      const bool card = checked(pat.WritePatRaceform(meeting, race));
+      const bool odds = checked(pat.WritePatOdds(meeting, race, 0));
+      const bool result = checked(pat.WritePatSeiseki(meeting, race));
       if (!card && !odds && !result) continue;
       ++written;
       context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(race, 2)

@@ -1,11 +1,14 @@
 // convert and show on a day folder filled from the simulated site.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <regex>
 #include <sstream>
 
 #include "app/cli/CliRun.h"
 #include "core/AtomicFile.h"
+#include "core/FolderLock.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
@@ -156,6 +159,57 @@ TEST_F(RaceFileCommands, ConvertTellsAResultsPageIsNotFinalYet) {
   EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "2", "--kind", "results"}, out), 1);
   EXPECT_NE(out.find("02R 成績: not converted: the results are not final yet"), std::string::npos) << out;
   EXPECT_NE(out.find("0 race files written, 1 failed"), std::string::npos) << out;
+}
+
+// One writer per program folder: while another process writes, a writing
+// command names it and stops without writing; a reading one runs.
+TEST_F(RaceFileCommands, AWriterWaitsThenStopsWhileTheFolderIsHeld) {
+  std::string out, error;
+  FolderLock other;
+  ASSERT_TRUE(other.Acquire(ProgramFolder(home.path()), "download", std::chrono::milliseconds(0), error)) << error;
+  EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 1);
+  EXPECT_NE(out.find("PID " + std::to_string(::getpid()) + ", download"), std::string::npos) << out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(home / "data"))
+    EXPECT_NE(e.path().extension(), ".RF") << e.path();
+  EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "1"}, out), 1);  // no race files: read, not refused
+  EXPECT_EQ(out.find("PID"), std::string::npos) << out;
+  other.Release();
+  EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
+}
+
+// A damaged race file is named with its line, not shown and not exported.
+TEST_F(RaceFileCommands, DamagedRaceFilesAreNamedAndNotExported) {
+  std::string out;
+  ASSERT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(home / "data")) {
+    if (e.path().extension() != ".ODD") continue;
+    const std::string bytes = test::TempDir::Read(e.path());
+    ASSERT_TRUE(WriteFileAtomic(e.path(), bytes.substr(0, bytes.size() / 2)));
+  }
+  EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "1"}, out), 1);
+  EXPECT_NE(out.find("オッズ: ファイルが壊れています"), std::string::npos) << out;
+  EXPECT_NE(out.find("01Rオッズ.ODD 行 "), std::string::npos) << out;
+  EXPECT_EQ(
+      Cli({"export", "--format", "pat98", "--date", "2024-05-20", "--race", "1", "--out", (home / "pat").string()},
+          out),
+      1);
+  EXPECT_NE(out.find("オッズ.ODD"), std::string::npos) << out;
+}
+
+// A settings file that cannot be read stops every command and stays as it is.
+TEST_F(RaceFileCommands, AnUnreadableSettingsFileStopsEveryCommand) {
+  const std::filesystem::path ini = ProgramFolder(home.path()).SettingsFile();
+  const std::string cut = test::TempDir::Read(ini).substr(0, 200);
+  home.Write("Spat4Velmora.INI", cut);
+  std::string out;
+  for (std::vector<std::string> args : {std::vector<std::string>{"show", "--race", "1"},
+                                        {"settings", "--id", "1"},
+                                        {"meetings"},
+                                        {"convert", "--date", "2024-05-20"}}) {
+    EXPECT_EQ(Cli(args, out), 1) << args[0];
+    EXPECT_NE(out.find(ini.string()), std::string::npos) << out;
+    EXPECT_EQ(test::TempDir::Read(ini), cut) << args[0];
+  }
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ const char* StateText(windowlogic::RaceFileState s) {
       return "cut short";
     case windowlogic::RaceFileState::Empty:
       return "unreadable";
+    case windowlogic::RaceFileState::Damaged:
+      return "damaged";
     case windowlogic::RaceFileState::Missing:
       break;
   }
@@ -150,6 +152,7 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   };
   if (!there(windowlogic::kOddsFile) && !there(windowlogic::kRaceCardFile) && !there(windowlogic::kResultsFile))
     return context.Fail("no race files for that race (download or convert first)");
+  if (report.AnyDamaged()) return context.Fail("damaged race file, nothing shown:\n" + report.ProblemText());
 
   clsHorseRace codes;
   const int slot = KaisaiRecord::Slot(raceNo);

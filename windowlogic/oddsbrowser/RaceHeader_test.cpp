@@ -161,15 +161,21 @@ TEST_F(RaceLoaderTest, SmallFieldReturnsToNormalOdds) {
   EXPECT_EQ(race.FieldSize, 8);
 }
 
-TEST_F(RaceLoaderTest, ACutFileIsReportedAsSuch) {
+// A damaged file (here a horse number out of range, and an empty results
+// file the writer never makes) shows nothing of it; the report names the
+// file and the line.
+TEST_F(RaceLoaderTest, ADamagedFileIsReportedAndNotShown) {
   files.PutPage(RaceFileName("大井", 1, "出馬表.RF"),
                 "[HorseInfo]\r\nUma=01\r\nName=before\r\nUma=19\r\nName=after\r\n");
   files.PutPage(RaceFileName("大井", 1, "成績.SEI"), "");
   const RaceLoadReport report = ReloadRace(state, race, store, files.DataFolder(), meeting);
-  EXPECT_EQ(report.State(kRaceCardFile), RaceFileState::CutShort);
-  EXPECT_EQ(report.State(kResultsFile), RaceFileState::Empty);
-  EXPECT_FALSE(report.AllRead());
-  EXPECT_EQ(race.Info.Horse.Name[0], "BEFORE");  // what came before the cut is shown
+  EXPECT_EQ(report.State(kRaceCardFile), RaceFileState::Damaged);
+  EXPECT_EQ(report.State(kResultsFile), RaceFileState::Damaged);
+  EXPECT_TRUE(report.AnyDamaged());
+  EXPECT_EQ(race.Info.Horse.Name[0], "");
+  const std::string text = report.ProblemText();
+  EXPECT_NE(text.find("出馬表: ファイルが壊れています (大井01R出馬表.RF 行 1:"), std::string::npos) << text;
+  EXPECT_NE(text.find("成績: ファイルが壊れています"), std::string::npos) << text;
 }
 
 }  // namespace

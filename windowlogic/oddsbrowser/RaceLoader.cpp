@@ -9,6 +9,7 @@ namespace {
 
 RaceFileState StateOf(bool exists, bool read, const std::string& error) {
   if (!exists) return RaceFileState::Missing;
+  if (!read && !error.empty()) return RaceFileState::Damaged;
   if (!error.empty()) return RaceFileState::CutShort;
   return read ? RaceFileState::Read : RaceFileState::Empty;
 }
@@ -26,6 +27,10 @@ std::array<DateTime, 3> FileTimes(const KaisaiRecord& meeting, int race) {
 
 }  // namespace
 
+bool RaceLoadReport::AnyDamaged() const {
+  return std::any_of(files.begin(), files.end(), [](RaceFileState s) { return s == RaceFileState::Damaged; });
+}
+
 bool RaceLoadReport::AllRead() const {
   return std::all_of(files.begin(), files.end(), [](RaceFileState s) { return s == RaceFileState::Read; });
 }
@@ -37,8 +42,12 @@ std::string RaceLoadReport::ProblemText() const {
     const char* why = files[k] == RaceFileState::Missing    ? "ファイルがありません"
                       : files[k] == RaceFileState::CutShort ? "ファイルが途中で切れています"
                       : files[k] == RaceFileState::Empty    ? "ファイルを読めません"
+                      : files[k] == RaceFileState::Damaged  ? "ファイルが壊れています"
                                                             : nullptr;
-    if (why) out += std::string(kNames[k]) + ": " + why + "\n";
+    if (!why) continue;
+    out += std::string(kNames[k]) + ": " + why;
+    if (files[k] == RaceFileState::Damaged && !details[k].empty()) out += " (" + details[k] + ")";
+    out += "\n";
   }
   return out;
 }
@@ -56,7 +65,8 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
     const RaceOdds& o = store.Odds();
     out.Odds = o;
   }
-  report.files[kOddsFile] = StateOf(oddsThere, odds, {});
+  report.files[kOddsFile] = StateOf(oddsThere, odds, store.OddsError());
+  report.details[kOddsFile] = store.OddsError();
   const bool cardThere = !store.RaceFile(meeting, race, "出馬表.RF").empty();
   const bool card = store.LoadRaceform(meeting, race);
   if (card) {
@@ -64,6 +74,7 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
     TakeFieldSize(meeting, slot, out.Info.Tou);
   }
   report.files[kRaceCardFile] = StateOf(cardThere, card, store.RaceformError());
+  report.details[kRaceCardFile] = store.RaceformError();
   const bool resultsThere = !store.RaceFile(meeting, race, "成績.SEI").empty();
   const bool results = store.LoadSeiseki(meeting, race);
   if (results) {
@@ -71,6 +82,7 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
     TakeFieldSize(meeting, slot, out.Result.Tou);
   }
   report.files[kResultsFile] = StateOf(resultsThere, results, store.SeisekiError());
+  report.details[kResultsFile] = store.SeisekiError();
   out.FieldSize = std::clamp<int>(meeting.Tou[static_cast<std::size_t>(slot)], 0, kBrowserHorses);
   out.Converted = ComputeConvertedOdds(out.Odds.Umaren, out.FieldSize);
   return report;

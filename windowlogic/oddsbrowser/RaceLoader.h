@@ -20,6 +20,7 @@ enum class RaceFileState {
   Missing,   // no such file
   CutShort,  // reading stopped at a malformed or cut line; what came before is shown
   Empty,     // the file is there but gave nothing to show
+  Damaged,   // the file is damaged (garbled, cut, lines moved): nothing of it is shown
 };
 
 enum RaceFileKind { kOddsFile, kRaceCardFile, kResultsFile, kRaceFileKinds };
@@ -27,8 +28,11 @@ enum RaceFileKind { kOddsFile, kRaceCardFile, kResultsFile, kRaceFileKinds };
 struct RaceLoadReport {
   std::array<RaceFileState, kRaceFileKinds> files{RaceFileState::Missing, RaceFileState::Missing,
                                                   RaceFileState::Missing};
+  // For a damaged file: the file and the line, as the store says it.
+  std::array<std::string, kRaceFileKinds> details;
   RaceFileState State(RaceFileKind kind) const { return files[static_cast<std::size_t>(kind)]; }
   bool AllRead() const;
+  bool AnyDamaged() const;
   // One line per file that was not read ("オッズ: ファイルがありません"); empty when all were.
   std::string ProblemText() const;
 };

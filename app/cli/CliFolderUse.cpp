@@ -1,0 +1,14 @@
+#include "app/cli/CliFolderUse.h"
+
+#include <algorithm>
+
+namespace velmora::cli {
+
+bool WritesProgramFolder(std::string_view command, const std::vector<std::string>& args) {
+  if (command == "show" || command == "calendar") return false;
+  if (command == "meetings") return std::find(args.begin(), args.end(), "--download") != args.end();
+  if (command == "settings") return !args.empty();
+  return true;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,82 @@
+#include "core/FolderLock.h"
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "core/AtomicFile.h"
+
+namespace velmora {
+namespace {
+
+// The holder's line, read through our own descriptor; empty when unknown.
+std::string HolderText(int fd) {
+  char buffer[256] = {};
+  const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+  std::string text = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string HeldMessage(const ProgramFolder& folder, const std::string& holder) {
+  const std::size_t space = holder.find(' ');
+  const std::string pid = holder.substr(0, space);
+  const std::string what = space == std::string::npos ? std::string() : holder.substr(space + 1);
+  std::string text = "プログラムフォルダ " + PathToUtf8(folder.Root()) + " は別のプロセス";
+  if (!pid.empty()) text += " (PID " + pid + (what.empty() ? "" : ", " + what) + ")";
+  return text + " が書き込み中です。その処理が終わってからやり直してください";
+}
+
+}  // namespace
+
+bool FolderLock::Acquire(const ProgramFolder& folder, std::string_view what, std::chrono::milliseconds wait,
+                         std::string& error) {
+  Release();
+  // A new program folder (the first command of a first run) is made here.
+  std::error_code made;
+  std::filesystem::create_directories(folder.Root(), made);
+  const std::string path = PathToUtf8(folder.LockFile());
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "ロックファイル " + path + " を開けません: " + std::strerror(errno);
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      error = "ロックファイル " + path + " をロックできません: " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error = HeldMessage(folder, HolderText(fd));
+      ::close(fd);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::string holder = std::to_string(::getpid()) + " " + std::string(what) + "\n";
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) < 0) {
+    // The lock holds all the same; only the holder's name is missing.
+  }
+  fd_ = fd;
+  return true;
+}
+
+void FolderLock::Release() {
+  if (fd_ < 0) return;
+  if (::ftruncate(fd_, 0) != 0) {
+    // Nothing to do: the next holder writes its own line.
+  }
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace velmora

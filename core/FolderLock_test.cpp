@@ -1,0 +1,55 @@
+#include "core/FolderLock.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "core/testsupport/TempDir.h"
+
+namespace velmora {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(FolderLock, ASecondWriterIsToldWhoHoldsTheFolder) {
+  test::TempDir dir;
+  ProgramFolder folder(dir.path());
+  FolderLock first, second;
+  std::string error;
+  ASSERT_TRUE(first.Acquire(folder, "download", milliseconds(0), error)) << error;
+  EXPECT_FALSE(second.Acquire(folder, "export", milliseconds(100), error));
+  EXPECT_FALSE(second.Held());
+  EXPECT_NE(error.find("PID " + std::to_string(::getpid()) + ", download"), std::string::npos) << error;
+  EXPECT_NE(error.find(dir.path().string()), std::string::npos) << error;
+  first.Release();
+  EXPECT_TRUE(second.Acquire(folder, "export", milliseconds(0), error)) << error;
+}
+
+TEST(FolderLock, ASecondWriterWaitsForTheFirstToFinish) {
+  test::TempDir dir;
+  ProgramFolder folder(dir.path());
+  auto first = std::make_unique<FolderLock>();
+  std::string error;
+  ASSERT_TRUE(first->Acquire(folder, "run", milliseconds(0), error));
+  std::thread finisher([&first] {
+    std::this_thread::sleep_for(milliseconds(200));
+    first.reset();  // the destructor lets go
+  });
+  FolderLock second;
+  EXPECT_TRUE(second.Acquire(folder, "download", FolderLock::kDefaultWait, error)) << error;
+  finisher.join();
+}
+
+TEST(FolderLock, AnUnwritableFolderIsAnErrorNotAHang) {
+  // Beneath a plain file no folder can be made, not even by root.
+  test::TempDir dir;
+  const auto file = dir.Write("plain", "x");
+  FolderLock lock;
+  std::string error;
+  EXPECT_FALSE(lock.Acquire(ProgramFolder(file / "velmora"), "download", milliseconds(0), error));
+  EXPECT_NE(error.find("velmora.lock"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace velmora

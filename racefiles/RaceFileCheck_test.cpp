@@ -1,0 +1,153 @@
+#include "racefiles/RaceFileCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/Text.h"
+#include "racefiles/OddsFile.h"
+#include "racefiles/RaceformFile.h"
+#include "racefiles/SeisekiFile.h"
+#include "racefiles/testsupport/RaceFilesTestSupport.h"
+
+namespace velmora {
+namespace {
+
+const DateTime kNow = DateTime::FromCivil({2010, 3, 13, 12, 0, 0});
+
+// A file kind: its checker, and the figures its reader takes from a text
+// (written back through the writer, so that two readings compare as text).
+struct Kind {
+  const char* fixture;
+  std::function<std::string(std::string_view)> check;
+  std::function<std::string(std::string_view)> figures;
+};
+
+// The figures of a text as the writer writes them: the lines of free text
+// (names, margins, laps) left out, since a garbled character there keeps the
+// form of the file.
+std::string Figures(const std::string& written) {
+  static const char* kTexts[] = {
+      "Name=", "Joken=", "Sex=", "Jockey=", "Jocky=", "Trainer=", "Cyakusa=", "Time=", "Position=", "Lap=", "Corner"};
+  std::string out;
+  for (std::string_view line : text::SplitLines(written)) {
+    const bool free =
+        std::any_of(std::begin(kTexts), std::end(kTexts), [&](const char* k) { return line.rfind(k, 0) == 0; });
+    if (!free) out += std::string(line) + "\n";
+  }
+  return out;
+}
+
+std::string RaceformFigures(std::string_view text) {
+  RaceInfo info;
+  DateTime stamp;
+  std::string error;
+  RaceformFile::Read(text, test::OiMeeting(), 10, info, stamp, error);
+  return Figures(RaceformFile::Build(info, kNow)) + stamp.Format("yyyy/mm/dd hh:nn");
+}
+
+std::string OddsFigures(std::string_view text) {
+  auto odds = std::make_unique<RaceOdds>();
+  OddsFile::ClearOdds(*odds);
+  DateTime stamp;
+  OddsFile::Read(text, *odds, {}, &stamp);
+  return Figures(OddsFile::Build(test::OiMeeting(), 5, *odds, kNow)) + stamp.Format("yyyy/mm/dd hh:nn");
+}
+
+std::string SeisekiFigures(std::string_view text) {
+  RaceResult result;
+  DateTime stamp;
+  std::string error, out;
+  SeisekiFile::Read(text, result, stamp, error);
+  SeisekiFile::Build(result, result.Tou, kNow, out, error);
+  return Figures(out) + std::to_string(result.Pay) + stamp.Format("yyyy/mm/dd hh:nn");
+}
+
+const Kind kKinds[] = {
+    {"raceform_oi10.RF", racefile::CheckRaceformText, RaceformFigures},
+    {"race4/expected_大井05Rオッズ.ODD", racefile::CheckOddsText, OddsFigures},
+    {"seiseki_oi05.SEI", racefile::CheckSeisekiText, SeisekiFigures},
+};
+
+// The ways a file gets damaged, each at line k of the code page 932 bytes.
+using Damage = std::function<bool(std::vector<std::string>& lines, std::size_t k)>;
+const std::pair<const char*, Damage> kDamages[] = {
+    {"garbled",
+     [](std::vector<std::string>& l, std::size_t k) {
+       if (l[k].empty()) return false;
+       l[k][l[k].size() / 2] = '\xFF';
+       return true;
+     }},
+    {"digit changed to a letter",
+     [](std::vector<std::string>& l, std::size_t k) {
+       std::size_t d = l[k].find_last_of("0123456789");
+       if (d == std::string::npos) return false;
+       l[k][d] = 'O';
+       return true;
+     }},
+    {"cut",
+     [](std::vector<std::string>& l, std::size_t k) {
+       l[k].resize(l[k].size() / 2);
+       l.resize(k + 1);
+       return true;
+     }},
+    {"swapped",
+     [](std::vector<std::string>& l, std::size_t k) {
+       if (k + 1 >= l.size() || l[k] == l[k + 1]) return false;
+       std::swap(l[k], l[k + 1]);
+       return true;
+     }},
+    {"doubled",
+     [](std::vector<std::string>& l, std::size_t k) {
+       l.insert(l.begin() + static_cast<std::ptrdiff_t>(k), l[k]);
+       return true;
+     }},
+};
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t next; (next = bytes.find("\r\n", at)) != std::string::npos; at = next + 2)
+    lines.push_back(bytes.substr(at, next - at));
+  lines.push_back(bytes.substr(at));
+  return lines;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+  return out;
+}
+
+TEST(RaceFileCheck, WhatTheWritersWriteIsIntact) {
+  for (const Kind& kind : kKinds) EXPECT_EQ(kind.check(test::FixtureText(kind.fixture)), "") << kind.fixture;
+}
+
+// Every damage the check lets through leaves every figure as it was; a
+// damage it finds is named with its line.
+TEST(RaceFileCheck, EveryDamageThatChangesAFigureIsFound) {
+  for (const Kind& kind : kKinds) {
+    const std::string bytes = test::Fixture(kind.fixture);
+    const std::string intact = kind.figures(text::DecodeCp932(bytes));
+    const std::size_t lineCount = SplitCrLf(bytes).size();
+    int found = 0;
+    for (const auto& [name, damage] : kDamages) {
+      for (std::size_t k = 0; k<lineCount; k += lineCount> 200 ? 7 : 1) {
+        std::vector<std::string> lines = SplitCrLf(bytes);
+        if (!damage(lines, k)) continue;
+        const std::string text = text::DecodeCp932(JoinCrLf(lines));
+        const std::string problem = kind.check(text);
+        if (problem.empty()) {
+          EXPECT_TRUE(kind.figures(text) == intact) << kind.fixture << " " << name << " at line " << k + 1;
+        } else {
+          EXPECT_EQ(problem.rfind("行 ", 0), 0u) << problem;
+          ++found;
+        }
+      }
+    }
+    EXPECT_GT(found, 0) << kind.fixture;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
