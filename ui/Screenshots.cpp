@@ -1,13 +1,13 @@
 #include "ui/Screenshots.h"
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <iterator>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 
 #include "ui/QtUserInterface.h"
 #include "ui/about/frmAbout.h"
@@ -55,8 +55,17 @@ struct NoBrowserActions : OddsBrowserActions {
 bool SaveOddsBrowser(frmMain& window, mMain& main, const QDir& dir) {
   if (main.Meetings().Count() == 0) return true;
   NoBrowserActions actions;
+  // The race of the largest field with odds, so that every bet type has figures.
+  const KaisaiRecord& first = main.Meetings()[0];
+  int race = 1;
+  for (int r = 1; r <= std::min(first.RaceNo, kMaxRaces); ++r) {
+    const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
+    if (!first.OddsTime[s].IsEmpty() && first.Tou[s] > first.Tou[static_cast<std::size_t>(KaisaiRecord::Slot(race))]) {
+      race = r;
+    }
+  }
   auto* view = new frmView(main, actions, &window);
-  view->ShowRaceOf(0, 1);
+  view->ShowRaceOf(0, race);
   view->show();
   view->ClickHorseGrid(3, 0);  // 軸 on the third row's horse
   view->ClickHorseGrid(5, 1);  // (a)

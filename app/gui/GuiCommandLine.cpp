@@ -42,6 +42,10 @@ bool ParseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std
       options.help = true;
       continue;
     }
+    if (arg == "--odds-browser") {
+      options.oddsBrowser = true;
+      continue;
+    }
     if (arg == "--report-startup" || arg == "--unattended") {
       (arg == "--unattended" ? options.unattended : options.reportStartup) = true;
       continue;

@@ -10,7 +10,8 @@
 // measurement: --screenshot DIR, --quit-after MS, --report-startup,
 // --unattended (message boxes answered without showing; --screenshot
 // implies it) and --start-time HH:MM (the program's clock starts at that
-// time of today and runs on, for demonstrations).
+// time of today and runs on, for demonstrations); --odds-browser opens the
+// odds browser on the first meeting's next race (the demo).
 
 #include <string>
 
@@ -26,6 +27,7 @@ struct GuiOptions {
   bool reportStartup = false;  // --report-startup: print when the window first shows
   bool unattended = false;     // --unattended: no modal box waits for an answer
   std::string startTime;       // --start-time: "HH:MM", the clock's start today
+  bool oddsBrowser = false;    // --odds-browser: the odds browser opens on the next race
   bool help = false;
 };
 

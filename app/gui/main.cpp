@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <iostream>
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
     if (QWindow* handle = window.windowHandle()) handle->installEventFilter(&reporter);
   }
   window.show();
+  if (options.oddsBrowser && state.Meetings().Count() > 0) {
+    actions.ShowOddsBrowser(&window, 0, std::max(window.NextRace(), 1));
+  }
 
   int status = 0;
   if (screenshots) {

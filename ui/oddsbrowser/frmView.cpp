@@ -637,6 +637,10 @@ void frmView::PlaceSidePanels(int bottom) {
   lblWin_[1]->setText(ui::Q(layout.paymentsFirst ? layout.summaryTitle : layout.paymentsTitle));
   lblWin_[0]->setGeometry(first->x(), kPanelTop - kTitleHeight - 1, firstWidth, kTitleHeight);
   lblWin_[1]->setGeometry(second->x(), kPanelTop - kTitleHeight - 1, secondWidth, kTitleHeight);
+  // At a large font the grid and the panels may not fit: the window grows
+  // (never shrinks) so that the payouts stay in view.
+  const int needed = second->geometry().right() + 8;
+  if (width() < needed && !isMaximized()) resize(needed, height());
 }
 
 void frmView::resizeEvent(QResizeEvent* event) {

@@ -44,10 +44,15 @@ int OddsMatrix::ColumnCount() const {
   return static_cast<int>(columnHorses_.size() * types_.size()) + 1;
 }
 
+// The widths are those of the 9-point font; a larger font widens them in
+// step, so that its odds are not cut (a smaller one keeps them).
 int OddsMatrix::ColumnWidth(int column) const {
-  if (column == 0 || Plain()) return 50;
-  auto k = ColumnBetType(column);
-  return k ? BetTypeColumnWidth(*k) : 0;
+  int width = 50;
+  if (column != 0 && !Plain()) {
+    auto k = ColumnBetType(column);
+    width = k ? BetTypeColumnWidth(*k) : 0;
+  }
+  return fontPoints_ > 9 ? width * fontPoints_ / 9 : width;
 }
 
 std::optional<int> OddsMatrix::ColumnHorse(int column) const {

@@ -43,6 +43,8 @@ TEST_F(OddsMatrixTest, GroupsHoldTheBetTypesInButtonOrder) {
   EXPECT_EQ(m.ColumnWidth(1), 50);
   EXPECT_EQ(m.ColumnWidth(2), 80);
   EXPECT_EQ(m.ColumnWidth(0), 50);
+  EXPECT_EQ(OddsMatrix(state, race, 11).ColumnWidth(2), 97) << "wider for a larger font";
+  EXPECT_EQ(OddsMatrix(state, race, 7).ColumnWidth(2), 80);
   EXPECT_EQ(m.At(2, 1).back, colors::kLightOrange);
   // Horse and win odds once over the group.
   EXPECT_EQ(m.At(0, 1).text, "1番");
