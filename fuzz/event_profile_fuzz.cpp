@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "automation/TimeEventScheduler.h"
+#include "core/MeetingTable.h"
 #include "core/ScriptedUserInterface.h"
 
 namespace {
@@ -77,13 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  std::array<KaisaiRecord, kMaxMeetings> table{};
-  table[0] = Meeting(day);
-  table[1] = Meeting(day);
-  int count = 2;
+  MeetingTable table;
+  table.Replace({Meeting(day), Meeting(day)});
   Recording actions;
   bool otherDay = false;
-  TimeEventScheduler scheduler(env, actions, {table, count});
+  TimeEventScheduler scheduler(env, actions, table);
   scheduler.SetListener([&](const TimeEventReport& r) {
     if (r.number < 1 || r.number > kTimeEvents) std::abort();
     if (!r.fixed && (r.meeting < 0 || r.meeting >= kMaxMeetings || r.race < 1 || r.race > kMaxRaces)) std::abort();
@@ -103,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!actions.calls.empty()) std::abort();
   }
   // Another day: only the meeting refresh may run.
-  table[0].Date = day.AddDays(-1);
+  table.Edit(0).Date = day.AddDays(-1);
   otherDay = true;
   clock.Set(day.AddMinutes(1439));
   scheduler.RunTimeEvents();

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace velmora;
   static ManualClock clock(DateTime::FromCivil({2024, 5, 20, 12, 0, 0}));
   static ScriptedUserInterface ui;
-  static Environment env{"/nonexistent-velmora-fuzz", clock, ui};
+  static Environment env{std::filesystem::path("/nonexistent-velmora-fuzz"), clock, ui};
   clsKaisaiInfo info(env);
   const int n = info.AnalyseKaisaiPage(text::DecodeCp932(std::string_view(reinterpret_cast<const char*>(data), size)));
   if (n < 0 || n > kMaxMeetings || n != info.KaisaiNo()) std::abort();

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   static velmora::ManualClock clock;
   static velmora::UserInterface* ui = new velmora::TerminalUserInterface();
-  static velmora::Environment env{"/nonexistent-velmora", clock, *ui};
+  static velmora::Environment env{std::filesystem::path("/nonexistent-velmora"), clock, *ui};
   velmora::OddsConverter conv(env);
   const BetType kind = kKinds[data[0] % 7];
   const std::int32_t firstHorse = data[0] / 7 % 20;  // 0 and 19 are out of range
