@@ -300,16 +300,24 @@ void clsVelmora::LoadRaceData(int i, int r) {
 
 // --- Day archive ------------------------------------------------------------------
 
-bool clsVelmora::ArchiveFile() {
+std::filesystem::path clsVelmora::ArchivePath() const {
   const KaisaiRecord& first = state_.meetings[0];
-  if (first.Date.IsEmpty()) return false;
+  if (first.Date.IsEmpty()) return {};
   // The year of the meeting, not of today: a day archived after new year
   // goes with its own year.
-  const std::filesystem::path folder = env_.programFolder.ArchiveFolder(state_.settings) / first.Date.Format("yyyy");
-  clsCommon(env_).MakeFolders(folder / "");
   clsArchive archive(env_);
-  archive.SetFolder(folder);
+  archive.SetFolder(env_.programFolder.ArchiveFolder(state_.settings) / first.Date.Format("yyyy"));
   archive.SetRaceDate(first.Date);
+  return archive.ArchivePath();
+}
+
+bool clsVelmora::ArchiveFile() {
+  const std::filesystem::path path = ArchivePath();
+  if (path.empty()) return false;
+  clsCommon(env_).MakeFolders(path.parent_path() / "");
+  clsArchive archive(env_);
+  archive.SetFolder(path.parent_path());
+  archive.SetRaceDate(state_.meetings[0].Date);
   return archive.Archive(DataFolder());
 }
 

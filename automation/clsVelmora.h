@@ -76,6 +76,8 @@ class clsVelmora {
   // Packs the first meeting's day folder into the archive folder's year
   // subfolder. True when the archive was written (false without a meeting).
   bool ArchiveFile();
+  // Where ArchiveFile writes the first meeting's day (empty without one).
+  std::filesystem::path ArchivePath() const;
 
   // The copies taken by LoadRaceData.
   const TanFukuWakuOdds& TanFukuWaku() const { return tanFukuWaku_; }

@@ -14,6 +14,12 @@ struct Environment {
   ProgramFolder programFolder;
   const Clock& clock;
   UserInterface& ui;
+  // The clock of the log's stamps and file names when it is not `clock`:
+  // a program whose clock is set to another time of day (a demonstration)
+  // still logs the real time, so that its lines stay in order.
+  const Clock* logClock = nullptr;
+
+  const Clock& LogClock() const { return logClock ? *logClock : clock; }
 };
 
 // The program folder: the executable's folder when it is writable (a

@@ -17,7 +17,7 @@ void clsLog::SetLogFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path clsLog::TodayFile() const {
-  DateTime now = env_.clock.Now();
+  DateTime now = env_.LogClock().Now();
   return folder_ / now.Format("yyyy") / ("Log" + now.Format("yyyymmdd") + ".txt");
 }
 
@@ -31,7 +31,7 @@ void clsLog::WriteLog(std::string_view head, std::int32_t number, std::string_vi
   Append({Stamp(), std::string(head), std::to_string(number), std::string(szMes), std::to_string(elapsed)});
 }
 
-std::string clsLog::Stamp() const { return env_.clock.Now().Format("yyyy/mm/dd hh:nn:ss"); }
+std::string clsLog::Stamp() const { return env_.LogClock().Now().Format("yyyy/mm/dd hh:nn:ss"); }
 
 void clsLog::Append(std::initializer_list<std::string> fields) {
   // Every field in double quotes, separated by commas; quotes inside a

@@ -33,6 +33,15 @@ TEST_F(LogFixture, LineFormatsAndElapsedMilliseconds) {
   EXPECT_NE(Today().find("\"x\",\"0\",\"y\",\"1250\""), std::string::npos);
 }
 
+// A program whose clock shows another time of day logs the real time.
+TEST_F(LogFixture, StampsAndFileNamesComeFromTheLogClock) {
+  ManualClock shifted{DateTime::FromCivil({2010, 3, 14, 12, 20, 0})};
+  const Environment demo{dir.path(), shifted, ui, &clock};
+  clsLog(demo).WriteLog("a", 0, "real time");
+  EXPECT_NE(Today().find("\"2010/03/13 09:30:15\",\"a\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "log/2010/Log20100314.txt"));
+}
+
 TEST_F(LogFixture, NewDayAndNewYearStartNewFiles) {
   clock.Set(DateTime::FromCivil({2010, 12, 31, 23, 59, 59}));
   clsLog log(env);

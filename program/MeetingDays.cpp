@@ -27,7 +27,7 @@ std::optional<std::vector<KaisaiRecord>> ReadMeetingDay(const Environment& env, 
   if (!std::filesystem::is_directory(DayFolder(dataFolder, day.DatePart()), ec)) return std::nullopt;
   try {
     SilentUserInterface silent;
-    const Environment quiet{env.programFolder, env.clock, silent};
+    const Environment quiet{env.programFolder, env.clock, silent, env.logClock};
     clsKaisaiInfo info(quiet);
     info.SetFolder(dataFolder);
     if (!info.LoadKaisaiInfo(day.DatePart())) return std::nullopt;

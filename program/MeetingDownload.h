@@ -4,17 +4,41 @@
 // settings, log out, and make the meetings the site answered with the
 // program's meeting table, saved as the day's KaisaiInfo.KAI.
 
+#include <string>
+
 #include "program/mMain.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
 
+// Why a meeting download gave nothing.
+enum class MeetingFailure {
+  None,
+  NoAccount,       // no subscriber number or birth date in the settings
+  BadMemberID,     // a subscriber number of more than 8 digits
+  Unreachable,     // the top page did not come
+  ServiceStopped,  // the site is stopped or outside its hours
+  NoAnswer,        // the login form got no answer
+  Refused,         // the login was refused or the site named no meeting
+  Redirected,      // a redirect off the site was not followed
+};
+
+struct MeetingDownloadResult {
+  MeetingFailure failure = MeetingFailure::None;
+  std::string detail;  // the HTTP client's reason, where there is one
+  bool Ok() const { return failure == MeetingFailure::None; }
+};
+
 // Sets the session's member data and data folder from the settings.
 void PrepareSession(const mMain& main, clsSPAT4& session);
 
-// True when the login succeeded and the site named at least one meeting;
-// the table, KaisaiInfo.KAI and LastDate are then up to date. A failed
-// login changes nothing (the session's LastLoginFailure says why).
-bool DownloadMeetings(mMain& main, clsSPAT4& session);
+// Ok when the login succeeded and the site named at least one meeting; the
+// table, KaisaiInfo.KAI and LastDate are then up to date. A failure changes
+// nothing and is logged with its reason; without an account nothing is sent.
+MeetingDownloadResult DownloadMeetingsOf(mMain& main, clsSPAT4& session);
+inline bool DownloadMeetings(mMain& main, clsSPAT4& session) { return DownloadMeetingsOf(main, session).Ok(); }
+
+// The message that tells the user what failed and what to do.
+std::string MeetingFailureText(const MeetingDownloadResult& result);
 
 }  // namespace velmora

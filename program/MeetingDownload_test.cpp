@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
 #include "tools/spat4sim/SimTestSite.h"
@@ -41,6 +43,39 @@ TEST(MeetingDownload, FillsTheTableSavesTheDayAndMovesLastDate) {
   KaisaiRecord before = m.Meetings()[0];
   EXPECT_FALSE(DownloadMeetings(m, refused));
   EXPECT_EQ(m.Meetings()[0].Course, before.Course);
+}
+
+// Without an account nothing is sent; every failure is logged and explained.
+TEST(MeetingDownload, WithoutAnAccountNothingIsSentAndTheReasonIsLogged) {
+  test::TempDir dir;
+  auto clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 12, 0, 0}));
+  ScriptedUserInterface ui;
+  Environment env{dir.path(), *clock, ui};
+  SiteConfig site;
+  std::string error;
+  ASSERT_TRUE(site.SetSiteUrl("https://127.0.0.1:1/", error)) << error;
+  mMain m(env, "");
+  m.InitFolders();
+  clsSPAT4 session(env, site);
+  const MeetingDownloadResult result = DownloadMeetingsOf(m, session);
+  EXPECT_EQ(result.failure, MeetingFailure::NoAccount);
+  EXPECT_EQ(ui.loginSteps, 0);  // no login was started
+  EXPECT_NE(MeetingFailureText(result).find("環境設定"), std::string::npos);
+}
+
+TEST(MeetingDownload, EveryFailureHasItsOwnMessage) {
+  const MeetingFailure all[] = {MeetingFailure::NoAccount,   MeetingFailure::BadMemberID,
+                                MeetingFailure::Unreachable, MeetingFailure::ServiceStopped,
+                                MeetingFailure::NoAnswer,    MeetingFailure::Refused,
+                                MeetingFailure::Redirected};
+  std::set<std::string> texts;
+  for (MeetingFailure f : all) {
+    const std::string text = MeetingFailureText({f, "timed out"});
+    EXPECT_EQ(text.rfind("開催情報を取得できませんでした。\n", 0), 0u) << text;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), std::size(all));
+  EXPECT_NE(MeetingFailureText({MeetingFailure::Unreachable, "timed out"}).find("（timed out）"), std::string::npos);
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ int RunRun(CliContext& context, const std::vector<std::string>& args) {
   const DateTime now = context.env.clock.Now();
   const DateTime start = o.startTime ? DateTime(now.DatePart().Serial() + o.startTime->Serial()) : now;
   ShiftedClock clock(start, o.speed);
-  Environment env{context.env.programFolder, clock, context.env.ui};
+  Environment env{context.env.programFolder, clock, context.env.ui, &context.env.LogClock()};
   return RunTicks(context, o, env);
 }
 

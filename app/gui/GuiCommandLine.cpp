@@ -94,6 +94,9 @@ std::string GuiUsage() {
          "  --ca-file FILE   CA bundle for the site's certificate, over Site.ini\n"
          "  /OddsTime        unattended timed downloads (data folder from the settings)\n"
          "  /debug           keep the download buttons on other days\n"
+         "  --start-time HH:MM  the program's clock starts at this time of today and runs on\n"
+         "                   (demonstrations; the log keeps the real time)\n"
+         "  --screenshot DIR save every window as PNG in DIR and end (answers no box)\n"
          "  --help           this text\n";
 }
 

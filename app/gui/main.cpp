@@ -13,6 +13,7 @@
 #include "core/Clock.h"
 #include "core/SiteConfig.h"
 #include "program/mMain.h"
+#include "ui/QtTranslations.h"
 #include "ui/QtUserInterface.h"
 #include "ui/Screenshots.h"
 #include "ui/UiStyle.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   // ends when the main window closes, not with the last visible window.
   QApplication::setQuitOnLastWindowClosed(false);
   ui::InstallApplicationFont();
+  if (!ui::InstallQtTranslations(app)) std::cerr << "velmora: Qt's Japanese translations not found (qtbase_ja)\n";
 
   SystemClock systemClock;
   std::unique_ptr<ShiftedClock> shiftedClock;
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
   QtUserInterface userInterface;
   const bool screenshots = !options.screenshotDir.empty();
   userInterface.SetUnattended(options.unattended);
-  Environment env{ResolveProgramFolder(options.home), clock, userInterface};
+  Environment env{ResolveProgramFolder(options.home), clock, userInterface, shiftedClock ? &systemClock : nullptr};
 
   SiteConfig site;
   // A Site.ini that cannot be read stops the program: going on would take

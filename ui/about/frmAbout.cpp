@@ -15,11 +15,13 @@ namespace {
 using ui::Twips;
 }
 
-frmAbout::frmAbout(QWidget* owner)
+frmAbout::frmAbout(QWidget* owner, UserInterface* ui)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       lblURL_(new QLabel(ProductUrl(), this)),
-      lblVersion_(new QLabel(VersionText(VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH), this)) {
+      lblVersion_(new QLabel(VersionText(VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH), this)),
+      ui_(ui),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(ui::Q(kAppTitle) + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
   setFixedSize(Twips(5205), Twips(1875));
@@ -71,7 +73,10 @@ QString frmAbout::ProductUrl() { return QStringLiteral("https://velmora.example/
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lblURL_ && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    QDesktopServices::openUrl(QUrl(lblURL_->text()));
+    if (!openUrl_(QUrl(lblURL_->text())) && ui_) {
+      ui_->ShowMessage(ui::S(lblURL_->text()) + " を開けませんでした。\nウェブブラウザを起動できません。",
+                       ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
+    }
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -3,6 +3,10 @@
 // page. "OK", Enter and Escape close it.
 
 #include <QDialog>
+#include <QUrl>
+#include <functional>
+
+#include "core/UserInterface.h"
 
 class QLabel;
 
@@ -12,7 +16,8 @@ class frmAbout : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmAbout(QWidget* owner = nullptr);
+  // `ui` tells the user when the link cannot be opened (none: not told).
+  explicit frmAbout(QWidget* owner = nullptr, UserInterface* ui = nullptr);
 
   // "Version 3.04.00" for 3, 4, 0.
   static QString VersionText(int major, int minor, int revision);
@@ -20,6 +25,9 @@ class frmAbout : public QDialog {
   static QString ProductUrl();
 
   QLabel* VersionLabel() const { return lblVersion_; }
+  QLabel* UrlLabel() const { return lblURL_; }
+  // How the link is opened (QDesktopServices by default).
+  void SetUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +36,8 @@ class frmAbout : public QDialog {
  private:
   QLabel* lblURL_;
   QLabel* lblVersion_;
+  UserInterface* ui_;
+  std::function<bool(const QUrl&)> openUrl_;
 };
 
 }  // namespace velmora

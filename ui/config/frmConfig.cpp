@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
-#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/AtomicFile.h"
 #include "core/Text.h"
@@ -22,6 +22,7 @@
 #include "core/clsCommon.h"
 #include "ui/UiStyle.h"
 #include "ui/config/clsBrowsFolder.h"
+#include "windowlogic/config/SettingsInput.h"
 
 namespace velmora {
 namespace {
@@ -32,18 +33,6 @@ using ui::S;
 const char* const kIncomplete = "利用に必要な情報が入力されていません";
 const char* const kPleaseEnter = "加入者番号、暗証番号、利用者IDを入力してください";
 const QString kFolderTip = QStringLiteral("PATオッズの出力フォルダを指定します");
-
-// The value of a text of digits, keeping its last `keep` digits (0: all);
-// nothing for any other text or a value beyond 32 bits.
-std::optional<std::int32_t> DigitsValue(const QString& text, std::size_t keep = 0) {
-  std::string s(text::Trim(S(text)));
-  if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  if (keep > 0 && s.size() > keep) s.erase(0, s.size() - keep);
-  std::int32_t value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return value;
-}
 
 // A folder text without its trailing separator (the root stays "/").
 QString WithoutTrailingSeparator(QString folder) {
@@ -56,6 +45,16 @@ QLineEdit* DigitsBox(QWidget* parent, const QString& name) {
   box->setObjectName(name);
   box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
   return box;
+}
+
+// A folder box wide enough for its path (up to half the screen), showing
+// the path from its start.
+void FitToText(QLineEdit* box) {
+  constexpr int kFrame = 16;
+  const int half = box->screen() ? box->screen()->availableGeometry().width() / 2 : 640;
+  const int needed = box->fontMetrics().horizontalAdvance(box->text()) + kFrame;
+  box->setMinimumWidth(std::clamp(needed, ui::Twips(3000), std::max(half, ui::Twips(3000))));
+  box->setCursorPosition(0);
 }
 
 QCheckBox* Check(QWidget* parent, const QString& name, const QString& caption) {
@@ -217,6 +216,7 @@ void frmConfig::Fill() {
   chkPAT_[1]->setChecked(s.PAT2 == 1);
   txtPAT_[0]->setText(Q(s.Output1));
   txtPAT_[1]->setText(Q(s.Output2));
+  for (QLineEdit* box : txtPAT_) FitToText(box);
   txtTimeout_[0]->setText(QString::number(s.TimeOut1));
   txtTimeout_[1]->setText(QString::number(s.TimeOut2));
   ckOptNet_->setChecked(s.Proxy == 1);
@@ -232,21 +232,57 @@ bool frmConfig::IsComplete() const {
   return !txtID_[0]->text().isEmpty() && !txtID_[1]->text().isEmpty() && DateTime::Parse(S(birth)).has_value();
 }
 
+std::vector<std::pair<QLineEdit*, const NumberField*>> frmConfig::NumberBoxes() const {
+  return {{txtID_[0], &kMemberIdField},
+          {txtID_[1], &kPinField},
+          {txtTimeout_[0], &kConnectTimeoutField},
+          {txtTimeout_[1], &kReceiveTimeoutField},
+          {txtWait_, &kLoginWaitField}};
+}
+
+bool frmConfig::Refuse(QLineEdit* box, const std::string& message) {
+  ui_.ShowMessage(message, S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
+  box->setFocus();
+  box->selectAll();
+  return false;
+}
+
+bool frmConfig::CheckNumbers() {
+  for (const auto& [box, field] : NumberBoxes()) {
+    if (const NumberCheck check = CheckNumber(*field, S(box->text())); !check.Ok()) return Refuse(box, check.error);
+  }
+  return true;
+}
+
+// The output folders are made before anything is saved, so that a folder
+// that cannot be made keeps the dialog open with the settings unchanged.
+bool frmConfig::MakeOutputFolders() {
+  clsCommon common(main_.Env());
+  const char* layouts[] = {"PAT98形式", "PAT V50形式"};
+  for (std::size_t i = 0; i < txtPAT_.size(); ++i) {
+    QLineEdit* box = txtPAT_[i];
+    box->setText(WithoutTrailingSeparator(box->text()));
+    const std::string folder = S(box->text());
+    if (!folder.empty() && !common.MakeFolders(PathFromUtf8(folder + "/")))
+      return Refuse(box, FolderMessage(layouts[i], folder));
+  }
+  return true;
+}
+
 void frmConfig::TakeBack() {
   Settings& s = main_.Settings;
-  if (auto id = DigitsValue(txtID_[0]->text(), 8)) s.ID = *id;
-  if (auto pass = DigitsValue(txtID_[1]->text(), 4)) s.Pass = *pass;
+  if (auto id = CheckNumber(kMemberIdField, S(txtID_[0]->text())).value) s.ID = *id;
+  if (auto pass = CheckNumber(kPinField, S(txtID_[1]->text())).value) s.Pass = *pass;
   const QString birth = txtID_[2]->text() + QLatin1Char('/') + txtID_[3]->text() + QLatin1Char('/') + txtID_[4]->text();
   if (auto date = DateTime::Parse(S(birth))) s.Birth = *date;
   s.PAT1 = chkPAT_[0]->isChecked() ? 1 : 0;
   s.PAT2 = chkPAT_[1]->isChecked() ? 1 : 0;
-  for (QLineEdit* box : txtPAT_) box->setText(WithoutTrailingSeparator(box->text()));
   s.Output1 = S(txtPAT_[0]->text());
   s.Output2 = S(txtPAT_[1]->text());
-  if (auto v = DigitsValue(txtTimeout_[0]->text())) s.TimeOut1 = *v;
-  if (auto v = DigitsValue(txtTimeout_[1]->text())) s.TimeOut2 = *v;
+  if (auto v = CheckNumber(kConnectTimeoutField, S(txtTimeout_[0]->text())).value) s.TimeOut1 = *v;
+  if (auto v = CheckNumber(kReceiveTimeoutField, S(txtTimeout_[1]->text())).value) s.TimeOut2 = *v;
   s.Proxy = ckOptNet_->isChecked() ? 1 : 0;
-  if (auto v = DigitsValue(txtWait_->text())) s.LoginWait = *v;
+  if (auto v = CheckNumber(kLoginWaitField, S(txtWait_->text())).value) s.LoginWait = *v;
   s.UserUrl = S(txtUrl_->text());
   if (optFont_->checkedId() >= 0) s.Font = optFont_->checkedId();
   std::int32_t* options[] = {&s.Option1, &s.Option2, &s.Option3, &s.Option4};
@@ -258,12 +294,9 @@ void frmConfig::OnOK() {
     ui_.ShowMessage(kIncomplete, S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
     return;
   }
+  if (!CheckNumbers() || !MakeOutputFolders()) return;
   TakeBack();
   main_.SaveSettings();
-  clsCommon common(main_.Env());
-  for (const std::string& folder : {main_.Settings.Output1, main_.Settings.Output2}) {
-    if (!folder.empty()) common.MakeFolders(PathFromUtf8(folder + "/"));
-  }
   accept();
 }
 
@@ -272,7 +305,10 @@ void frmConfig::OnBrowse(int index) {
   browse.pDialogTitle = QStringLiteral("ﾌｫﾙﾀﾞを指定してください");
   browse.pUseInitDir = txtPAT_[static_cast<std::size_t>(index)]->text();
   browse.pTarget = this;
-  if (picker_(browse)) txtPAT_[static_cast<std::size_t>(index)]->setText(browse.pPathName());
+  if (!picker_(browse)) return;
+  QLineEdit* box = txtPAT_[static_cast<std::size_t>(index)];
+  box->setText(browse.pPathName());
+  FitToText(box);
 }
 
 void frmConfig::done(int result) {

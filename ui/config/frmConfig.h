@@ -6,15 +6,20 @@
 // the output folders. The credentials must be complete for ＯＫ; closing
 // any other way warns when they are not, and closes all the same.
 //
-// Numbers are taken back only when their text is digits: the subscriber
-// number keeps its last 8 digits, the PIN its last 4; any other field whose
-// text is not a number leaves its setting as it was.
+// A number outside its field's range (windowlogic/config/SettingsInput.h)
+// or a PAT folder that cannot be made is refused with a message naming the
+// field, and the dialog stays open on it; an empty number box leaves its
+// setting as it was.
 
 #include <QDialog>
+#include <array>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "program/mMain.h"
 #include "core/UserInterface.h"
+#include "program/mMain.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,6 +29,7 @@ class QPushButton;
 namespace velmora {
 
 class clsBrowsFolder;
+struct NumberField;
 
 class frmConfig : public QDialog {
   Q_OBJECT
@@ -53,6 +59,11 @@ class frmConfig : public QDialog {
   QWidget* BuildNetwork();
   QWidget* BuildView();
   void Fill();
+  std::vector<std::pair<QLineEdit*, const NumberField*>> NumberBoxes() const;
+  // Shows the message, puts the focus on the box; false.
+  bool Refuse(QLineEdit* box, const std::string& message);
+  bool CheckNumbers();
+  bool MakeOutputFolders();
   void TakeBack();
 
   mMain& main_;

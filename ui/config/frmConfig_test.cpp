@@ -89,14 +89,14 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   frmConfig d(state, ui);
   d.show();
   FillCredentials(d);
-  Type(d, "txtID0", QStringLiteral("987654321"));  // 9 digits: the last 8 count
-  Type(d, "txtID1", QStringLiteral("56789"));      // 5 digits: the last 4 count
+  Type(d, "txtID0", QStringLiteral("87654321"));
+  Type(d, "txtID1", QStringLiteral("6789"));
   const QString pat98 = QString::fromStdString(ProgramFolder::FolderText(dir / "out/PAT98")) + QStringLiteral("/");
   Type(d, "txtPAT0", pat98);
   Type(d, "txtPAT1", QString::fromStdString(ProgramFolder::FolderText(dir / "out/V50")));
   Type(d, "txtTimeout0", QStringLiteral("20"));
-  Type(d, "txtTimeout1", QStringLiteral("12x"));      // not a number: unchanged
-  Type(d, "txtWait", QStringLiteral("99999999999"));  // beyond 32 bits: unchanged
+  Type(d, "txtTimeout1", QString());  // empty: unchanged
+  Type(d, "txtWait", QStringLiteral("60000"));
   Type(d, "txtUrl", QStringLiteral("https://user.test/"));
   Find<QCheckBox>(d, "chkPAT0")->setChecked(true);
   Find<QCheckBox>(d, "ckOptNet")->setChecked(true);
@@ -115,7 +115,7 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   EXPECT_EQ(Shown(d, "txtPAT0"), s.Output1);                           // from the box too
   EXPECT_EQ(s.TimeOut1, 20);
   EXPECT_EQ(s.TimeOut2, 30);
-  EXPECT_EQ(s.LoginWait, 5000);
+  EXPECT_EQ(s.LoginWait, 60000);
   EXPECT_EQ(s.UserUrl, "https://user.test/");
   EXPECT_EQ(s.PAT1, 1);
   EXPECT_EQ(s.PAT2, 0);
@@ -129,6 +129,54 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   reread.LoadSettings();
   EXPECT_EQ(reread.Settings.ID, 87654321);
   EXPECT_EQ(reread.Settings.Pass, 6789);
+}
+
+// A value outside its field's range is refused, not cut or dropped: the
+// message names the field and its range, the box has the focus, the dialog
+// stays open and nothing is saved.
+TEST_F(ConfigTest, BadValuesAreRefusedAndKeepTheDialogOpen) {
+  dir.Write("file", "not a folder");  // a folder under a file cannot be made, not even by root
+  const QString blocked = QString::fromStdString(ProgramFolder::FolderText(dir / "file/PAT98"));
+  struct Case {
+    const char* box;
+    QString text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"txtID0", QStringLiteral("1234567890"), "加入者番号は1〜99999999の範囲（8桁以内の数字）で入力してください"},
+      {"txtID0", QStringLiteral("00000000"), "加入者番号は1〜99999999の範囲（8桁以内の数字）で入力してください"},
+      {"txtID1", QStringLiteral("56789"), "暗証番号は0〜9999の範囲（4桁以内の数字）で入力してください"},
+      {"txtTimeout0", QStringLiteral("0"), "接続ﾀｲﾑｱｳﾄは1〜600秒の範囲（3桁以内の数字）で入力してください"},
+      {"txtTimeout1", QStringLiteral("12x"), "受信ﾀｲﾑｱｳﾄは1〜600秒の範囲（3桁以内の数字）で入力してください"},
+      {"txtWait", QStringLiteral("99999999999"), "ﾛｸﾞｲﾝｳｪｲﾄは0〜60000msの範囲（5桁以内の数字）で入力してください"},
+      {"txtPAT0", blocked,
+       "PAT98形式の出力フォルダを作成できません：" + blocked.toStdString() +
+           "\n書き込みできる場所のフォルダを指定してください"},
+  };
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    frmConfig d(state, ui);
+    d.show();
+    FillCredentials(d);
+    Type(d, c.box, c.text);
+    Click(d, "btnOK");
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.box;
+    EXPECT_TRUE(d.isVisible()) << c.box;
+    EXPECT_EQ(d.focusWidget(), Find<QLineEdit>(d, c.box)) << c.box;
+    d.hide();
+  }
+  EXPECT_EQ(state.Settings.ID, 0);
+  EXPECT_FALSE(Saved());
+}
+
+// A long PAT folder is shown whole, from its start.
+TEST_F(ConfigTest, FolderBoxesShowTheirWholePath) {
+  state.Settings.Output1 = "/home/keiba/ベルモラ/出力フォルダ/PAT98形式/南関東";
+  frmConfig d(state, ui);
+  d.show();
+  QLineEdit* box = Find<QLineEdit>(d, "txtPAT0");
+  EXPECT_EQ(box->cursorPosition(), 0);
+  EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->text()));
 }
 
 TEST_F(ConfigTest, IncompleteInputKeepsTheDialogOpen) {

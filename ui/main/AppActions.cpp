@@ -2,6 +2,7 @@
 
 #include "automation/TimeEventScheduler.h"
 #include "automation/clsVelmora.h"
+#include "program/ActionMessages.h"
 #include "program/MeetingDownload.h"
 #include "program/Reconversion.h"
 #include "program/VelmoraEventActions.h"
@@ -23,11 +24,18 @@ VelmoraEventActions& AppActions::Events() {
   return *events_;
 }
 
-ActionResult AppActions::OutputPatAllData() { return ActionResult::Of(Events().Velmora().OutputPatAllData() > 0); }
+ActionResult AppActions::OutputPatAllData() {
+  const int races = Events().Velmora().OutputPatAllData();
+  return ActionResult::Of(races > 0, PatAllDataText(races, main_.Settings, main_.Meetings()));
+}
 
 ActionResult AppActions::OutputPatKaisaiInfo() { return ActionResult::Of(Events().Velmora().OutputPatKaisaiInfo()); }
 
-ActionResult AppActions::ArchiveDay() { return ActionResult::Of(Events().Velmora().ArchiveFile()); }
+ActionResult AppActions::ArchiveDay() {
+  clsVelmora& velmora = Events().Velmora();
+  const bool written = velmora.ArchiveFile();
+  return ActionResult::Of(written, ArchiveText(written, velmora.ArchivePath()));
+}
 
 bool AppActions::StartScheduler(const std::filesystem::path& profile) {
   scheduler_ = std::make_unique<TimeEventScheduler>(main_.Env(), Events(), main_.Meetings());
@@ -108,7 +116,10 @@ clsSPAT4& AppActions::Session() {
   return *session_;
 }
 
-ActionResult AppActions::DownloadMeetings() { return ActionResult::Of(velmora::DownloadMeetings(main_, Session())); }
+ActionResult AppActions::DownloadMeetings() {
+  const MeetingDownloadResult result = DownloadMeetingsOf(main_, Session());
+  return ActionResult::Of(result.Ok(), result.Ok() ? std::string() : MeetingFailureText(result));
+}
 
 // Every race number of meeting 0, whatever its race count; the results of
 // the conversions are not reported (an information box follows).

@@ -10,6 +10,8 @@
 // second call while one runs.
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 class QWidget;
 
@@ -33,8 +35,13 @@ struct ActionResult {
   ActionStatus status = ActionStatus::NotAvailable;
   // A time event asked to end the program (the main window closes).
   bool closeProgram = false;
+  // What the main window tells the user: what was done, or what failed and
+  // what to do (empty: nothing to say).
+  std::string message = {};
 
-  static ActionResult Of(bool ok) { return {ok ? ActionStatus::Done : ActionStatus::Failed, false}; }
+  static ActionResult Of(bool ok, std::string text = {}) {
+    return {ok ? ActionStatus::Done : ActionStatus::Failed, false, std::move(text)};
+  }
   bool Ok() const { return status == ActionStatus::Done; }
 };
 
@@ -51,16 +58,18 @@ class MainWindowActions {
 
   // Logs in and makes the site's meetings the meeting table (and the day's
   // KaisaiInfo.KAI, and LastDate). Failed when the login failed or the site
-  // named no meeting; nothing is shown then.
+  // named no meeting, with the message that says why.
   virtual ActionResult DownloadMeetings() = 0;
-  // PAT files of every race of every meeting, in every layout switched on.
+  // PAT files of every race of every meeting, in every layout switched on;
+  // the message says how many races were written, or why none were.
   virtual ActionResult OutputPatAllData() = 0;
   // PAT meeting-information files in every layout switched on.
   virtual ActionResult OutputPatKaisaiInfo() = 0;
   // Converts the saved pages of races 1 to 12 of meeting 0 again (keeping
   // them when Option4 is 1); the results of the single races are ignored.
   virtual ActionResult Reconvert(ReconvertKind kind) = 0;
-  // Archives the day's files.
+  // Archives the day's files; the message names the archive or says why
+  // none was written.
   virtual ActionResult ArchiveDay() = 0;
 
   // "/OddsTime": loads the time-event profile and clears its done marks.

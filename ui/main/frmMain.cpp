@@ -5,12 +5,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "core/AtomicFile.h"
@@ -27,6 +29,7 @@ namespace {
 using ui::Twips;
 
 constexpr int kTimerMs = 5000;
+const QString kArchiveCaption = QStringLiteral("この日のデータをアーカイブ");
 
 const KaisaiRecord& Meeting0(const mMain& m) { return m.Meetings()[0]; }
 
@@ -57,14 +60,29 @@ frmMain::frmMain(mMain& main, const SiteConfig& site, MainWindowActions& actions
 
 frmMain::~frmMain() = default;
 
+// The width of the right-hand column: its designed width, or more when the
+// longest text it shows (the first-run placeholder, a date, the archive
+// button's caption) needs it in the fonts at hand.
+int frmMain::RightColumnWidth() const {
+  const QFontMetrics gothic(ui::MakeFont(ui::FontFace::Gothic, 9.75));
+  const QFontMetrics button(font());
+  constexpr int kLabelMargin = 8;
+  constexpr int kButtonMargin = 24;
+  const int needed = std::max({gothic.horizontalAdvance(QStringLiteral("開催情報を取得してください")) + kLabelMargin,
+                               gothic.horizontalAdvance(QStringLiteral("0000年00月00日(土) ")) + kLabelMargin,
+                               button.horizontalAdvance(kArchiveCaption) + kButtonMargin});
+  return std::max(Twips(2205), needed);
+}
+
 void frmMain::BuildPanel() {
   auto* panel = new QWidget(this);
-  panel->setFixedSize(Twips(3375), Twips(1440));
+  const int right = RightColumnWidth();
+  panel->setFixedSize(Twips(1110) + right + Twips(60), Twips(1440));
   setCentralWidget(panel);
 
   picProg_ = new ProgressStrip(panel);
   picProg_->setObjectName(QStringLiteral("picProg"));
-  picProg_->setGeometry(Twips(60), Twips(60), Twips(3255), Twips(135));
+  picProg_->setGeometry(Twips(60), Twips(60), panel->width() - Twips(120), Twips(135));
 
   auto* shape1 = new QLabel(panel);
   shape1->setObjectName(QStringLiteral("Shape1"));
@@ -90,7 +108,7 @@ void frmMain::BuildPanel() {
 
   lblDate_ = new QLabel(panel);
   lblDate_->setObjectName(QStringLiteral("lblDate"));
-  lblDate_->setGeometry(Twips(1110), Twips(255), Twips(2205), Twips(300));
+  lblDate_->setGeometry(Twips(1110), Twips(255), right, Twips(300));
   lblDate_->setAlignment(Qt::AlignCenter);
   lblDate_->setFont(ui::MakeFont(ui::FontFace::Gothic, 9.75));
   lblDate_->setFrameShape(QFrame::Box);
@@ -102,13 +120,14 @@ void frmMain::BuildPanel() {
 
   lblCor_ = new QLabel(QStringLiteral("コース"), panel);
   lblCor_->setObjectName(QStringLiteral("lblCor"));
-  lblCor_->setGeometry(Twips(1110), Twips(600), Twips(2205), Twips(300));
+  lblCor_->setGeometry(Twips(1110), Twips(600), right, Twips(300));
   lblCor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lblCor_->setFont(ui::MakeFont(ui::FontFace::Gothic, 9.75));
 
-  command1_ = new QPushButton(QStringLiteral("Command1"), panel);
+  // The control keeps its name; its caption says what it does.
+  command1_ = new QPushButton(kArchiveCaption, panel);
   command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(Twips(1110), Twips(1050), Twips(2205), Twips(330));
+  command1_->setGeometry(Twips(1110), Twips(1050), right, Twips(330));
   command1_->setEnabled(actions_.IsAvailable(MainAction::ArchiveDay));
   connect(command1_, &QPushButton::clicked, this, &frmMain::ArchiveDay);
 }
@@ -191,7 +210,7 @@ void frmMain::Load() {
     const bool stale = date.IsEmpty() || main_.Env().clock.Today().Serial() - date.DatePart().Serial() >= 1.0;
     if (stale && main_.Env().ui.ShowMessage("開催情報が取得されていません。取得しますか？", ui::S(ui::MessageCaption()),
                                             MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
-      Guarded([this] { actions_.DownloadMeetings(); });
+      DownloadKaisaiInfo();
     }
   }
   DrawKaisaiInfo();
@@ -267,17 +286,31 @@ void frmMain::Progress() {
 }
 
 void frmMain::DownloadKaisaiInfo() {
-  Guarded([this] { actions_.DownloadMeetings(); });
+  Guarded([this] { Report(actions_.DownloadMeetings()); });
 }
 
-bool frmMain::Open(const QUrl& url) { return url.isValid() && !url.isEmpty() && openUrl_(url); }
+void frmMain::Report(const ActionResult& result) {
+  if (result.message.empty() || result.status == ActionStatus::NotAvailable) return;
+  main_.Env().ui.ShowMessage(result.message, ui::S(ui::MessageCaption()),
+                             result.Ok() ? MessageIcon::Information : MessageIcon::Warning, MessageButtons::Ok);
+}
 
-void frmMain::OpenNankanSite() { Open(QUrl(ui::Q(site_.NankanUrl()))); }
+bool frmMain::Open(const QUrl& url, const char* what) {
+  if (url.isValid() && !url.isEmpty() && openUrl_(url)) return true;
+  const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString();
+  const std::string text = std::string(what) + "を開けませんでした。\n" + ui::S(target) +
+                           (url.isLocalFile() ? "\nファイルマネージャーを起動できないか、フォルダがありません。"
+                                              : "\nウェブブラウザを起動できません。");
+  main_.Env().ui.ShowMessage(text, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
+  return false;
+}
 
-void frmMain::OpenLive() { Open(QUrl(ui::Q(site_.NankanUrl() + "/live_ie.html"))); }
+void frmMain::OpenNankanSite() { Open(QUrl(ui::Q(site_.NankanUrl())), "南関東のウェブサイト"); }
+
+void frmMain::OpenLive() { Open(QUrl(ui::Q(site_.NankanUrl() + "/live_ie.html")), "レース中継"); }
 
 void frmMain::OpenSpat4Site() {
-  Open(QUrl(ui::Q(site_.SiteUrl())));
+  Open(QUrl(ui::Q(site_.SiteUrl())), "SPAT4サイト");
   // The login keys are not typed into the browser (no input simulation
   // here); the subscriber number waits on the clipboard instead.
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
@@ -291,12 +324,18 @@ void frmMain::OpenUserSite() {
     Inform("環境設定画面で、開きたいサイトを登録してください");
     return;
   }
-  Open(QUrl::fromUserInput(ui::Q(main_.Settings.UserUrl)));
+  Open(QUrl::fromUserInput(ui::Q(main_.Settings.UserUrl)), "ユーザー登録サイト");
 }
 
 void frmMain::OpenPatFolder(int layout) {
   const std::string& folder = layout == 1 ? main_.Settings.Output1 : main_.Settings.Output2;
-  if (!folder.empty()) Open(QUrl::fromLocalFile(ui::Q(folder)));
+  const char* what = layout == 1 ? "PAT98出力フォルダ" : "PAT V50出力フォルダ";
+  if (folder.empty()) {
+    main_.Env().ui.ShowMessage(std::string(what) + "が設定されていません。ｵﾌﾟｼｮﾝの「環境設定」で指定してください。",
+                               ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  Open(QUrl::fromLocalFile(ui::Q(folder)), what);
 }
 
 void frmMain::Inform(const char* text) {
@@ -305,7 +344,13 @@ void frmMain::Inform(const char* text) {
 
 void frmMain::OutputPatAllData() {
   Guarded([this] {
-    if (actions_.OutputPatAllData().status != ActionStatus::NotAvailable) Inform("一括出力が終了しました");
+    const ActionResult result = actions_.OutputPatAllData();
+    if (result.status == ActionStatus::NotAvailable) return;
+    if (result.message.empty()) {
+      Inform("一括出力が終了しました");
+    } else {
+      Report(result);
+    }
   });
 }
 
@@ -320,7 +365,7 @@ void frmMain::Reconvert(ReconvertKind kind) {
 }
 
 void frmMain::ArchiveDay() {
-  Guarded([this] { actions_.ArchiveDay(); });
+  Guarded([this] { Report(actions_.ArchiveDay()); });
 }
 
 void frmMain::ShowConfig() {
@@ -329,7 +374,7 @@ void frmMain::ShowConfig() {
 }
 
 void frmMain::ShowVersion() {
-  frmAbout about(this);
+  frmAbout about(this, &main_.Env().ui);
   about.exec();
 }
 

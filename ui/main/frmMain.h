@@ -95,6 +95,7 @@ class frmMain : public QMainWindow, public LoginProgressView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  int RightColumnWidth() const;
   void BuildPanel();
   void BuildMenus();
   QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
@@ -105,7 +106,11 @@ class frmMain : public QMainWindow, public LoginProgressView {
   // Runs fn unless another action is running.
   void Guarded(const std::function<void()>& fn);
   void Inform(const char* text);
-  bool Open(const QUrl& url);
+  // Opens a web page or folder; says on screen when nothing could open it.
+  bool Open(const QUrl& url, const char* what);
+  // Shows an action's message: information when it was done, a warning
+  // when it failed.
+  void Report(const ActionResult& result);
 
   mMain& main_;
   const SiteConfig& site_;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <set>
 
+#include "core/AtomicFile.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
 #include "program/SettingsFile.h"
@@ -35,6 +36,7 @@ struct FakeActions : MainWindowActions {
   std::vector<ReconvertKind> reconverts;
   std::filesystem::path profile;
   std::vector<std::pair<int, int>> browsers;
+  ActionResult archiveResult{};
 
   bool IsAvailable(MainAction a) const override { return available.count(a) > 0; }
   ActionResult DownloadMeetings() override {
@@ -51,7 +53,7 @@ struct FakeActions : MainWindowActions {
     reconverts.push_back(kind);
     return {ActionStatus::Done, false};
   }
-  ActionResult ArchiveDay() override { return {}; }
+  ActionResult ArchiveDay() override { return archiveResult; }
   bool StartScheduler(const std::filesystem::path& p) override {
     profile = p;
     return true;
@@ -263,7 +265,67 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndKeys) {
     EXPECT_FALSE(Item(*w, name)->isEnabled()) << name;
   EXPECT_FALSE(w->findChild<QMenu*>(QStringLiteral("mReconvert"))->isEnabled());
   EXPECT_FALSE(w->ArchiveButton()->isEnabled());
-  EXPECT_EQ(w->ArchiveButton()->text().toStdString(), "Command1");
+  // The control keeps its name; its caption says what it does.
+  EXPECT_EQ(w->ArchiveButton()->objectName().toStdString(), "Command1");
+  EXPECT_EQ(w->ArchiveButton()->text().toStdString(), "この日のデータをアーカイブ");
+}
+
+// Every label and the archive button show their whole text, before the
+// first download and with a meeting, at each font setting.
+TEST_F(MainWindowTest, LabelsFitTheirTextAtEveryFontSetting) {
+  for (int font = 0; font < 3; ++font) {
+    state.Settings.Font = font;
+    for (bool meeting : {false, true}) {
+      if (meeting) state.Meetings().Replace({Oi()});
+      auto w = Make();
+      w->DrawKaisaiInfo();
+      for (QLabel* l : {w->CourseLabel(), w->DateLabel(), w->TimeLabel()}) {
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+            << font << " " << l->text().toStdString();
+      }
+      QPushButton* b = w->ArchiveButton();
+      EXPECT_LE(b->sizeHint().width(), b->width()) << font;
+    }
+    state.Meetings().Replace({});
+  }
+}
+
+TEST_F(MainWindowTest, ArchiveButtonSaysWhereTheArchiveWentOrWhyNot) {
+  actions.available = {MainAction::ArchiveDay};
+  auto w = Make();
+  actions.archiveResult = ActionResult::Of(true, "アーカイブを作成しました\n/arc/2024/spat4_20240520.lzh");
+  w->ArchiveButton()->click();
+  actions.archiveResult = ActionResult::Of(false, "アーカイブを作成できませんでした。開催情報がありません。");
+  w->ArchiveButton()->click();
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "アーカイブを作成しました\n/arc/2024/spat4_20240520.lzh");
+  EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(ui.messages[1].text, actions.archiveResult.message);
+  EXPECT_EQ(ui.messages[1].icon, MessageIcon::Warning);
+}
+
+TEST_F(MainWindowTest, PagesAndFoldersThatCannotOpenAreReported) {
+  std::string error;
+  ASSERT_TRUE(site.SetNankanUrl("https://nankan.test", error));
+  ASSERT_TRUE(site.SetSiteUrl("https://spat4.test/keiba/pc", error));
+  state.Settings.Output1 = PathToUtf8(dir / "pat98");
+  state.Settings.Output2.clear();
+  auto w = Make();
+  w->SetUrlOpener([](const QUrl&) { return false; });  // no browser, no file manager
+  const std::pair<const char*, const char*> items[] = {
+      {"mNankanSite", "南関東のウェブサイトを開けませんでした"},
+      {"mLive", "レース中継を開けませんでした"},
+      {"mSpat4Site", "SPAT4サイトを開けませんでした"},
+      {"mOpenPat98", "PAT98出力フォルダを開けませんでした"},
+      {"mOpenPatV50", "PAT V50出力フォルダが設定されていません"},
+  };
+  for (const auto& [name, text] : items) {
+    ui.messages.clear();
+    Item(*w, name)->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u) << name;
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning) << name;
+    EXPECT_EQ(ui.messages[0].text.rfind(text, 0), 0u) << ui.messages[0].text;
+  }
 }
 
 TEST_F(MainWindowTest, ExportAndReconvertReportTheirEnd) {
