@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/AtomicFile.h"
 #include "spat4/SessionSetup.h"
 #include "spat4/clsSPAT4.h"
 
@@ -26,7 +27,7 @@ clsSPAT4& NankanApiSession::Session() {
     if (noPagePause_) session_->SetPagePause(std::chrono::milliseconds(0));
   }
   std::error_code ec;
-  std::filesystem::create_directories(DataFolder(), ec);
+  CreateFolders(DataFolder(), ec);
   SetUpSession(*session_, account_.settings, {DataFolder(), base_.SavedPages()});
   // The component keeps no page of the race cards it converts, whatever
   // Option4 says.

@@ -21,6 +21,21 @@ struct WriteOptions {
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                      const WriteOptions& options = {});
 
+// Why a write failed: the sentence, and the system's error number so that a
+// caller can tell a full disk from a missing permission.
+struct WriteError {
+  std::string text;
+  int code = 0;  // errno of the call that failed; 0 when none applies
+  bool DiskFull() const;
+};
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, WriteError& error,
+                     const WriteOptions& options = {});
+
+// Creates `folder` and its missing parents, each at most rwxr-xr-x: a
+// folder the program makes is never writable by others, whatever the
+// umask. True when `folder` is a folder afterwards; `ec` says why not.
+bool CreateFolders(const std::filesystem::path& folder, std::error_code& ec);
+
 // A regular file whole: Read; Missing when there is no such file (or it is
 // no regular file); Failed when it is there but cannot be read or is larger
 // than maxBytes. `out` is empty unless Read.

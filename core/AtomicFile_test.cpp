@@ -87,5 +87,28 @@ TEST(AtomicFile, OwnerOnly) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Whatever the umask, no folder the program makes lets others write in it.
+TEST(AtomicFile, FoldersAreNeverWritableByOthers) {
+  test::TempDir dir;
+  const mode_t old = ::umask(0);
+  std::error_code ec;
+  const bool made = CreateFolders(dir / "data/2024/05月20日", ec);
+  const bool written = WriteFileAtomic(dir / "pat/98/Zo-x", "x");
+  dir.Write("plain", "x");
+  std::error_code blocked;
+  const bool throughFile = CreateFolders(dir / "plain/sub", blocked);
+  ::umask(old);
+  ASSERT_TRUE(made) << ec.message();
+  ASSERT_TRUE(written);
+  EXPECT_FALSE(throughFile);
+  EXPECT_EQ(blocked, std::errc::not_a_directory);
+  EXPECT_TRUE(CreateFolders(dir / "data/2024", ec)) << ec.message();  // already there
+  for (const char* folder : {"data", "data/2024", "data/2024/05月20日", "pat", "pat/98"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / folder).c_str(), &st), 0) << folder;
+    EXPECT_EQ(st.st_mode & 0777, 0755u) << folder;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

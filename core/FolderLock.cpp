@@ -40,7 +40,7 @@ bool FolderLock::Acquire(const ProgramFolder& folder, std::string_view what, std
   Release();
   // A new program folder (the first command of a first run) is made here.
   std::error_code made;
-  std::filesystem::create_directories(folder.Root(), made);
+  CreateFolders(folder.Root(), made);
   const std::string path = PathToUtf8(folder.LockFile());
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
 
@@ -447,7 +448,7 @@ bool clsCommon::MakeFolders(const std::filesystem::path& szSRCPath) {
     if (fs::exists(running, ec)) {
       ec = std::make_error_code(std::errc::not_a_directory);
     } else {
-      fs::create_directory(running, ec);
+      CreateFolders(running, ec);
     }
     if (ec) {
       log_.WriteLog("MakeFolder", 0, ec.message() + "(" + given + ")");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/AtomicFile.h"
 #include "core/Text.h"
 
 namespace velmora {
@@ -45,7 +46,7 @@ void clsLog::Append(std::initializer_list<std::string> fields) {
   }
   std::filesystem::path file = TodayFile();
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  CreateFolders(file.parent_path(), ec);
   // A line is written with one append call, so lines of several instances
   // (or processes) never interleave.
   std::string bytes = text::EncodeCp932(text::ReplaceAll(text::ReplaceAll(line, "\r", " "), "\n", " ")) + "\r\n";

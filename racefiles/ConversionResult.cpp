@@ -19,7 +19,9 @@ std::string_view DescribeRefusal(ConversionRefusal refusal) {
     case ConversionRefusal::Broken:
       return "the page is broken";
     case ConversionRefusal::NotWritten:
-      return "the race file could not be written";
+      return "a file could not be written";
+    case ConversionRefusal::DiskFull:
+      return "the disk is full";
   }
   return "";
 }
@@ -30,6 +32,7 @@ std::string DescribeConversion(const ConversionResult& result) {
     case ConversionRefusal::OtherRace:
     case ConversionRefusal::Broken:
     case ConversionRefusal::NotWritten:
+    case ConversionRefusal::DiskFull:
       if (!result.detail.empty()) text += " (" + result.detail + ")";
       break;
     default:

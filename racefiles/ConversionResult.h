@@ -17,7 +17,8 @@ enum class ConversionRefusal {
   NotFinal,    // the results are not final yet
   OtherRace,   // the page names another race or another day
   Broken,      // the page is broken: a horse number out of range, a table cut short, ...
-  NotWritten,  // the race file could not be written
+  NotWritten,  // the race file (or the page it comes from) could not be written
+  DiskFull,    // as NotWritten, because the disk is full
 };
 
 struct ConversionResult {
@@ -26,6 +27,10 @@ struct ConversionResult {
 
   bool Ok() const { return refusal == ConversionRefusal::None; }
   static ConversionResult Refused(ConversionRefusal why, std::string detail) { return {why, std::move(detail)}; }
+  // NotWritten, or DiskFull when the write failed for want of space.
+  static ConversionResult WriteFailed(bool diskFull, std::string detail) {
+    return Refused(diskFull ? ConversionRefusal::DiskFull : ConversionRefusal::NotWritten, std::move(detail));
+  }
 };
 
 // "the results are not final yet", ...; empty for None.

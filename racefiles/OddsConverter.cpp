@@ -551,8 +551,8 @@ ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t 
     }
     if (selector != 0) return {};
     // The pages go only once their odds are safely in the file.
-    std::string why;
-    if (!OutputOdds(meeting, race, &why)) return ConversionResult::Refused(ConversionRefusal::NotWritten, why);
+    WriteError why;
+    if (!OutputOdds(meeting, race, &why)) return ConversionResult::WriteFailed(why.DiskFull(), why.text);
     if (!leftHtml_) {
       std::error_code ec;
       for (const std::filesystem::path& page : parsed) std::filesystem::remove(page, ec);
@@ -565,23 +565,23 @@ ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t 
   }
 }
 
-bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race, std::string* why) {
-  std::string error = "レース番号が範囲外です(" + std::to_string(race) + ")";
+bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race, WriteError* why) {
+  WriteError error{"レース番号が範囲外です(" + std::to_string(race) + ")", 0};
   const std::filesystem::path file = RaceFilePath(meeting, race, "オッズ.ODD");
   std::string bytes;
   if (KaisaiRecord::IsRace(race)) {
     bytes = EncodeMostlyAscii(OddsFile::Build(meeting, race, odds_, env_.clock.Now()));
-    error.clear();
+    error = {};
   }
-  if (error.empty() && WriteFileAtomic(file, bytes, &error)) {
+  if (error.text.empty() && WriteFileAtomic(file, bytes, error)) {
     if (timelineOdds_) {
       timeline_.SetFolder(folder_);
       timeline_.SaveTimeline(meeting, race, bytes);
     }
     return true;
   }
-  env_.ui.ShowMessage("オッズ出力" + error, "ベルモラSPAT4", MessageIcon::Warning, MessageButtons::Ok);
-  log_.WriteLog("OutputOdds", 0, error);
+  env_.ui.ShowMessage("オッズ出力" + error.text, "ベルモラSPAT4", MessageIcon::Warning, MessageButtons::Ok);
+  log_.WriteLog("OutputOdds", 0, error.text);
   if (why != nullptr) *why = error;
   return false;
 }

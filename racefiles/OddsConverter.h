@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/AtomicFile.h"
 #include "core/BetType.h"
 #include "core/Environment.h"
 #include "core/HtmlBuffer.h"
@@ -66,7 +67,7 @@ class OddsConverter {
   // Writes オッズ.ODD from the tables (and the snapshot when TimelineOdds);
   // a failure is shown and logged under "OutputOdds", and its reason goes
   // to `why` when given.
-  bool OutputOdds(const KaisaiRecord& meeting, std::int32_t race, std::string* why = nullptr);
+  bool OutputOdds(const KaisaiRecord& meeting, std::int32_t race, WriteError* why = nullptr);
 
   // The tables of the last conversion.
   const RaceOdds& Odds() const { return odds_; }

@@ -177,10 +177,10 @@ bool RaceformConverter::ReadHorseRow(HtmlBuffer& row, std::int32_t waku, std::in
 
 bool RaceformConverter::OutputRaceform() {
   const std::filesystem::path path = RaceformPath();
-  std::string why;
-  if (WriteFileAtomic(path, text::EncodeCp932(RaceformFile::Build(info_, env_.clock.Now())), &why)) return true;
-  log_.WriteLog("OutputRaceform", 0, PathToUtf8(path) + ":" + why);
-  return Refuse(ConversionRefusal::NotWritten, why);
+  WriteError why;
+  if (WriteFileAtomic(path, text::EncodeCp932(RaceformFile::Build(info_, env_.clock.Now())), why)) return true;
+  log_.WriteLog("OutputRaceform", 0, PathToUtf8(path) + ":" + why.text);
+  return Refuse(why.DiskFull() ? ConversionRefusal::DiskFull : ConversionRefusal::NotWritten, why.text);
 }
 
 }  // namespace velmora

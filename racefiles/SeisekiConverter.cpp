@@ -299,12 +299,12 @@ void SeisekiConverter::AnalysePayback(std::string_view text) {
 bool SeisekiConverter::OutputSeiseki(std::int32_t fieldSize) {
   const std::filesystem::path path = SeisekiPath();
   std::string content;
-  std::string why;
-  if (SeisekiFile::Build(result_, fieldSize, env_.clock.Now(), content, why) &&
-      WriteFileAtomic(path, text::EncodeCp932(content), &why))
+  WriteError why;
+  if (SeisekiFile::Build(result_, fieldSize, env_.clock.Now(), content, why.text) &&
+      WriteFileAtomic(path, text::EncodeCp932(content), why))
     return true;
-  log_.WriteLog("OutputSeiseki", 0, PathToUtf8(path) + ":" + why);
-  return Refuse(ConversionRefusal::NotWritten, why);
+  log_.WriteLog("OutputSeiseki", 0, PathToUtf8(path) + ":" + why.text);
+  return Refuse(why.DiskFull() ? ConversionRefusal::DiskFull : ConversionRefusal::NotWritten, why.text);
 }
 
 }  // namespace velmora

@@ -2,8 +2,10 @@
 // through the store: what the program keeps must be what the site showed.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 
+#include "core/RacePaths.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
@@ -222,6 +224,40 @@ TEST_F(DownloadFixture, ResultsNotFinalYetSayWhy) {
 
   clock->Set(model->FinalTime().AddMinutes(1));
   EXPECT_TRUE(session->FetchSeiseki(meeting, 1).Ok());
+}
+
+// A race page that cannot be saved is not converted, nor an older copy of
+// it: the result names the file, and the request stays for the next pass.
+TEST_F(DownloadFixture, AnUnsavedPageIsNotConverted) {
+  Start(21);
+  KaisaiRecord meeting = session->GetKaisai(0);
+  session->SetKaisaiID(1);
+  session->SetLeftHtml(1);
+  ASSERT_TRUE(session->FetchRaceform(meeting, 1).Ok());
+  const auto page = RaceFilePath(dir / "data", meeting.Date, meeting.Course, 1, "出馬表.htm");
+  const auto file = RaceFilePath(dir / "data", meeting.Date, meeting.Course, 1, "出馬表.RF");
+  // The rename over the page fails: a folder stands where the temporary
+  // file is to go, whoever runs the test.
+  std::filesystem::remove(file);
+  std::filesystem::remove(page);
+  std::filesystem::create_directories(page / "inner");
+  meeting.DownloadRaceform[KaisaiRecord::Slot(1)] = 1;
+  const FetchResult r = session->FetchRaceform(meeting, 1);
+  EXPECT_EQ(r.outcome, FetchOutcome::NotConverted);
+  EXPECT_EQ(r.conversion.refusal, ConversionRefusal::NotWritten);
+  EXPECT_NE(DescribeFetch(r).find("not converted: a file could not be written (cannot replace"), std::string::npos)
+      << DescribeFetch(r);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(meeting.DownloadRaceform[KaisaiRecord::Slot(1)], 1);
+}
+
+// A full disk is told as such, not as a file that could not be written.
+TEST(ConversionResult, AFullDiskIsSaidPlainly) {
+  FetchResult r;
+  r.Refuse(ConversionResult::WriteFailed(true, "cannot write x.tmp: No space left on device"));
+  EXPECT_EQ(DescribeFetch(r), "not converted: the disk is full (cannot write x.tmp: No space left on device)");
+  EXPECT_TRUE((WriteError{"", ENOSPC}).DiskFull());
+  EXPECT_FALSE((WriteError{"", EACCES}).DiskFull());
 }
 
 }  // namespace

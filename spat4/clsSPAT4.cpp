@@ -111,15 +111,18 @@ std::optional<FetchOutcome> clsSPAT4::SitePageOf(std::string_view page) {
   return std::nullopt;
 }
 
-void clsSPAT4::SaveFile(const std::filesystem::path& path, std::string_view bytes, bool absolute) {
-  if (path.empty()) return;
+bool clsSPAT4::SaveFile(const std::filesystem::path& path, std::string_view bytes, bool absolute, WriteError* why) {
+  if (path.empty()) return true;
   const std::filesystem::path target = absolute ? path : folder_ / path;
   if (IsReadOnlyFile(target)) {
     log_.WriteLog("SaveFile", 0, "書き込みできません(" + PathToUtf8(target) + ")");
-    return;
+    return true;
   }
-  std::string error;
-  if (!WriteFileAtomic(target, bytes, &error)) log_.WriteLog("SaveFile", 0, error);
+  WriteError error;
+  if (WriteFileAtomic(target, bytes, error)) return true;
+  log_.WriteLog("SaveFile", 0, error.text);
+  if (why != nullptr) *why = std::move(error);
+  return false;
 }
 
 }  // namespace velmora

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/AtomicFile.h"
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/SiteConfig.h"
@@ -73,8 +74,9 @@ class clsSPAT4 {
   // True for the site's error page and its service-stopped page (and logs which).
   bool IsErrorPage(std::string_view page);
   // Writes bytes as received; a relative path goes into the data folder.
-  // Failures are logged under "SaveFile"; an existing read-only file stays.
-  void SaveFile(const std::filesystem::path& path, std::string_view bytes, bool absolute);
+  // Failures are logged under "SaveFile" and told in `why`; an existing
+  // read-only file stays (and is no failure).
+  bool SaveFile(const std::filesystem::path& path, std::string_view bytes, bool absolute, WriteError* why = nullptr);
 
   // Meeting information.
   int AnalyseKaisaiInfo() { return kaisai_.AnalyseKaisaiInfo(); }

@@ -118,7 +118,11 @@ FetchResult clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string
   StepProgress();
   // The site's error page is no race page: it is neither saved nor converted.
   if (IsRefusedPage(bytes, result)) return result;
-  SaveFile(page, bytes, true);
+  // An unsaved page must not leave an older one of the race to be converted.
+  if (WriteError unsaved; !SaveFile(page, bytes, true, &unsaved)) {
+    result.Refuse(ConversionResult::WriteFailed(unsaved.DiskFull(), unsaved.text));
+    return result;
+  }
   env_.ui.ProcessEvents();
   PrepareConverter();
   ConversionResult converted =
@@ -229,8 +233,9 @@ bool clsSPAT4::FetchOddsPage(int t, int race, const std::filesystem::path& page,
   } else {
     ++download.pagesAnswered;
     if (!IsRefusedPage(bytes, download)) {
-      SaveFile(page, bytes, true);
-      saved = true;
+      WriteError unsaved;
+      saved = SaveFile(page, bytes, true, &unsaved);
+      if (!saved) download.Refuse(ConversionResult::WriteFailed(unsaved.DiskFull(), unsaved.text));
     }
     StepProgress();
   }

@@ -23,6 +23,21 @@ int TakeValue(std::string_view name, int argc, const char* const* argv, int& i, 
   return value.empty() ? -1 : 1;
 }
 
+// The first option of a command's arguments that is given twice ("--race 1
+// --race 2", also as "--race=2"): which one counts would be a guess.
+std::string_view RepeatedOption(const std::vector<std::string>& args) {
+  std::vector<std::string_view> seen;
+  for (const std::string& a : args) {
+    if (!a.starts_with("--")) continue;
+    std::string_view name = std::string_view(a).substr(0, a.find('='));
+    for (std::string_view s : seen) {
+      if (s == name) return name;
+    }
+    seen.push_back(name);
+  }
+  return {};
+}
+
 }  // namespace
 
 bool ParseGlobalOptions(int argc, const char* const* argv, GlobalOptions& options, std::string& error) {
@@ -58,6 +73,10 @@ bool ParseGlobalOptions(int argc, const char* const* argv, GlobalOptions& option
       error = "unknown option " + std::string(a);
       return false;
     }
+  }
+  if (std::string_view twice = RepeatedOption(options.args); !twice.empty()) {
+    error = "option " + std::string(twice) + " is given twice";
+    return false;
   }
   return true;
 }

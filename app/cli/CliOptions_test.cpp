@@ -43,6 +43,9 @@ TEST(ParseGlobalOptions, MistakesAreNamed) {
       {{"--site=", "settings"}, "option --site needs a value"},
       {{"--ca-file=", "settings"}, "option --ca-file needs a value"},
       {{"--site=https://a.test/", "settings", "--site", "https://b.test/"}, "option --site is given twice"},
+      {{"show", "--race", "1", "--race", "2"}, "option --race is given twice"},
+      {{"export", "--out=a", "--format", "csv", "--out", "b"}, "option --out is given twice"},
+      {{"meetings", "--download", "--date", "today", "--download"}, "option --download is given twice"},
       {{"--verbose", "settings"}, "unknown option --verbose"},
       {{"-x"}, "unknown option -x"},
   };

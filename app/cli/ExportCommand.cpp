@@ -19,8 +19,7 @@ struct ExportTarget {
 
 bool MakeFolder(const std::filesystem::path& folder, std::string& error) {
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec)) {
+  if (!CreateFolders(folder, ec)) {
     error = "cannot create the output folder " + PathToUtf8(folder);
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
+#include "app/cli/CliSelection.h"
 #include "core/clsHorseRace.h"
 #include "program/MeetingDownload.h"
 #include "program/mMain.h"
@@ -84,8 +85,8 @@ int RunMeetings(CliContext& context, const std::vector<std::string>& args) {
     clsSPAT4 session(context.env, context.site);
     if (!DownloadMeetings(m, session)) return context.Fail(LoginFailureText(session));
     m.SaveSettings();
-  } else if (date) {
-    m.LoadKaisaiTable(*date);
+  } else if (std::string error; date && !LoadDay(m, *date, error)) {
+    return context.Fail(error);
   }
   PrintTable(context.out, m);
   return kExitOk;

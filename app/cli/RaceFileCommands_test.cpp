@@ -136,6 +136,14 @@ TEST_F(RaceFileCommands, NothingToConvertOrShowIsAnError) {
   EXPECT_EQ(Cli({"convert", "--date", "2024-05-21"}, out), 1);
   EXPECT_NE(out.find("no meeting information"), std::string::npos) << out;
   EXPECT_EQ(Cli({"convert", "--kind", "everything"}, out), 2);
+  EXPECT_EQ(Cli({"convert", "--race", "1", "--race", "2"}, out), 2);
+  EXPECT_NE(out.find("option --race is given twice"), std::string::npos) << out;
+  // A day without meeting information is not shown as another day's table.
+  ASSERT_EQ(Cli({"meetings", "--date", "2024-05-20"}, out), 0) << out;
+  EXPECT_NE(out.find("2024年05月20日"), std::string::npos) << out;
+  EXPECT_EQ(Cli({"meetings", "--date", "2024-05-21"}, out), 1);
+  EXPECT_NE(out.find("no meeting information for 2024-05-21"), std::string::npos) << out;
+  EXPECT_EQ(out.find("2024年05月20日"), std::string::npos) << out;
   EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "13"}, out), 2);
 }
 
