@@ -9,6 +9,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "program/mMain.h"
+#include "spat4/clsSPAT4.h"
 
 namespace velmora::cli {
 
@@ -31,5 +32,8 @@ struct CommandArgs {
 };
 bool ParseCommandArgs(const std::vector<std::string>& args, const std::vector<std::string_view>& valueNames,
                       const std::vector<std::string_view>& flagNames, CommandArgs& out, std::string& error);
+
+// Why the session's last login failed, for the terminal.
+std::string LoginFailureText(const clsSPAT4& session);
 
 }  // namespace velmora::cli

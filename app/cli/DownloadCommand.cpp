@@ -9,6 +9,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
+#include "app/cli/CliSelection.h"
 #include "automation/clsVelmora.h"
 #include "core/clsHorseRace.h"
 #include "program/MeetingDownload.h"
@@ -106,26 +107,6 @@ std::optional<int> ParseArgs(CliContext& context, const std::vector<std::string>
     }
   }
   return std::nullopt;
-}
-
-std::string LoginFailureText(const clsSPAT4& s) {
-  switch (s.LastLoginFailure()) {
-    case LoginFailure::Unreachable:
-      return "the SPAT4 site did not answer: " + s.LastNetworkFailure();
-    case LoginFailure::ServiceStopped:
-      return "SPAT4 is stopped or outside its service hours";
-    case LoginFailure::NoAnswer:
-      return "the login got no answer: " + s.LastNetworkFailure();
-    case LoginFailure::NoMeeting:
-      return "the login was refused or the site named no meeting (check ID and birth date)";
-    case LoginFailure::BadMemberID:
-      return "the subscriber number in the settings file has more than 8 digits (velmora-cli settings --login)";
-    case LoginFailure::Redirected:
-      return "the login was stopped: " + s.LastNetworkFailure();
-    case LoginFailure::None:
-      break;
-  }
-  return "the login failed";
 }
 
 // Today's meetings from KaisaiInfo.KAI, or from the site when the day has

@@ -41,6 +41,8 @@ void PrintTable(std::ostream& out, const mMain& m) {
   }
 }
 
+}  // namespace
+
 std::string LoginFailureText(const clsSPAT4& s) {
   switch (s.LastLoginFailure()) {
     case LoginFailure::Unreachable:
@@ -60,8 +62,6 @@ std::string LoginFailureText(const clsSPAT4& s) {
   }
   return "the login failed";
 }
-
-}  // namespace
 
 int RunMeetings(CliContext& context, const std::vector<std::string>& args) {
   bool download = false;
