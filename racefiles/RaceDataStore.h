@@ -52,6 +52,9 @@ class RaceDataStore final : public RaceDataSource {
 
   bool IsOddsLoaded(const KaisaiRecord& meeting, int race, int timeIndex) const;
   void ClearOdds();
+  // The next LoadOdds reads its file again, even one rewritten within the
+  // minute of the odds held (a window that was told of a newer file).
+  void Forget() { loadedMeeting_ = KaisaiRecord{}; }
 
   // Copies of the loaded records; the three-horse tables are this store's own.
   void GetRaceInfo(RaceInfo& out) const override { out = raceInfo_; }

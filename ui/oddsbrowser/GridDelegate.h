@@ -17,6 +17,11 @@ class GridDelegate final : public QAbstractItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  static bool DrawGlyphs(QPainter* painter, const QRectF& r, Qt::Alignment flags, const QString& text);
+  static void DrawShaped(QPainter* painter, const QRect& cell, const QRectF& r, Qt::Alignment flags,
+                         const QString& text);
 };
 
 }  // namespace velmora::ui

@@ -153,6 +153,19 @@ TEST_F(RaceLoaderTest, ReloadKeepsTheUsersChoicesAndResetsOrders) {
   EXPECT_TRUE(NeedsReload(state, meeting));
 }
 
+// Two downloads within one minute: the second file's odds are shown, not
+// the first's that the store still holds.
+TEST_F(RaceLoaderTest, AReloadReadsOddsRewrittenWithinTheMinute) {
+  RaceOdds odds = test::MakeRace(16).Odds;
+  PutOdds(1, odds);
+  ReloadRace(state, race, store, files.DataFolder(), meeting);
+  ASSERT_EQ(race.Win(2), 60);
+  odds.TanFukuWaku.Tansho[2] = 75;
+  PutOdds(1, odds);  // the same clock, so the same minute in the file
+  ReloadRace(state, race, store, files.DataFolder(), meeting);
+  EXPECT_EQ(race.Win(2), 75);
+}
+
 TEST_F(RaceLoaderTest, SmallFieldReturnsToNormalOdds) {
   state.raceNo = 6;  // eight runners
   state.OddsMode = 1;

@@ -91,6 +91,9 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
 RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
                           const std::filesystem::path& dataFolder, KaisaiRecord& meeting) {
   ResetOrders(state);
+  // The meeting table says the files changed: read them, whatever minute
+  // their stamps name.
+  store.Forget();
   RaceLoadReport report = LoadRace(store, dataFolder, meeting, state.raceNo, race);
   state.LoadedTimes = FileTimes(meeting, state.raceNo);
   RaceShown(state, race);
