@@ -1,5 +1,7 @@
 #include "core/Text.h"
 
+#include <cstring>
+
 #include <unicode/locid.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
@@ -96,7 +98,11 @@ char32_t IcuCodePointFor(char32_t c) {
 // The bytes as ICU must see them: `bytes` itself unless one of the three
 // swapped bytes is in it.
 std::string_view ForIcu(std::string_view bytes, std::string& scratch) {
-  if (bytes.find_first_of(kSwappedBytes) == std::string_view::npos) return bytes;
+  // memchr per byte: a page is searched at memory speed (find_first_of
+  // would test every byte against the set, slower than the decoding).
+  const bool any = std::any_of(kSwappedBytes.begin(), kSwappedBytes.end(),
+                               [&](char b) { return std::memchr(bytes.data(), b, bytes.size()) != nullptr; });
+  if (!any) return bytes;
   scratch.assign(bytes);
   for (char& b : scratch) b = IcuByteFor(b);
   return scratch;
