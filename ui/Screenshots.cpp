@@ -9,6 +9,9 @@
 #include <iostream>
 #include <iterator>
 
+#include "core/AtomicFile.h"
+#include "core/RacePaths.h"
+#include "core/clsHorseRace.h"
 #include "ui/QtUserInterface.h"
 #include "ui/about/frmAbout.h"
 #include "ui/calendar/frmSelect.h"
@@ -128,7 +131,12 @@ bool SaveScreenshots(frmMain& window, mMain& main, QtUserInterface& ui, const QS
     calendar.hide();
   }
   ui.BeginProgress(8);
-  ui.SetProgressLabel(main.Settings.Data + "2024/05月20日/大井05R単勝.htm");
+  // A page of the shown day as a download pass names it.
+  const KaisaiRecord& day = main.Meetings()[0];
+  const std::string course = day.Date.IsEmpty() ? "大井" : clsHorseRace().GetCourse(day.Course);
+  const DateTime date = day.Date.IsEmpty() ? main.Env().clock.Today() : day.Date;
+  ui.SetProgressLabel(PathToUtf8(DayFolder(main.Env().programFolder.DataFolder(main.Settings), date) /
+                                 PathFromUtf8(RaceFileName(course, 5, "単勝.htm"))));
   for (int i = 0; i < 3; ++i) ui.StepProgress();
   if (frmProgress* progress = ui.ProgressWindow()) ok = Save(*progress, dir, QStringLiteral("frmProgress")) && ok;
   ui.EndProgress();
