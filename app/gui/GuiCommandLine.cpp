@@ -97,6 +97,7 @@ std::string GuiUsage() {
          "  --start-time HH:MM  the program's clock starts at this time of today and runs on\n"
          "                   (demonstrations; the log keeps the real time)\n"
          "  --screenshot DIR save every window as PNG in DIR and end (answers no box)\n"
+         "  --odds-browser   open the odds browser on the first meeting's next race\n"
          "  --help           this text\n";
 }
 

@@ -60,7 +60,8 @@ TEST(GuiCommandLine, OptionsAndSwitches) {
 // The demonstration options the demo script uses are in the help text.
 TEST(GuiCommandLine, UsageListsEveryOptionTheDemoUses) {
   const std::string usage = GuiUsage();
-  for (const char* option : {"--home DIR", "--site URL", "--ca-file FILE", "--start-time HH:MM", "--screenshot DIR"})
+  for (const char* option :
+       {"--home DIR", "--site URL", "--ca-file FILE", "--start-time HH:MM", "--screenshot DIR", "--odds-browser"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
