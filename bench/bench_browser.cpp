@@ -18,27 +18,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "automation/clsVelmora.h"
+#include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
 #include "program/MeetingDownload.h"
 #include "tools/spat4sim/SimTestSite.h"
-#include "ui/QtUserInterface.h"
-#include "ui/UiStyle.h"
-#include "ui/oddsbrowser/frmView.h"
+#include "ui/oddsbrowser/OffscreenBrowser.h"
 
 namespace velmora {
 namespace {
-
-struct NoActions : OddsBrowserActions {
-  bool OutputPatRace(int, int) override { return false; }
-  bool DownloadRace(int, int) override { return false; }
-};
 
 double ResidentMegabytes() {
   std::ifstream status("/proc/self/status");
@@ -54,11 +47,10 @@ struct Day {
   test::TempDir home;
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
   spat4sim::SimTestSite sim;
-  QtUserInterface ui;
+  ScriptedUserInterface ui;
   Environment env{home.path(), *clock, ui};
   mMain main{env, ""};
-  NoActions actions;
-  std::unique_ptr<frmView> view;
+  std::unique_ptr<OffscreenBrowser> view;
   int meeting = 0;
   int raceA = 0;
   int raceB = 0;
@@ -111,12 +103,8 @@ struct Day {
   }
 
   bool Open() {
-    view = std::make_unique<frmView>(main, actions);
-    view->setAttribute(Qt::WA_DeleteOnClose, false);
-    view->ShowRaceOf(meeting, raceA);
-    for (int t = 0; t < windowlogic::kMatrixBetTypes; ++t) view->ToggleBetType(t);
-    view->show();
-    QCoreApplication::processEvents();
+    view = std::make_unique<OffscreenBrowser>(main);
+    view->Open(meeting, raceA);
     return true;
   }
   bool Error(const std::string& why) {
@@ -131,23 +119,15 @@ struct Day {
 
 Day* day = nullptr;
 
-struct PaintCounter : QObject {
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 void BM_RaceSwitch(benchmark::State& state) {
-  PaintCounter counter;
-  day->view->MatrixView().viewport()->installEventFilter(&counter);
+  const int paintsBefore = day->view->MatrixPaints();
   bool onA = true;
   for (auto _ : state) {
     onA = !onA;
     day->view->SelectRace(onA ? day->raceA : day->raceB);
-    day->view->repaint();
   }
-  state.counters["paints"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+  state.counters["paints"] =
+      static_cast<double>(day->view->MatrixPaints() - paintsBefore) / static_cast<double>(state.iterations());
   state.counters["rss_mb"] = ResidentMegabytes();
 }
 BENCHMARK(BM_RaceSwitch)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
@@ -159,7 +139,6 @@ void BM_Reload(benchmark::State& state) {
     KaisaiRecord& k = day->main.Meetings().Edit(day->meeting);
     k.OddsTime[static_cast<std::size_t>(slot)] = k.OddsTime[static_cast<std::size_t>(slot)].AddSeconds(1);
     if (!day->view->CheckForNewFiles()) state.SkipWithError("no reload");
-    day->view->repaint();
   }
   state.counters["rss_mb"] = ResidentMegabytes();
 }
@@ -169,9 +148,7 @@ BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggr
 }  // namespace velmora
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  velmora::ui::InstallApplicationFont();
+  velmora::OffscreenBrowser::StartApplication();
   velmora::Day prepared;
   if (!prepared.Prepare()) return 1;
   velmora::day = &prepared;

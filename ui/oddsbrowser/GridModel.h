@@ -20,7 +20,6 @@ class GridModel final : public QAbstractTableModel {
   // The grid shown (owned by the caller, which keeps it alive); a new grid
   // resets the model.
   void SetSource(const windowlogic::GridSource* source);
-  const windowlogic::GridSource* Source() const { return source_; }
   void SetFont(const QFont& font) { font_ = font; }
   // The grid's content changed in place (same shape): every visible cell is
   // asked again.

@@ -65,12 +65,6 @@ void OddsGridView::ShowGrid(const windowlogic::GridSource* source, const QFont& 
   setUpdatesEnabled(true);
 }
 
-int OddsGridView::ContentWidth() const {
-  int width = 2 * frameWidth();
-  for (int c = 0; c < model_->columnCount(); ++c) width += columnWidth(c);
-  return width;
-}
-
 int OddsGridView::ContentHeight() const {
   int height = 2 * frameWidth();
   for (int r = 0; r < model_->rowCount(); ++r) height += rowHeight(r);

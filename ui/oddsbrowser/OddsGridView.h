@@ -25,8 +25,7 @@ class OddsGridView final : public QTableView {
   // The same grid with new content (marks, highlight, share display).
   void Refresh() { model_->Refresh(); }
   GridModel& Model() { return *model_; }
-  // Width and height the whole grid takes, with its frame.
-  int ContentWidth() const;
+  // Height the whole grid takes, with its frame.
   int ContentHeight() const;
 
  signals:

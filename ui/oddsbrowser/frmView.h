@@ -66,7 +66,6 @@ class frmView : public QWidget {
   ui::OddsGridView& HorseGridView() { return *fUma_; }
   ui::OddsGridView& MatrixView() { return *fOdds_; }
   ui::OddsGridView& PaymentsView() { return *fPayment_; }
-  QTimer& WatchTimer() { return watchTimer_; }
   QTimer& WheelTimer() { return wheelTimer_; }
 
   // User commands, as the buttons, menus and grids call them.

@@ -1,0 +1,74 @@
+#include "ui/oddsbrowser/OffscreenBrowser.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include "ui/UiStyle.h"
+#include "ui/oddsbrowser/frmView.h"
+
+namespace velmora {
+namespace {
+
+struct NoActions : OddsBrowserActions {
+  bool OutputPatRace(int, int) override { return false; }
+  bool DownloadRace(int, int) override { return false; }
+};
+
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+struct OffscreenBrowser::Window {
+  NoActions actions;
+  PaintCounter counter;
+  frmView view;
+  explicit Window(mMain& main) : view(main, actions) { view.setAttribute(Qt::WA_DeleteOnClose, false); }
+};
+
+void OffscreenBrowser::StartApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "velmora";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives as long as the process
+  ui::InstallApplicationFont();
+}
+
+OffscreenBrowser::OffscreenBrowser(mMain& main) {
+  StartApplication();
+  window_ = std::make_unique<Window>(main);
+}
+
+OffscreenBrowser::~OffscreenBrowser() = default;
+
+void OffscreenBrowser::Open(int meeting, int race) {
+  frmView& view = window_->view;
+  view.ShowRaceOf(meeting, race);
+  for (int t = 0; t < windowlogic::kMatrixBetTypes; ++t) view.ToggleBetType(t);
+  view.MatrixView().viewport()->installEventFilter(&window_->counter);
+  view.show();
+  QCoreApplication::processEvents();
+  window_->counter.paints = 0;
+}
+
+void OffscreenBrowser::SelectRace(int race) {
+  window_->view.SelectRace(race);
+  window_->view.repaint();
+}
+
+bool OffscreenBrowser::CheckForNewFiles() {
+  const bool reloaded = window_->view.CheckForNewFiles();
+  window_->view.repaint();
+  return reloaded;
+}
+
+int OffscreenBrowser::MatrixPaints() const { return window_->counter.paints; }
+
+}  // namespace velmora
