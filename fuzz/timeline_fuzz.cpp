@@ -1,6 +1,7 @@
 // timeline.idx: any bytes as the day's index. Saving a snapshot must end as
-// a result, leave an index of 120 records and count the race's snapshot
-// after whatever the damaged index said.
+// a result, leave an index of 120 records, count the race's snapshot after
+// a sound index whose count fits the files, and otherwise never replace a
+// snapshot that exists (the count is rebuilt from the files).
 
 #include <unistd.h>
 
@@ -10,14 +11,17 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/AtomicFile.h"
 #include "core/Clock.h"
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/RacePaths.h"
+#include "core/clsHorseRace.h"
 #include "fuzz/FuzzSupport.h"
 #include "racefiles/Timeline.h"
+#include "racefiles/TimelineFiles.h"
 
 using velmora::fuzz::Check;
 
@@ -51,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool inIndex = velmora::Timeline::ReadRecord(repaired, r, before);
 
   const std::filesystem::path file = timeline.IndexPath(meeting.Date);
+  const std::string course = velmora::clsHorseRace().GetCourse(meeting.Course);
+  const std::vector<velmora::timeline::SnapshotFile> files =
+      velmora::timeline::ListRaceSnapshots(file.parent_path(), course, race);
+  // A sound index whose count fits the files is followed; anything else is
+  // rebuilt from the files, and then no file that exists is replaced.
+  const bool followed =
+      index.size() == velmora::Timeline::kIndexBytes && velmora::timeline::CountFits(before.Count, files);
   Check(velmora::WriteFileAtomic(file, index));
   const bool saved = timeline.SaveTimeline(meeting, race, "odds");
   Check(saved == inIndex);
@@ -60,8 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(after.size() == velmora::Timeline::kIndexBytes);
     velmora::TimelineRecord now;
     Check(velmora::Timeline::ReadRecord(after, r, now));
-    const std::int32_t n = before.Count < 0 ? 0 : before.Count;
-    Check(now.Count == (n == INT32_MAX ? n : n + 1));
+    if (followed) Check(now.Count == (before.Count == INT32_MAX ? before.Count : before.Count + 1));
+    const int name = velmora::timeline::NameOf(now.Count);
+    if (!followed && files.size() < 256)
+      for (const velmora::timeline::SnapshotFile& f : files) Check(f.Name != name);
+    std::string snapshot;
+    Check(velmora::ReadFileBytes(
+        file.parent_path() / velmora::PathFromUtf8(velmora::Timeline::SnapshotName(course, race, now.Count)),
+        snapshot));
+    Check(snapshot == "odds");
     Check(now.Time == clock.Now());
   } else {
     Check(after == index);

@@ -9,6 +9,7 @@
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
 #include "core/clsHorseRace.h"
+#include "racefiles/TimelineFiles.h"
 
 namespace velmora {
 namespace {
@@ -25,12 +26,12 @@ void StoreLe(std::string& bytes, std::size_t at, std::size_t size, std::uint64_t
 
 bool InIndex(std::int32_t r) { return r >= 1 && r <= Timeline::kRecords; }
 
-// The first 1,440 bytes of an index (all of a shorter one); nothing beyond
-// them is ever used.
+// The first 1,441 bytes of an index (all of a shorter one): enough to tell
+// an index of the right size from a longer one; nothing beyond them is used.
 bool ReadIndexBytes(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  out.assign(Timeline::kIndexBytes, '\0');
+  out.assign(Timeline::kIndexBytes + 1, '\0');
   in.read(out.data(), static_cast<std::streamsize>(out.size()));
   if (in.bad()) return false;
   out.resize(static_cast<std::size_t>(in.gcount()));
@@ -89,6 +90,15 @@ bool Timeline::InitializeTimeline(const std::filesystem::path& indexPath) {
   return false;
 }
 
+std::string Timeline::RebuiltIndex(const std::filesystem::path& dayFolder) {
+  std::string index(kIndexBytes, '\0');
+  for (auto& [r, files] : timeline::ListDaySnapshots(dayFolder)) {
+    timeline::OrderOldestFirst(files);
+    WriteRecord(index, r, {timeline::CountFromFiles(files), files.empty() ? DateTime() : files.back().Update});
+  }
+  return index;
+}
+
 bool Timeline::SaveTimeline(const KaisaiRecord& meeting, std::int32_t race, std::string_view oddsFileBytes) {
   auto fail = [&](const std::string& description) {
     log_.WriteLog("SaveTimeline", 0, description);
@@ -98,24 +108,40 @@ bool Timeline::SaveTimeline(const KaisaiRecord& meeting, std::int32_t race, std:
   if (!InIndex(r)) return fail("タイムラインのレコード番号が範囲外です(" + std::to_string(r) + ")");
 
   const std::filesystem::path indexPath = IndexPath(meeting.Date);
+  const std::filesystem::path day = indexPath.parent_path();
+  const std::string courseName = clsHorseRace().GetCourse(meeting.Course);
   std::error_code ec;
   std::string index;
-  if (!std::filesystem::exists(indexPath, ec)) {
-    if (!InitializeTimeline(indexPath)) return false;
-    index.assign(kIndexBytes, '\0');
-  } else if (!ReadIndexBytes(indexPath, index)) {
+  const bool exists = std::filesystem::exists(indexPath, ec);
+  if (!exists && !InitializeTimeline(indexPath)) return false;
+  if (exists && (!std::filesystem::is_regular_file(indexPath, ec) || !ReadIndexBytes(indexPath, index)))
     return fail("タイムラインを読めません(" + PathToUtf8(indexPath) + ")");
+  const bool damaged = !exists || index.size() != kIndexBytes;
+  if (damaged) {
+    // No index, or a damaged one: every race's count is told again by its
+    // snapshot files, so that no snapshot that exists is written over.
+    index = RebuiltIndex(day);
+    if (exists)
+      log_.WriteLog("SaveTimeline", 0,
+                    "タイムラインが壊れているのでスナップショットから作り直します(" + PathToUtf8(indexPath) + ")");
   }
-  index = Repaired(std::move(index));
-
   TimelineRecord record;
   ReadRecord(index, r, record);
+  std::vector<timeline::SnapshotFile> files = timeline::ListRaceSnapshots(day, courseName, race);
+  if (damaged || !timeline::CountFits(record.Count, files)) {
+    if (!damaged)
+      log_.WriteLog("SaveTimeline", 0,
+                    "タイムラインの件数(" + std::to_string(record.Count) +
+                        ")がスナップショットと合わないので数え直します(" + RaceFileName(courseName, race, "") + ")");
+    timeline::OrderOldestFirst(files);
+    record.Count = timeline::CountFromFiles(files);
+  }
   const std::int32_t n = record.Count < 0 ? 0 : record.Count;
   const std::int32_t k = n == std::numeric_limits<std::int32_t>::max() ? n : n + 1;
 
-  const std::string name = SnapshotName(clsHorseRace().GetCourse(meeting.Course), race, k);
+  const std::string name = SnapshotName(courseName, race, k);
   std::string error;
-  if (!WriteFileAtomic(indexPath.parent_path() / PathFromUtf8(name), oddsFileBytes, &error)) return fail(error);
+  if (!WriteFileAtomic(day / PathFromUtf8(name), oddsFileBytes, &error)) return fail(error);
   record.Count = k;
   record.Time = env_.clock.Now();
   WriteRecord(index, r, record);

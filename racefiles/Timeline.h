@@ -17,9 +17,31 @@
 //
 // The record of a race is (JRA-style course number - 1) × 12 + race, so the
 // seven local courses use records 1..84 in blocks of twelve. A new index is
-// 120 records of zeros (1,440 bytes), and no record lies beyond them. An
-// index of any other size is taken as damaged: its whole records up to the
-// 120th are kept and the rest is zeros again. A negative count reads as 0.
+// 120 records of zeros (1,440 bytes), and no record lies beyond them.
+//
+// The index is never trusted over the snapshot files (TimelineFiles.h): a
+// damaged or missing index must not make a new snapshot replace one that
+// exists. SaveTimeline therefore
+//   - takes an index of any size but 1,440 bytes as damaged, and a missing
+//     one (deleted during the day) as lost: every race's record is rebuilt
+//     from the snapshot files that exist in the day folder;
+//   - checks the race's count against its files (timeline::CountFits): a
+//     count below 0; a count of 0 while files exist; a count 1..255 while a
+//     file named above it (or 00) exists; a count of 256 or more whose own
+//     file is missing or not the newest: such a count is rebuilt from the
+//     files too.
+// The rebuild (timeline::CountFromFiles): the files are ordered by their
+// [RaceInfo] Update stamps (then write time, then name); the newest one's
+// name n tells the count modulo 256, so the count is n + 256q, the smallest
+// that is at least 1 and at least the number of files. While fewer than 256
+// files exist and the next snapshot's name is taken, the count moves on
+// past it. Only the wrap itself replaces a file: with all 256 names in use
+// the next snapshot replaces the oldest, as it always has. The rebuilt
+// record's time is the newest file's Update stamp.
+//
+// Readers (TimelineReader) number the snapshots by the index when its count
+// fits the files, and otherwise list the files that exist, oldest first as
+// above, numbered by the count the rebuild gives.
 
 #include <cstdint>
 #include <filesystem>
@@ -51,9 +73,10 @@ class Timeline {
   const std::filesystem::path& Folder() const { return folder_; }
 
   // Saves the odds file's bytes as the race's next snapshot and counts it in
-  // the day's index (created when missing). False after an error, which is
-  // logged under "SaveTimeline" (or "InitializeTimeline"); the odds file
-  // itself is never touched.
+  // the day's index (created when missing; rebuilt from the files when
+  // missing, damaged or not fitting them, as above). False after an error,
+  // which is logged under "SaveTimeline" (or "InitializeTimeline"); the odds
+  // file itself is never touched.
   bool SaveTimeline(const KaisaiRecord& meeting, std::int32_t race, std::string_view oddsFileBytes);
   // Writes a new index of 120 zero records; errors are logged.
   bool InitializeTimeline(const std::filesystem::path& indexPath);
@@ -69,8 +92,12 @@ class Timeline {
   static bool ReadRecord(std::string_view index, std::int32_t r, TimelineRecord& record);
   // Puts record r (1..120) into the index; false outside the index.
   static bool WriteRecord(std::string& index, std::int32_t r, const TimelineRecord& record);
-  // The index as it should be: 1,440 bytes, damaged parts as zeros.
+  // The index as it should be: 1,440 bytes, damaged parts as zeros (the
+  // in-memory repair; SaveTimeline rebuilds a damaged index from the files).
   static std::string Repaired(std::string index);
+  // An index of the day folder's snapshot files: each race's count and
+  // time told by its files (see above), zeros for races without any.
+  static std::string RebuiltIndex(const std::filesystem::path& dayFolder);
 
  private:
   const Environment& env_;
