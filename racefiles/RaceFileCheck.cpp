@@ -18,8 +18,22 @@ std::string At(std::size_t i, std::string_view what) {
   return "行 " + std::to_string(i + 1) + ": " + std::string(what);
 }
 
+// Plain loops: the odds files' tables are thousands of fields, and a set
+// search per character (find_first_not_of) costs several times more.
+bool AllDigits(std::string_view v) {
+  for (char c : v)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool AllOf(std::string_view v, char want) {
+  for (char c : v)
+    if (c != want) return false;
+  return true;
+}
+
 bool IsDigits(std::string_view v, std::size_t minLen = 1, std::size_t maxLen = 9) {
-  return v.size() >= minLen && v.size() <= maxLen && v.find_first_not_of("0123456789") == std::string_view::npos;
+  return v.size() >= minLen && v.size() <= maxLen && AllDigits(v);
 }
 
 bool IsInteger(std::string_view v) {
@@ -32,12 +46,18 @@ std::optional<int> Number(std::string_view v) {
   return std::stoi(std::string(v));
 }
 
-// Garbled bytes decode to U+FFFD; no writer puts a control character in a line.
+// Garbled bytes decode to U+FFFD (EF BF BD); no writer puts a control
+// character in a line.
 std::string CheckCharacters(const Lines& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find("\uFFFD") != std::string_view::npos) return At(i, "読めない文字があります");
-    for (char c : lines[i])
-      if (static_cast<unsigned char>(c) < 0x20) return At(i, "制御文字があります");
+    const std::string_view l = lines[i];
+    bool control = false;
+    for (std::size_t k = 0; k < l.size(); ++k) {
+      const auto c = static_cast<unsigned char>(l[k]);
+      control = control || c < 0x20;
+      if (c == 0xEF && l.substr(k, 3) == "\uFFFD") return At(i, "読めない文字があります");
+    }
+    if (control) return At(i, "制御文字があります");
   }
   return {};
 }
@@ -170,10 +190,7 @@ std::string CheckPayments(const Lines& lines, std::size_t i) {
 
 // --- オッズ.ODD ------------------------------------------------------------------
 
-bool IsOddsField(std::string_view f) {
-  return f.find_first_not_of('0') == std::string_view::npos || IsDigits(f, f.size(), f.size()) ||
-         f.find_first_not_of('-') == std::string_view::npos || f.find_first_not_of('*') == std::string_view::npos;
-}
+bool IsOddsField(std::string_view f) { return AllDigits(f) || AllOf(f, '-') || AllOf(f, '*'); }
 
 bool IsOddsFields(std::string_view s, std::size_t count, std::size_t width) {
   if (s.size() != count * width) return false;
@@ -226,6 +243,11 @@ class OddsCursor {
     }
     return {};
   }
+  // The head ends at the line before #ODDS06: only its comment may follow.
+  std::string RestOfHead() {
+    if (SkipFiller()) return At(i_, "馬連の表のあとに余分な行があります");
+    return {};
+  }
   std::string Rest() {
     for (; i_ < lines_.size(); ++i_)
       if (!lines_[i_].empty()) return At(i_, "オッズの最後の表のあとに余分な行があります");
@@ -239,7 +261,8 @@ class OddsCursor {
   std::size_t i_ = 0;
 };
 
-std::string CheckOddsSections(const Lines& lines, int tou) {
+// Every section in order; with headOnly, #ODDS01 to #ODDS05 and nothing after.
+std::string CheckOddsSections(const Lines& lines, int tou, bool headOnly) {
   OddsCursor in(lines);
   std::string p;
   auto section = [&](std::string_view key) -> std::string {
@@ -253,6 +276,7 @@ std::string CheckOddsSections(const Lines& lines, int tou) {
   if (!(p = section("#ODDS03")).empty() || !(p = in.Table(8, 6)).empty()) return p;
   if (!(p = section("#ODDS04")).empty() || !(p = in.Table(8, 6)).empty()) return p;
   if (!(p = section("#ODDS05")).empty() || !(p = in.Table(16, 6)).empty()) return p;
+  if (headOnly) return in.RestOfHead();
   if (!(p = section("#ODDS06")).empty() || !(p = in.Table(16, 6, true)).empty() || !(p = in.Table(16, 6, true)).empty())
     return p;
   if (!(p = section("#ODDS07")).empty() || !(p = in.Table(16, 6)).empty()) return p;
@@ -288,20 +312,27 @@ std::string CheckRaceformText(std::string_view utf8) {
   return {};
 }
 
-std::string CheckOddsText(std::string_view utf8) {
-  const Lines lines = text::SplitLines(utf8);
+namespace {
+
+std::string CheckOdds(const Lines& lines, bool headOnly) {
   if (std::string p = CheckCharacters(lines); !p.empty()) return p;
   std::size_t i = 0;
   int tou = 0;
   if (std::string p = CheckRaceInfo(lines, i, tou); !p.empty()) return p;
   Lines rest(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
-  std::string p = CheckOddsSections(rest, tou);
+  std::string p = CheckOddsSections(rest, tou, headOnly);
   if (p.empty()) return p;
   // Line numbers of the rest count from the [Odds] line: make them the file's.
   const std::size_t colon = p.find(':');
   const std::size_t n = std::stoul(p.substr(std::string("行 ").size(), colon)) + i;
   return "行 " + std::to_string(n) + p.substr(colon);
 }
+
+}  // namespace
+
+std::string CheckOddsText(std::string_view utf8) { return CheckOdds(text::SplitLines(utf8), false); }
+std::string CheckOddsHeadText(std::string_view utf8) { return CheckOdds(text::SplitLines(utf8), true); }
+std::string CheckOddsHeadLines(const std::vector<std::string_view>& lines) { return CheckOdds(lines, true); }
 
 std::string CheckSeisekiText(std::string_view utf8) {
   const Lines lines = text::SplitLines(utf8);

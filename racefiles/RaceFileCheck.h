@@ -22,6 +22,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::racefile {
 
@@ -29,6 +30,12 @@ namespace velmora::racefile {
 // empty when it is intact.
 std::string CheckRaceformText(std::string_view utf8);
 std::string CheckOddsText(std::string_view utf8);
+// The head of an odds file as the timeline reader takes it: the text up to
+// the #ODDS06 line (not included), checked as CheckOddsText checks it
+// through the 馬連 table, with only empty and comment lines after it.
+std::string CheckOddsHeadText(std::string_view utf8);
+// The same on the text's lines (text::SplitLines), for a reader that splits once.
+std::string CheckOddsHeadLines(const std::vector<std::string_view>& lines);
 std::string CheckSeisekiText(std::string_view utf8);
 
 }  // namespace velmora::racefile
