@@ -1,0 +1,93 @@
+#include "automation/testsupport/SimOddsDay.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "automation/clsVelmora.h"
+#include "program/MeetingDownload.h"
+#include "spat4/clsSPAT4.h"
+
+namespace velmora::test {
+
+SimOddsDay::SimOddsDay()
+    : clock_(std::make_shared<ManualClock>(DateTime::FromDate(2024, 5, 20))),
+      env_{home_.path(), *clock_, ui_},
+      main_(env_, "") {}
+
+SimOddsDay::~SimOddsDay() = default;
+
+std::filesystem::path SimOddsDay::DataFolder() const { return env_.programFolder.DataFolder(main_.Settings); }
+
+std::vector<int> SimOddsDay::Races(int meeting) const {
+  return meeting >= 0 && static_cast<std::size_t>(meeting) < races_.size() ? races_[static_cast<std::size_t>(meeting)]
+                                                                           : std::vector<int>{};
+}
+
+bool SimOddsDay::Fail(std::string why) {
+  error_ = "SimOddsDay: " + std::move(why);
+  return false;
+}
+
+bool SimOddsDay::Make(const SimOddsDayOptions& options) {
+  if (options.snapshots < 1 || options.minutesApart < 1) return Fail("snapshots and minutesApart must be at least 1");
+  // Early in the morning of the day: every race on sale.
+  clock_->Set(DateTime(options.date.Serial() + DateTime::FromTime(6, 0).Serial()));
+  if (!sim_.Start(options.seed, options.date, clock_)) return Fail("the simulated site did not start: " + sim_.error);
+  main_.StartUp();
+  main_.Settings.ID = 12345678;
+  main_.Settings.Birth = DateTime::FromDate(1970, 1, 1);
+  if (!main_.SaveSettings()) return Fail("the settings were not saved");
+  {
+    clsSPAT4 session(env_, sim_.site);
+    session.SetPagePause(std::chrono::milliseconds(0));
+    if (!DownloadMeetings(main_, session)) return Fail("the meeting download failed");
+  }
+  MeetingTable& table = main_.Meetings();
+  std::vector<int> meetings = options.meetings;
+  if (meetings.empty())
+    for (int i = 0; i < table.Count(); ++i) meetings.push_back(i);
+  races_.assign(static_cast<std::size_t>(table.Count()), {});
+  DateTime firstPost;
+  for (int i : meetings) {
+    if (i < 0 || i >= table.Count()) return Fail("no meeting " + std::to_string(i));
+    const KaisaiRecord& k = table[i];
+    std::vector<int> races = options.races;
+    if (races.empty())
+      for (int r = 1; r <= std::min<int>(k.RaceNo, kMaxRaces); ++r) races.push_back(r);
+    for (int r : races) {
+      if (!KaisaiRecord::IsRace(r) || r > k.RaceNo) return Fail("no race " + std::to_string(r));
+      const DateTime post = k.StartTime[static_cast<std::size_t>(KaisaiRecord::Slot(r))];
+      if (firstPost.IsEmpty() || post < firstPost) firstPost = post;
+    }
+    races_[static_cast<std::size_t>(i)] = races;
+  }
+  const DateTime last = firstPost.AddMinutes(-options.minutesBeforePost);
+  const DateTime first = last.AddMinutes(-static_cast<double>(options.minutesApart) * (options.snapshots - 1));
+  if (first < clock_->Now()) return Fail("the passes would start before 6:00");
+
+  clsVelmora velmora(env_, sim_.site, ProgramState{main_.Settings, table});
+  velmora.SetHideDownload(1);
+  velmora.SetTimelineOdds(1);
+  velmora.Session().SetPagePause(std::chrono::milliseconds(0));
+  for (int p = 0; p < options.snapshots; ++p) {
+    clock_->Set(first.AddMinutes(static_cast<double>(options.minutesApart) * p));
+    for (int i : meetings) {
+      KaisaiRecord& k = table.Edit(i);
+      for (int r : races_[static_cast<std::size_t>(i)]) {
+        const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
+        k.DownloadOdds[s] = 1;
+        if (p == 0) k.DownloadRaceform[s] = 1;
+      }
+    }
+    DownloadSummary summary;
+    const bool lastPass = p + 1 == options.snapshots;
+    if (!velmora.DownloadData(lastPass ? options.lastMask : options.mask, &summary) || !summary.AllConverted())
+      return Fail("pass " + std::to_string(p + 1) + ": " + std::to_string(summary.converted) + " of " +
+                  std::to_string(summary.requested) + " downloads converted");
+    passTimes_.push_back(clock_->Now());
+  }
+  table.NotifyUpdated();
+  return true;
+}
+
+}  // namespace velmora::test
