@@ -22,6 +22,10 @@ const std::vector<CliCommand>& Commands() {
        "convert a day's saved pages into race files again", RunConvert},
       {"show", "[--date D] [--meeting I] --race R [--converted]",
        "print a stored race: runners with shares and popularity, odds tables, payouts", RunShow},
+      {"movement", "[--date D] [--meeting I] --race R [--csv FILE]",
+       "print how a stored race's odds moved over the day's odds snapshots (change, sharp falls) and how the win, "
+       "quinella and trifecta pools agree on each horse; --csv writes the same for a spreadsheet",
+       RunMovement},
       {"export", "--format pat98|patv50|csv [--date D] [--meeting I] [--race R|all] [--kaisai-info] [--out DIR|FILE]",
        "write PAT files or CSV from the stored race files", RunExport},
       {"run", "[--tick-seconds N] [--until HH:MM] [--start-time HH:MM] [--speed N]",

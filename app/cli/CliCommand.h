@@ -48,6 +48,7 @@ int RunMeetings(CliContext& context, const std::vector<std::string>& args);
 int RunDownload(CliContext& context, const std::vector<std::string>& args);
 int RunConvert(CliContext& context, const std::vector<std::string>& args);
 int RunShow(CliContext& context, const std::vector<std::string>& args);
+int RunMovement(CliContext& context, const std::vector<std::string>& args);
 int RunExport(CliContext& context, const std::vector<std::string>& args);
 int RunRun(CliContext& context, const std::vector<std::string>& args);
 int RunArchive(CliContext& context, const std::vector<std::string>& args);

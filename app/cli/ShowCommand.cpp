@@ -5,6 +5,7 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
 #include "app/cli/CliSelection.h"
+#include "app/cli/TextTable.h"
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
@@ -24,34 +25,6 @@ std::string OddsText(std::int32_t v) {
   if (v < 0) return "-";
   return FormatFixed(v / 10.0, 1);
 }
-
-// Rows of cells printed in columns as wide as their widest cell (terminal
-// columns: two for a wide character), always one space apart.
-class TextTable {
- public:
-  explicit TextTable(std::vector<Align> aligns) : aligns_(std::move(aligns)) {}
-  void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
-  void Print(std::ostream& out, const std::string& indent = "  ") const {
-    std::vector<std::size_t> widths(aligns_.size(), 0);
-    for (const auto& row : rows_) {
-      for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-        widths[c] = std::max(widths[c], text::Cp932Width(row[c]));
-    }
-    for (const auto& row : rows_) {
-      std::string line = indent;
-      for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-        const std::string pad(widths[c] - text::Cp932Width(row[c]), ' ');
-        if (c > 0) line += ' ';
-        line += aligns_[c] == Align::Left ? row[c] + pad : pad + row[c];
-      }
-      out << std::string(text::TrimEnd(line)) << "\n";
-    }
-  }
-
- private:
-  std::vector<Align> aligns_;
-  std::vector<std::vector<std::string>> rows_;
-};
 
 // The horse grid's columns from 枠 to the odds, with the shares beside the
 // odds; `converted` shows the 馬連換算 win odds as the window's odds mode does.
