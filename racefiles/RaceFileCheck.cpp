@@ -237,8 +237,9 @@ class OddsCursor {
     for (std::size_t k = 1; k <= rows; ++k, ++i_) {
       if (i_ >= lines_.size()) return At(Last(), "オッズ表が途中で切れています");
       const std::string_view l = lines_[i_];
-      const std::string number = (k < 10 ? "0" : "") + std::to_string(k) + ":";
-      if (l.substr(0, 3) != number) return At(i_, "オッズ表の行 " + number + " がありません");
+      const char number[] = {static_cast<char>('0' + k / 10 % 10), static_cast<char>('0' + k % 10), ':'};
+      if (l.substr(0, 3) != std::string_view(number, 3))
+        return At(i_, "オッズ表の行 " + std::string(number, 3) + " がありません");
       if (!IsOddsFields(l.substr(3), rows == 8 ? 8 : 16, width)) return At(i_, "オッズ表の行が壊れています");
     }
     return {};

@@ -36,9 +36,9 @@ struct FileId {
   std::int64_t writtenNs = 0;
 };
 
-std::optional<FileId> Identify(const char* file) {
+std::optional<FileId> Identify(const TimelineReader::FileRef& file) {
   struct stat st {};
-  if (::stat(file, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstatat(file.dir, file.Name(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return FileId{static_cast<std::int64_t>(st.st_size),
                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
@@ -46,13 +46,14 @@ std::optional<FileId> Identify(const char* file) {
 // An open file, closed when it goes.
 class ReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const char* file) : fd_(::open(file, O_RDONLY | O_CLOEXEC)) {}
+  ReadOnlyFile(int dir, const char* name, int flags = O_RDONLY) : fd_(::openat(dir, name, flags | O_CLOEXEC)) {}
   ~ReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);
   }
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
   bool Open() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
   std::int64_t Size() const {
     struct stat st {};
     return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
@@ -85,12 +86,14 @@ bool IsField(std::string_view f) {
 // The file's last line: the last table of a whole file ("16:" and 16 fields
 // of `width`), then the line end and the file's closing empty line.
 bool EndsWhole(std::string_view tail, std::size_t width) {
+  // Line ends as SplitLines counts them: CR LF, LF or a lone CR.
   std::size_t breaks = 0;
   while (!tail.empty() && (tail.back() == '\r' || tail.back() == '\n')) {
-    tail.remove_suffix(1);
+    const bool crlf = tail.size() >= 2 && tail.back() == '\n' && tail[tail.size() - 2] == '\r';
+    tail.remove_suffix(crlf ? 2 : 1);
     ++breaks;
   }
-  if (breaks < 4) return false;
+  if (breaks < 2) return false;
   const std::size_t start = tail.rfind('\n');
   if (start == std::string_view::npos) return false;
   const std::string_view last = tail.substr(start + 1);
@@ -166,12 +169,12 @@ std::string TimelineProblem::Text() const { return PathToUtf8(File.filename()) +
 bool TimelineReader::ReadSnapshot(const std::filesystem::path& file, DateTime raceStart, SnapshotOdds& odds,
                                   DateTime& time, std::string& reason) {
   std::string buffer;
-  return ReadSnapshotFile(file.c_str(), -1, raceStart, buffer, odds, time, reason);
+  return ReadSnapshotFile({AT_FDCWD, file.string(), 0}, -1, raceStart, buffer, odds, time, reason);
 }
 
-bool TimelineReader::ReadSnapshotFile(const char* file, std::int64_t size, DateTime raceStart, std::string& buffer,
+bool TimelineReader::ReadSnapshotFile(const FileRef& file, std::int64_t size, DateTime raceStart, std::string& buffer,
                                       SnapshotOdds& odds, DateTime& time, std::string& reason) {
-  const ReadOnlyFile in(file);
+  const ReadOnlyFile in(file.dir, file.Name());
   if (!in.Open()) {
     reason = errno == ENOENT ? kMissing : kUnreadable;
     return false;
@@ -206,8 +209,16 @@ bool TimelineReader::ReadSnapshotFile(const char* file, std::int64_t size, DateT
     reason = whole ? "壊れています (#ODDS06 がありません)" : std::string(kCutShort);
     return false;
   }
-  const std::string head = text::DecodeCp932(bytes->substr(0, wide + 1));
-  const std::vector<std::string_view> lines = text::SplitLines(head);
+  // The head's lines, split on the bytes (code page 932 never puts CR or LF
+  // in a character) and decoded one by one where a line is not plain ASCII:
+  // the same text as decoding the head whole, without copying the tables.
+  std::vector<std::string_view> lines = text::SplitLines(bytes->substr(0, wide + 1));
+  std::vector<std::string> decoded;
+  decoded.reserve(lines.size());  // the views below point into these strings
+  for (std::string_view& line : lines) {
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
+    line = decoded.emplace_back(text::DecodeCp932(line));
+  }
   if (std::string problem = racefile::CheckOddsHeadLines(lines); !problem.empty()) {
     reason = "壊れています (" + problem + ")";
     return false;
@@ -220,10 +231,10 @@ bool TimelineReader::ReadSnapshotFile(const char* file, std::int64_t size, DateT
   return true;
 }
 
-const TimelineReader::Entry* TimelineReader::Load(const std::string& file, DateTime raceStart) {
-  const std::optional<FileId> id = Identify(file.c_str());
+const TimelineReader::Entry* TimelineReader::Load(const FileRef& file, DateTime raceStart) {
+  const std::optional<FileId> id = Identify(file);
   if (!id) return nullptr;
-  if (auto it = cache_.find(file); it != cache_.end()) {
+  if (auto it = cache_.find(file.path); it != cache_.end()) {
     if (it->second.size == id->size && it->second.writtenNs == id->writtenNs) return &it->second;
   }
   if (cache_.size() >= kCacheLimit) cache_.clear();
@@ -232,9 +243,9 @@ const TimelineReader::Entry* TimelineReader::Load(const std::string& file, DateT
   entry.writtenNs = id->writtenNs;
   auto odds = std::make_shared<SnapshotOdds>();
   ++filesRead_;
-  if (ReadSnapshotFile(file.c_str(), id->size, raceStart, buffer_, *odds, entry.time, entry.reason))
+  if (ReadSnapshotFile(file, id->size, raceStart, buffer_, *odds, entry.time, entry.reason))
     entry.odds = std::move(odds);
-  Entry& stored = cache_[file];
+  Entry& stored = cache_[file.path];
   stored = std::move(entry);
   return &stored;
 }
@@ -245,18 +256,25 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
   const std::filesystem::path day = DayFolder(dataFolder, meeting.Date);
   const std::string course = clsHorseRace().GetCourse(meeting.Course);
   const DateTime start = meeting.StartTime[static_cast<std::size_t>(KaisaiRecord::Slot(race))];
-  // "<day>/大井05R" + "1A" + "オッズ.ODD": the names are built on one prefix.
-  const std::string prefix = PathToUtf8(day / PathFromUtf8(RaceFileName(course, race, "")));
+  // The files are looked up in the day folder's descriptor, one path step
+  // each; "<day>/" + "大井05R" + "1A" + "オッズ.ODD" is the cache's key.
+  const ReadOnlyFile dayFolder(AT_FDCWD, day.c_str(), O_RDONLY | O_DIRECTORY);
+  const std::string folder = PathToUtf8(day) + "/";
+  const std::string race00R = RaceFileName(course, race, "");
+  auto in = [&](std::string name) {
+    if (!dayFolder.Open()) return FileRef{AT_FDCWD, folder + name, 0};
+    return FileRef{dayFolder.Descriptor(), folder + name, folder.size()};
+  };
   auto fileOf = [&](std::int64_t number) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const int name = timeline::NameOf(number);
-    return prefix + kHex[name >> 4] + kHex[name & 15] + "オッズ.ODD";
+    return in(race00R + kHex[name >> 4] + kHex[name & 15] + "オッズ.ODD");
   };
-  auto take = [&](std::int32_t number, const std::string& file, const Entry& e) {
+  auto take = [&](std::int32_t number, const FileRef& file, const Entry& e) {
     if (e.odds) {
-      out.Snapshots.push_back({number, PathFromUtf8(file), e.time, e.odds});
+      out.Snapshots.push_back({number, PathFromUtf8(file.path), e.time, e.odds});
     } else {
-      out.Problems.push_back({PathFromUtf8(file), e.reason});
+      out.Problems.push_back({PathFromUtf8(file.path), e.reason});
     }
   };
 
@@ -267,14 +285,14 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
   if (ReadFileBytes(day / "timeline.idx", index, Timeline::kIndexBytes + 1) && index.size() == Timeline::kIndexBytes &&
       Timeline::ReadRecord(index, r, record) && record.Count >= 1) {
     const std::int64_t n = record.Count;
-    bool fits = n >= 256 || !Identify(fileOf(n + 1).c_str());
+    bool fits = n >= 256 || !Identify(fileOf(n + 1));
     std::int64_t newest = -1;
     std::tuple<DateTime, std::int64_t> newestKey{};
     for (std::int64_t k = std::max<std::int64_t>(1, n - 255); k <= n && fits; ++k) {
-      const std::string file = fileOf(k);
+      const FileRef file = fileOf(k);
       const Entry* e = Load(file, start);
       if (!e) {
-        out.Problems.push_back({PathFromUtf8(file), std::string(kMissing)});
+        out.Problems.push_back({PathFromUtf8(file.path), std::string(kMissing)});
         continue;
       }
       take(static_cast<std::int32_t>(k), file, *e);
@@ -290,7 +308,7 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
       return out;
     }
     out = RaceTimeline{};
-  } else if (record.Count == 0 && index.size() == Timeline::kIndexBytes && !Identify(fileOf(1).c_str())) {
+  } else if (record.Count == 0 && index.size() == Timeline::kIndexBytes && !Identify(fileOf(1))) {
     return out;  // no snapshot yet
   }
 
@@ -298,8 +316,7 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
   std::vector<timeline::SnapshotFile> files = timeline::ListRaceSnapshots(day, course, race);
   std::vector<std::pair<timeline::SnapshotFile, Entry>> readable;
   for (timeline::SnapshotFile& f : files) {
-    const std::string file = PathToUtf8(f.Path);
-    const Entry* e = Load(file, start);
+    const Entry* e = Load(in(PathToUtf8(f.Path.filename())), start);
     if (!e) continue;
     if (!e->odds) {
       out.Problems.push_back({f.Path, e->reason});
@@ -318,7 +335,7 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
   std::int64_t base = newestName;
   while (base < 1 || base < static_cast<std::int64_t>(readable.size())) base += 256;
   for (const auto& [f, e] : readable)
-    take(static_cast<std::int32_t>(base - ((newestName - f.Name) & 0xFF)), PathToUtf8(f.Path), e);
+    take(static_cast<std::int32_t>(base - ((newestName - f.Name) & 0xFF)), in(PathToUtf8(f.Path.filename())), e);
   out.Count = static_cast<std::int32_t>(base);
   return out;
 }

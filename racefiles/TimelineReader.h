@@ -91,6 +91,15 @@ class TimelineReader {
   // Drops everything kept.
   void Forget() { cache_.clear(); }
 
+  // A file as the reader opens it: its name relative to a folder's
+  // descriptor (AT_FDCWD: the whole path), its whole path the cache's key.
+  struct FileRef {
+    int dir = 0;
+    std::string path;
+    std::size_t nameAt = 0;  // where the name starts in `path`
+    const char* Name() const { return path.c_str() + nameAt; }
+  };
+
  private:
   struct Entry {
     std::int64_t size = -1;
@@ -100,9 +109,9 @@ class TimelineReader {
     std::string reason;
   };
   // The file's entry, read when new or changed; null when there is no such file.
-  const Entry* Load(const std::string& file, DateTime raceStart);
+  const Entry* Load(const FileRef& file, DateTime raceStart);
   // ReadSnapshot with the file's size when known (else -1) and a buffer kept between reads.
-  static bool ReadSnapshotFile(const char* file, std::int64_t size, DateTime raceStart, std::string& buffer,
+  static bool ReadSnapshotFile(const FileRef& file, std::int64_t size, DateTime raceStart, std::string& buffer,
                                SnapshotOdds& odds, DateTime& time, std::string& reason);
 
   std::unordered_map<std::string, Entry> cache_;

@@ -123,6 +123,19 @@ TEST_F(TimelineReaderTest, TheHeadReadsAsTheOddsFileReaderReadsIt) {
   EXPECT_EQ(t.Snapshots[0].Time, update);
 }
 
+// Line ends as the store takes them: LF alone, and an extra line end after
+// the file (as a copy "followed by CR LF" has).
+TEST_F(TimelineReaderTest, LineEndsAsTheStoreTakesThem) {
+  Save(2);
+  const std::string crlf = test::TempDir::Read(Snapshot(1));
+  ASSERT_TRUE(WriteFileAtomic(Snapshot(1), text::ReplaceAll(crlf, "\r\n", "\n")));
+  ASSERT_TRUE(WriteFileAtomic(Snapshot(2), test::TempDir::Read(Snapshot(2)) + "\r\n"));
+  const RaceTimeline t = Read();
+  EXPECT_TRUE(t.Problems.empty()) << t.Problems.front().Text();
+  ASSERT_EQ(Numbers(t), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(t.Snapshots[0].Odds->Quinella.Umaren[0][1], 51);
+}
+
 TEST_F(TimelineReaderTest, ARaceWithOneSnapshot) {
   Save(1);
   const RaceTimeline t = Read();
