@@ -14,15 +14,17 @@
 //                              snapshot, the pool shares of the latest odds)
 //
 // The files lie in the page cache after the first run, as they do for the
-// browser (they were just written by the download). Medians are over ten
-// repetitions in one process.
+// browser (they were just written by the download). Medians (and the best
+// run, "min") are over ten repetitions in one process.
 //
 //   build/release/bench/bench_movement [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "automation/testsupport/SimOddsDay.h"
 #include "racefiles/RaceDataStore.h"
@@ -71,6 +73,10 @@ struct Prepared {
 
 Prepared* prepared = nullptr;
 
+// The best repetition beside the median: on a machine shared with other work
+// it tells what the code costs.
+double Min(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
 void BM_ReadTimeline(benchmark::State& state) {
   const bool cached = state.range(0) != 0;
   TimelineReader reader;
@@ -89,6 +95,7 @@ BENCHMARK(BM_ReadTimeline)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ComputeStatistics("min", Min)
     ->ReportAggregatesOnly(true);
 
 void BM_LoadMovement(benchmark::State& state) {
@@ -111,6 +118,7 @@ BENCHMARK(BM_LoadMovement)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ComputeStatistics("min", Min)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
