@@ -217,7 +217,8 @@ bool TimelineReader::ReadSnapshotFile(const FileRef& file, std::int64_t size, Da
   decoded.reserve(lines.size());  // the views below point into these strings
   for (std::string_view& line : lines) {
     if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
-    line = decoded.emplace_back(text::DecodeCp932(line));
+    std::string wideText = text::DecodeCp932(line);
+    line = decoded.emplace_back(wideText.empty() ? "\uFFFD" : std::move(wideText));  // nothing decoded: garbled
   }
   if (std::string problem = racefile::CheckOddsHeadLines(lines); !problem.empty()) {
     reason = "壊れています (" + problem + ")";

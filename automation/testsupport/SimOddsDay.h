@@ -18,12 +18,18 @@
 //   day.DataFolder();                        // the data folder the files are in
 //   day.Home();                              // velmora-cli --home, or an mMain of day.Env()
 //   day.Main();                              // the program state: settings, meeting table
+//   day.PassTimes();                         // the clock time of each snapshot
 //
-// Time: about a minute per 400 odds pages (a 16-runner race with every bet
-// type is 37 pages a pass). To save time give only the races you need, or
-// a smaller `mask` for the passes before the last (5: win, place and 馬連,
-// the movement figures' series); the last pass uses `lastMask`, so the
-// race's latest odds file holds what that mask asks for.
+// A race with 30 snapshots, as the browser's benchmark wants one: races =
+// {r}, snapshots = 30, minutesApart = 1 (find a 16-runner race first with
+// spat4sim::SimDay::Generate(seed, date), as bench/bench_movement.cpp does).
+//
+// Time: a 16-runner race with every bet type is 37 odds pages a pass; 30
+// passes of one such race (about 1,100 pages) take some 15 seconds on a
+// developer's machine. To save time give only the races you need, or a
+// smaller `mask` for the passes before the last (5: win, place and 馬連,
+// what the movement figures' series take); the last pass uses `lastMask`,
+// so the race's latest odds file holds what that mask asks for.
 //
 // The object holds the site and the folder: keep it while the test runs;
 // the folder is removed when it goes.
