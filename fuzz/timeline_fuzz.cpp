@@ -34,7 +34,16 @@ constexpr std::int32_t kCourses[] = {50, 51, 55, 56, 61, 57, 62, 5, 0};
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   static const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("velmora-timeline-fuzz-" + std::to_string(::getpid()));
+      // In memory where the system has it: every run syncs a file.
+      (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                 : std::filesystem::temp_directory_path()) /
+      ("velmora-timeline-fuzz-" + std::to_string(::getpid()));
+  static const struct Cleanup {
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(root, ec);
+    }
+  } cleanup;
   static velmora::ManualClock clock(velmora::DateTime(45000.5));
   static velmora::UserInterface* ui = new velmora::TerminalUserInterface();
   static velmora::Environment env{root, clock, *ui};
@@ -84,5 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     Check(after == index);
   }
+  // Runs add a snapshot each; a race whose files have piled up starts over,
+  // so every run costs about the same and the rebuild still sees files.
+  if (files.size() >= 24)
+    for (const velmora::timeline::SnapshotFile& f : files) std::filesystem::remove(f.Path);
   return 0;
 }
