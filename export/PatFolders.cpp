@@ -20,7 +20,7 @@ std::string PatFolderClash(const Settings& settings, std::int32_t layout, const 
   const bool otherOn = (layout == 1 ? settings.PAT2 : settings.PAT1) == 1;
   const std::string& otherFolder = layout == 1 ? settings.Output2 : settings.Output1;
   if (!otherOn || !SameFolder(folder, PathFromUtf8(otherFolder))) return {};
-  return PatFolderClashText(PathToUtf8(folder));
+  return PatFolderClashText(PathToUtf8(folder.lexically_normal()));
 }
 
 std::string PatFolderClash(const Settings& settings) {
