@@ -578,7 +578,7 @@ void frmView::OutputPat() {
   if (actions_.OutputPatRace(state_.Kaisai, state_.raceNo)) {
     SetStatus(QStringLiteral("PATファイルを出力しました"), false);
   } else if (!actions_.LastRefusal().empty()) {
-    SetStatus(QStringLiteral("PATファイルを出力しませんでした（別のプロセスが書き込み中です）"), true);
+    SetStatus(QStringLiteral("PAT出力中止（他のプロセスが書込中）"), true);
   } else {
     SetStatus(QStringLiteral("PATファイルを出力できませんでした（環境設定のPAT出力とフォルダを確認してください）"),
               true);
@@ -591,9 +591,8 @@ void frmView::Download() {
   const bool ran = actions_.DownloadRace(state_.Kaisai, state_.raceNo);
   busy_ = false;
   if (!ran) {
-    SetStatus(actions_.LastRefusal().empty()
-                  ? QStringLiteral("ダウンロードできませんでした（ログを確認してください）")
-                  : QStringLiteral("ダウンロードしませんでした（別のプロセスが書き込み中です）"),
+    SetStatus(actions_.LastRefusal().empty() ? QStringLiteral("ダウンロードできませんでした（ログを確認してください）")
+                                             : QStringLiteral("ダウンロード中止（他のプロセスが書込中）"),
               true);
     return;
   }
