@@ -55,20 +55,25 @@ bool AppActions::TellRefused(std::string_view action, const FolderWriter::Entry&
   return false;
 }
 
-// The user's exports show what fails, whatever the time events set before.
+// The user's exports show what fails, whatever a time event's hidden pass
+// set before (not while one runs: that pass stays hidden).
+clsVelmora& AppActions::ExportingVelmora() {
+  clsVelmora& velmora = Events().Velmora();
+  if (!clsVelmora::IsPassRunning()) velmora.SetHideDownload(0);
+  return velmora;
+}
+
 ActionResult AppActions::OutputPatAllData() {
   FolderWriter::Entry entry = EnterFolder(kPatAll);
   if (!entry) return Refused(kPatAll, entry);
-  Events().Velmora().SetHideDownload(0);
-  const int races = Events().Velmora().OutputPatAllData();
+  const int races = ExportingVelmora().OutputPatAllData();
   return ActionResult::Of(races > 0, PatAllDataText(races, main_.Settings, main_.Meetings()));
 }
 
 ActionResult AppActions::OutputPatKaisaiInfo() {
   FolderWriter::Entry entry = EnterFolder(kPatKaisai);
   if (!entry) return Refused(kPatKaisai, entry);
-  Events().Velmora().SetHideDownload(0);
-  return ActionResult::Of(Events().Velmora().OutputPatKaisaiInfo());
+  return ActionResult::Of(ExportingVelmora().OutputPatKaisaiInfo());
 }
 
 ActionResult AppActions::ArchiveDay() {
@@ -142,8 +147,7 @@ void AppActions::ShowCalendar(QWidget* owner) {
 bool AppActions::OutputPatRace(int meeting, int race) {
   FolderWriter::Entry entry = EnterFolder(kPatRace);
   if (!entry) return TellRefused(kPatRace, entry);
-  Events().Velmora().SetHideDownload(0);
-  return Events().Velmora().OutputPatFile(meeting, race);
+  return ExportingVelmora().OutputPatFile(meeting, race);
 }
 
 // The race's odds and race card are asked for (other races' requests stay as

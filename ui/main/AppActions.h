@@ -27,6 +27,7 @@
 namespace velmora {
 
 class clsSPAT4;
+class clsVelmora;
 class TimeEventScheduler;
 class VelmoraEventActions;
 class frmView;
@@ -62,6 +63,7 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
  private:
   clsSPAT4& Session();
   VelmoraEventActions& Events();
+  clsVelmora& ExportingVelmora();
   // The program folder held for `action`; when refused, the refusal is
   // logged and kept in lastRefusal_ (empty once an action may write).
   FolderWriter::Entry EnterFolder(std::string_view action);
