@@ -36,6 +36,13 @@ class TimeEventActions {
   virtual bool DownloadNankanKaisaiInfo() = 0;
   // Action 7: end the program once the current tick is over.
   virtual void CloseProgram() = 0;
+
+  // Around the actions of one tick, asked only when an event is due (the
+  // program folder's writer lock). False from BeginActions: the tick runs
+  // nothing and marks nothing done, so the events due now are tried again
+  // at the next tick. EndActions follows every BeginActions that gave true.
+  virtual bool BeginActions() { return true; }
+  virtual void EndActions() {}
 };
 
 }  // namespace velmora

@@ -73,10 +73,47 @@ bool TimeEventScheduler::RunTimeEvents() {
   BusyGuard guard(busy_);
   closing_ = false;
   const std::int64_t now = timeevent::NowSeconds(env_.clock.Now());
+  if (!AnyDue(now)) return RunDueEvents(now);  // nothing runs; races that started are marked
+  if (!actions_.BeginActions()) return false;
+  const bool result = RunDueEvents(now);
+  actions_.EndActions();
+  return result;
+}
+
+bool TimeEventScheduler::IsMeetingDay(std::int64_t now) const {
   const DateTime meetingDate = meetings_[0].Date;
-  if (meetingDate.IsEmpty() || !timeevent::SameDay(timeevent::StoredSeconds(meetingDate), now)) {
-    return RunOtherDayEvent(now);
+  return !meetingDate.IsEmpty() && timeevent::SameDay(timeevent::StoredSeconds(meetingDate), now);
+}
+
+// What RunDueEvents would run, without marking anything.
+bool TimeEventScheduler::AnyDue(std::int64_t now) const {
+  const auto& fixed = profile_.Fixed;
+  if (!IsMeetingDay(now)) {
+    return std::any_of(fixed.begin(), fixed.end(),
+                       [now](const TimeEvent& e) { return timeevent::IsOtherDayDue(e, now); });
   }
+  const DateTime meetingDate = meetings_[0].Date;
+  if (std::any_of(fixed.begin(), fixed.end(),
+                  [&](const TimeEvent& e) { return timeevent::IsFixedDue(e, meetingDate, now); }))
+    return true;
+  for (int m = 0; m < kMaxMeetings; ++m) {
+    const KaisaiRecord& k = meetings_[m];
+    if (k.Date.IsEmpty()) continue;
+    for (int race = 1; race <= RaceCount(k); ++race) {
+      const int slot = KaisaiRecord::Slot(race);
+      for (int e = 0; e < kTimeEvents; ++e) {
+        const bool done = (k.EventDone[slot] & EventBit(e)) != 0;
+        if (timeevent::CheckFloating(profile_.Floating[static_cast<std::size_t>(e)], race, k.StartTime[slot], done,
+                                     now) == FloatingState::Due)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool TimeEventScheduler::RunDueEvents(std::int64_t now) {
+  if (!IsMeetingDay(now)) return RunOtherDayEvent(now);
   RunFixedEvents(now);
   // Every meeting of the day has its own races and its own pass; an action
   // may have replaced the table, so each entry is looked at afresh.

@@ -9,6 +9,10 @@
 // fixed event that fetches meeting information (actions 1 and 9), which is
 // how a profile picks up the day's meetings in the morning.
 //
+// A tick with an event due asks the actions to begin first (they take the
+// program folder's lock); when they cannot, the tick does nothing and the
+// events stay due for the next one.
+//
 // Done marks are set before an action runs. A tick that comes in while an
 // action of an earlier tick still runs (the download pass lets window events
 // run, so a timer can fire inside it) is skipped and logged; it never runs
@@ -54,7 +58,8 @@ class TimeEventScheduler {
   // EventDone words of every race of every meeting to 0.
   void InitializeEventFlag();
   // One tick. On the meeting day true; on another day the result of the
-  // event run, or false when none ran (also for a skipped tick).
+  // event run, or false when none ran (also for a skipped tick). False, with
+  // nothing run or marked, when the actions could not begin.
   bool RunTimeEvents();
 
   // Called after every event run.
@@ -67,6 +72,9 @@ class TimeEventScheduler {
   bool Running() const { return busy_; }
 
  private:
+  bool IsMeetingDay(std::int64_t now) const;
+  bool AnyDue(std::int64_t now) const;
+  bool RunDueEvents(std::int64_t now);
   bool RunFixedEvents(std::int64_t now);
   bool RunFloatingEvents(int meeting, std::int64_t now);
   bool RunOtherDayEvent(std::int64_t now);

@@ -65,6 +65,11 @@ struct FakeActions : TimeEventActions {
     return nankanResult;
   }
   void CloseProgram() override { calls.emplace_back("CloseProgram"); }
+  bool BeginActions() override {
+    ++begins;
+    return mayBegin;
+  }
+  void EndActions() override { ++ends; }
 
   const Clock& clock;
   MeetingTable& meetings;
@@ -73,6 +78,9 @@ struct FakeActions : TimeEventActions {
   std::function<void()> duringDownload;
   bool downloadsArrive = true;
   bool nankanResult = true;
+  bool mayBegin = true;  // false: another process holds the program folder
+  int begins = 0;
+  int ends = 0;
 };
 
 struct SchedulerFixture : ::testing::Test {
@@ -358,6 +366,43 @@ TEST_F(SchedulerFixture, ATickInsideARunningActionIsSkippedAndLogged) {
   actions.duringDownload = nullptr;
   EXPECT_TRUE(TickAt(At(9, 55, 5)));
   EXPECT_EQ(TakeCalls(), Calls({"DownloadData(255) 0:1odds"}));
+}
+
+// Another process writes the program folder: a tick with an event due runs
+// and marks nothing, and the event runs at the first tick that can begin.
+// Ticks with nothing due do not ask.
+TEST_F(SchedulerFixture, AnEventThatCannotBeginIsTriedAgainAtTheNextTick) {
+  const struct {
+    const char* name;
+    DateTime meetingDay;
+    const char* profile;
+    DateTime due;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"fixed", kDay, "[TimeStatic1]\ntime=12:00\naction=8\n", At(12, 0), {"ArchiveFile"}},
+      {"other day", kDay.AddDays(-1), "[TimeStatic1]\ntime=9:00\naction=1\n", At(9, 0, 5), {"UpdateKaisaiInfo"}},
+      {"floating", kDay, "[TimeVariable1]\ntimediff=-10\naction=3\n", At(9, 50), {"DownloadData(255) 0:1odds"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Meetings({Meeting(61, c.meetingDay)});
+    Profile(c.profile);
+    actions.begins = actions.ends = 0;
+    TickAt(c.due.AddSeconds(-5));
+    EXPECT_EQ(actions.begins, 0) << "nothing due yet";
+    actions.mayBegin = false;
+    for (int tick = 0; tick < 3; ++tick) EXPECT_FALSE(TickAt(c.due.AddSeconds(5 * tick)));
+    EXPECT_EQ(TakeCalls(), Calls({}));
+    EXPECT_EQ(actions.begins, 3);
+    EXPECT_EQ(table[0].EventDone[0], 0u);
+    actions.mayBegin = true;
+    TickAt(c.due.AddSeconds(15));
+    EXPECT_EQ(TakeCalls(), c.calls);
+    EXPECT_EQ(actions.ends, 1);
+    TickAt(c.due.AddSeconds(20));
+    EXPECT_EQ(TakeCalls(), Calls({})) << "done once it ran";
+    EXPECT_EQ(actions.begins, 4);
+  }
 }
 
 TEST_F(SchedulerFixture, AHostileProfileRunsOnlyActionsItNames) {

@@ -8,6 +8,7 @@
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
+#include "export/PatFolders.h"
 #include "racefiles/RaceDataStore.h"
 #include "spat4/SessionSetup.h"
 
@@ -109,6 +110,7 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
     return false;
   }
   PassGuard guard;
+  patClashTold_ = false;
   result.requested = CountRequests();
   if (!hideDownload_) {
     env_.ui.BeginProgress(CountDownloadSteps(mask));
@@ -222,8 +224,20 @@ bool clsVelmora::PrepareExporter(clsPAT& pat, int k) {
   return true;
 }
 
+bool clsVelmora::PatFoldersApart(std::string_view operation, bool show) {
+  const std::string clash = PatFolderClash(state_.settings);
+  if (clash.empty()) return true;
+  if (passRunning_ && patClashTold_) return false;
+  log_.WriteLog(operation, 0, clash);
+  if (show && !hideDownload_) env_.ui.ShowMessage(clash, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+  // A pass exports after every race: once is enough to say it.
+  patClashTold_ = passRunning_;
+  return false;
+}
+
 bool clsVelmora::OutputPatFile(int i, int r) {
   if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return false;
+  if (!PatFoldersApart("OutputPatFile", true)) return false;
   KaisaiRecord& meeting = state_.meetings.Edit(i);
   bool written = false;
   for (int k = 1; k <= 2; ++k) {
@@ -241,6 +255,7 @@ bool clsVelmora::OutputPatFile(int i, int r) {
 }
 
 int clsVelmora::OutputPatAllData() {
+  if (!PatFoldersApart("OutputPatAllData", false)) return 0;
   int races = 0;
   for (int i = 0; i < kMaxMeetings; ++i) {
     const KaisaiRecord& meeting = state_.meetings[i];
@@ -251,6 +266,7 @@ int clsVelmora::OutputPatAllData() {
 }
 
 bool clsVelmora::OutputPatKaisaiInfo() {
+  if (!PatFoldersApart("OutputPatKaisaiInfo", true)) return false;
   bool written = false;
   for (int k = 1; k <= 2; ++k) {
     auto store = std::make_unique<RaceDataStore>(env_);

@@ -62,12 +62,16 @@ class clsVelmora {
   static bool IsPassRunning() { return passRunning_; }
 
   // PAT files of race r (1..12) of meeting i in every switched-on layout;
-  // true when any file was written.
+  // true when any file was written. While both layouts are switched on with
+  // one folder (export/PatFolders.h) nothing of either is written: that is
+  // logged and, unless HideDownload, shown, once per download pass.
   bool OutputPatFile(int i, int r);
   // OutputPatFile for every race of every meeting; the number of races
-  // that gave a file.
+  // that gave a file. With the layouts in one folder: 0, logged only (the
+  // caller tells the user, program/ActionMessages.h).
   int OutputPatAllData();
-  // The meeting-information files in every switched-on layout.
+  // The meeting-information files in every switched-on layout; nothing,
+  // as OutputPatFile says, with the layouts in one folder.
   bool OutputPatKaisaiInfo();
   // Copies of race r of meeting i from its race files; the meeting's field
   // size follows a race card or results file that says otherwise.
@@ -105,6 +109,10 @@ class clsVelmora {
   // Sets up the exporter for layout k (1 PAT98, 2 PAT V50); false when the
   // layout is off or its folder is refused.
   bool PrepareExporter(clsPAT& pat, int k);
+  // False, with nothing written, while both layouts are on with one folder;
+  // the first time in a pass (every time outside one) it is logged under
+  // `operation` and, with `show` and the pass not hidden, shown.
+  bool PatFoldersApart(std::string_view operation, bool show);
   std::filesystem::path DataFolder() const;
 
   static bool passRunning_;
@@ -118,6 +126,7 @@ class clsVelmora {
   clsSPAT4 session_;
   bool hideDownload_ = false;
   bool timelineOdds_ = false;
+  bool patClashTold_ = false;  // in the running pass
 
   TanFukuWakuOdds tanFukuWaku_{};
   UmarenOdds umaren_{};

@@ -349,6 +349,62 @@ TEST_F(VelmoraPat, AllRacesAndTheMeetingInformation) {
   EXPECT_TRUE(std::filesystem::exists(patv50 / "Uy-A.jra"));
 }
 
+// Both layouts switched on with one folder (the first-run folders, written
+// two ways): nothing of either layout is written, and the user is told once
+// per pass, every time outside one; a hidden pass only logs it.
+TEST_F(VelmoraPat, TheLayoutsAreNeverWrittenIntoOneFolder) {
+  Start(kSeed);
+  settings.Output1 = PathToUtf8(dir.path());
+  settings.Output2 = PathToUtf8(dir.path()) + "/./";
+  settings.Option2 = 1;
+  for (int r = 1; r <= 2; ++r) Request(0, r, true, false, true);
+  auto patFiles = [this] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.path().extension() == ".jra" ? 1 : 0;
+    return n;
+  };
+  auto clashMessages = [this] {
+    return std::count_if(ui.messages.begin(), ui.messages.end(), [](const ScriptedUserInterface::Message& m) {
+      return m.text.find("PAT98形式とPAT V50形式の出力フォルダが同じです") != std::string::npos &&
+             m.icon == MessageIcon::Warning;
+    });
+  };
+  const std::string logFile = PathToUtf8(clsLog(env).TodayFile());
+  auto logged = [&] {
+    const std::string log = text::DecodeCp932(test::TempDir::Read(PathFromUtf8(logFile)));
+    std::size_t n = 0;
+    for (std::size_t at = log.find("出力フォルダが同じです"); at != std::string::npos;
+         at = log.find("出力フォルダが同じです", at + 1))
+      ++n;
+    return n;
+  };
+
+  ASSERT_TRUE(velmora->DownloadData(255));
+  EXPECT_EQ(Meeting(0).DownloadOdds[Slot(2)], 0) << "the download itself went on";
+  EXPECT_EQ(patFiles(), 0);
+  EXPECT_EQ(clashMessages(), 1);
+  EXPECT_EQ(logged(), 1u);
+
+  EXPECT_FALSE(velmora->OutputPatFile(0, 1));
+  EXPECT_FALSE(velmora->OutputPatKaisaiInfo());
+  EXPECT_EQ(clashMessages(), 3);
+  EXPECT_EQ(velmora->OutputPatAllData(), 0);
+  EXPECT_EQ(clashMessages(), 3) << "the caller of the export of every race says it";
+  EXPECT_EQ(logged(), 4u);
+  EXPECT_EQ(patFiles(), 0);
+
+  velmora->SetHideDownload(1);
+  Request(0, 3, true, false, false);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  EXPECT_EQ(clashMessages(), 3);
+  EXPECT_EQ(logged(), 5u);
+
+  // One layout switched off: the other writes into the shared folder.
+  settings.PAT2 = 0;
+  EXPECT_TRUE(velmora->OutputPatFile(0, 1));
+  EXPECT_GT(patFiles(), 0);
+}
+
 // --- Day archive ------------------------------------------------------------------
 
 TEST(VelmoraArchive, ArchivesTheFirstMeetingsDayInItsYearsFolder) {

@@ -24,24 +24,36 @@ std::string HolderText(int fd) {
   return text;
 }
 
-std::string HeldMessage(const ProgramFolder& folder, const std::string& holder) {
+std::string HeldMessage(const ProgramFolder& folder, const std::filesystem::path& file, const std::string& holder) {
   const std::size_t space = holder.find(' ');
   const std::string pid = holder.substr(0, space);
   const std::string what = space == std::string::npos ? std::string() : holder.substr(space + 1);
-  std::string text = "プログラムフォルダ " + PathToUtf8(folder.Root()) + " は別のプロセス";
+  const bool settings = file == folder.SettingsLockFile();
+  std::string text = settings ? "設定ファイル " + PathToUtf8(folder.SettingsFile()) + " は別のプロセス"
+                              : "プログラムフォルダ " + PathToUtf8(folder.Root()) + " は別のプロセス";
   if (!pid.empty()) text += " (PID " + pid + (what.empty() ? "" : ", " + what) + ")";
-  return text + " が書き込み中です。その処理が終わってからやり直してください";
+  return text + (settings ? " が保存中です。" : " が書き込み中です。") + "その処理が終わってからやり直してください";
 }
 
 }  // namespace
 
 bool FolderLock::Acquire(const ProgramFolder& folder, std::string_view what, std::chrono::milliseconds wait,
                          std::string& error) {
+  return AcquireFile(folder, folder.LockFile(), what, wait, error);
+}
+
+bool FolderLock::AcquireSettings(const ProgramFolder& folder, std::string_view what, std::chrono::milliseconds wait,
+                                 std::string& error) {
+  return AcquireFile(folder, folder.SettingsLockFile(), what, wait, error);
+}
+
+bool FolderLock::AcquireFile(const ProgramFolder& folder, const std::filesystem::path& file, std::string_view what,
+                             std::chrono::milliseconds wait, std::string& error) {
   Release();
   // A new program folder (the first command of a first run) is made here.
   std::error_code made;
   CreateFolders(folder.Root(), made);
-  const std::string path = PathToUtf8(folder.LockFile());
+  const std::string path = PathToUtf8(file);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = "ロックファイル " + path + " を開けません: " + std::strerror(errno);
@@ -55,7 +67,7 @@ bool FolderLock::Acquire(const ProgramFolder& folder, std::string_view what, std
       return false;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      error = HeldMessage(folder, HolderText(fd));
+      error = HeldMessage(folder, file, HolderText(fd));
       ::close(fd);
       return false;
     }

@@ -41,6 +41,23 @@ TEST(FolderLock, ASecondWriterWaitsForTheFirstToFinish) {
   finisher.join();
 }
 
+// The settings file's lock is its own: a save goes on while a download
+// holds the folder, and two saves never cross.
+TEST(FolderLock, SavingTheSettingsHasALockOfItsOwn) {
+  test::TempDir dir;
+  ProgramFolder folder(dir.path());
+  FolderLock writer, save, otherSave;
+  std::string error;
+  ASSERT_TRUE(writer.Acquire(folder, "download", milliseconds(0), error)) << error;
+  ASSERT_TRUE(save.AcquireSettings(folder, "settings", milliseconds(0), error)) << error;
+  EXPECT_FALSE(otherSave.AcquireSettings(folder, "velmora", milliseconds(100), error));
+  EXPECT_NE(error.find("PID " + std::to_string(::getpid()) + ", settings"), std::string::npos) << error;
+  EXPECT_NE(error.find(folder.SettingsFile().string()), std::string::npos) << error;
+  EXPECT_NE(error.find("保存中"), std::string::npos) << error;
+  save.Release();
+  EXPECT_TRUE(otherSave.AcquireSettings(folder, "velmora", milliseconds(0), error)) << error;
+}
+
 TEST(FolderLock, AnUnwritableFolderIsAnErrorNotAHang) {
   // Beneath a plain file no folder can be made, not even by root.
   test::TempDir dir;

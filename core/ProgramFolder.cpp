@@ -17,6 +17,7 @@ std::filesystem::path ProgramFolder::OutputFolder() const { return root_ / "outp
 std::filesystem::path ProgramFolder::DefaultData() const { return root_ / "data"; }
 std::filesystem::path ProgramFolder::DefaultArchive() const { return root_ / "archive"; }
 std::filesystem::path ProgramFolder::LockFile() const { return root_ / "velmora.lock"; }
+std::filesystem::path ProgramFolder::SettingsLockFile() const { return root_ / "velmora-settings.lock"; }
 
 std::filesystem::path ProgramFolder::DataFolder(const Settings& settings) const {
   const std::filesystem::path folder = PathFromUtf8(settings.Data);

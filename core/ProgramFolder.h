@@ -33,6 +33,7 @@ class ProgramFolder {
   std::filesystem::path DefaultData() const;       // data
   std::filesystem::path DefaultArchive() const;    // archive
   std::filesystem::path LockFile() const;          // velmora.lock: who writes (core/FolderLock.h)
+  std::filesystem::path SettingsLockFile() const;  // velmora-settings.lock: who saves the settings
 
   // The data folder of the settings, or DefaultData while it names no folder.
   std::filesystem::path DataFolder(const Settings& settings) const;

@@ -1,6 +1,7 @@
 #include "program/ActionMessages.h"
 
 #include "core/AtomicFile.h"
+#include "export/PatFolders.h"
 
 namespace velmora {
 namespace {
@@ -21,7 +22,9 @@ std::string PatAllDataText(int races, const Settings& settings, const MeetingTab
            "に出力しました。";
   }
   std::string why;
-  if (meetings.Count() == 0 || meetings[0].Date.IsEmpty()) {
+  if (std::string clash = PatFolderClash(settings); !clash.empty()) {
+    return "一括出力を中止しました\n" + clash;
+  } else if (meetings.Count() == 0 || meetings[0].Date.IsEmpty()) {
     why = "開催情報がありません。先に開催情報をダウンロードしてください。";
   } else if (settings.PAT1 != 1 && settings.PAT2 != 1) {
     why = "PAT98形式もPAT V50形式も選ばれていません。ｵﾌﾟｼｮﾝの「環境設定」で選んでください。";
@@ -36,6 +39,10 @@ std::string ArchiveText(bool written, const std::filesystem::path& path) {
   if (path.empty()) return "アーカイブを作成できませんでした。開催情報がありません。";
   return "アーカイブを作成できませんでした（ログを参照）。\n" + PathToUtf8(path) +
          "\nこの日のデータフォルダにファイルがないか、アーカイブに書き込めません。";
+}
+
+std::string FolderBusyText(std::string_view action, std::string_view refusal) {
+  return std::string(action) + "を行いませんでした（何も書き込んでいません）。\n" + std::string(refusal);
 }
 
 }  // namespace velmora

@@ -1,9 +1,11 @@
 #pragma once
 // What the main window tells the user after a PAT export of every race and
-// after the day archive: what was written and where, or why nothing was.
+// after the day archive: what was written and where, or why nothing was;
+// and what any window says of an action another process kept from writing.
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/MeetingTable.h"
 #include "core/Settings.h"
@@ -15,5 +17,10 @@ std::string PatAllDataText(int races, const Settings& settings, const MeetingTab
 
 // After the day archive: `path` is where it went (empty without a meeting).
 std::string ArchiveText(bool written, const std::filesystem::path& path);
+
+// An action (as the user knows it: "開催情報のダウンロード") that did not
+// run because another process writes the program folder; `refusal` is the
+// lock's word, naming that process.
+std::string FolderBusyText(std::string_view action, std::string_view refusal);
 
 }  // namespace velmora

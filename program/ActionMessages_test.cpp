@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "export/PatFolders.h"
+
 namespace velmora {
 namespace {
 
@@ -40,6 +42,23 @@ TEST(ActionMessages, PatExportCountsTheRacesOrSaysWhyNone) {
     EXPECT_NE(text.find(c.expected), std::string::npos) << text;
     EXPECT_EQ(text.find("出力したファイルはありません") == std::string::npos, c.races > 0) << text;
   }
+}
+
+// Both layouts on with one folder (the first-run folders): the export of
+// every race stops and says what to do, whatever else is missing.
+TEST(ActionMessages, PatExportIntoOneFolderSaysWhatToDo) {
+  MeetingTable none;
+  Settings s;
+  s.PAT1 = s.PAT2 = 1;
+  s.Output1 = s.Output2 = "/home/u/velmora";
+  EXPECT_EQ(PatAllDataText(0, s, none), "一括出力を中止しました\n" + PatFolderClashText("/home/u/velmora"));
+}
+
+TEST(ActionMessages, AnActionKeptFromWritingSaysWhoWrites) {
+  EXPECT_EQ(FolderBusyText("開催情報のダウンロード",
+                           "プログラムフォルダ /p は別のプロセス (PID 7, download) が書き込み中です。"),
+            "開催情報のダウンロードを行いませんでした（何も書き込んでいません）。\n"
+            "プログラムフォルダ /p は別のプロセス (PID 7, download) が書き込み中です。");
 }
 
 TEST(ActionMessages, ArchiveNamesItsFileOrWhyThereIsNone) {

@@ -26,7 +26,8 @@ std::optional<std::filesystem::path> ArchiveDayFolder(const Environment& env, co
   return archive.ArchivePath();
 }
 
-VelmoraEventActions::VelmoraEventActions(mMain& main, const SiteConfig& site) : main_(main), site_(site) {}
+VelmoraEventActions::VelmoraEventActions(mMain& main, const SiteConfig& site, std::string program)
+    : main_(main), site_(site), writer_(main.Env().programFolder, std::move(program)) {}
 
 VelmoraEventActions::~VelmoraEventActions() = default;
 
@@ -53,6 +54,24 @@ void VelmoraEventActions::DownloadData(std::int32_t mask) {
 }
 
 void VelmoraEventActions::ArchiveFile() { Velmora().ArchiveFile(); }
+
+bool VelmoraEventActions::BeginActions() {
+  FolderWriter::Entry entry = writer_.EnterAlone("時刻イベント", tickWait_);
+  if (!entry) {
+    // Logged when the reason changes, not at every tick while it lasts.
+    if (entry.Refusal() != tickRefusal_) {
+      main_.Log().WriteLog("RunTimeEvents", 0, "時刻イベントを次のタイマーに見送ります: " + entry.Refusal());
+    }
+    tickRefusal_ = entry.Refusal();
+    return false;
+  }
+  if (!tickRefusal_.empty()) main_.Log().WriteLog("RunTimeEvents", 0, "見送っていた時刻イベントを実行します");
+  tickRefusal_.clear();
+  tick_.emplace(std::move(entry));
+  return true;
+}
+
+void VelmoraEventActions::EndActions() { tick_.reset(); }
 
 clsVelmora& VelmoraEventActions::Velmora() {
   if (!velmora_) {

@@ -4,14 +4,23 @@
 // component over our own SPAT4 session, the download pass and the day
 // archive of the automation object clsVelmora, and the end of the run. The
 // main window's scheduler uses the same object.
+//
+// A tick's actions hold the program folder's lock (program/FolderWriter.h,
+// shared with the window program's other actions): while another process
+// writes there, or another action of this program runs, the tick runs
+// nothing, logs why (once, not every 5 seconds) and its events are tried
+// again at the next tick.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "automation/TimeEventActions.h"
 #include "core/SiteConfig.h"
+#include "program/FolderWriter.h"
 #include "program/mMain.h"
 
 namespace velmora {
@@ -26,7 +35,8 @@ std::optional<std::filesystem::path> ArchiveDayFolder(const Environment& env, co
 
 class VelmoraEventActions : public TimeEventActions {
  public:
-  VelmoraEventActions(mMain& main, const SiteConfig& site);
+  // `program` names this program in the lock file ("velmora", "run").
+  VelmoraEventActions(mMain& main, const SiteConfig& site, std::string program = "velmora");
   ~VelmoraEventActions() override;
   VelmoraEventActions(const VelmoraEventActions&) = delete;
   VelmoraEventActions& operator=(const VelmoraEventActions&) = delete;
@@ -43,10 +53,19 @@ class VelmoraEventActions : public TimeEventActions {
   void ArchiveFile() override;
   bool DownloadNankanKaisaiInfo() override;
   void CloseProgram() override { closeRequested_ = true; }
+  bool BeginActions() override;
+  void EndActions() override;
 
   bool CloseRequested() const { return closeRequested_; }
   // The automation object: the download pass and the PAT export.
   clsVelmora& Velmora();
+  // This program's writer of the program folder.
+  FolderWriter& Writer() { return writer_; }
+  // How long a tick waits for another process to finish writing: not at
+  // all by default, the next tick comes soon.
+  void SetTickWait(std::chrono::milliseconds wait) { tickWait_ = wait; }
+  // Why the last tick with an event due could not begin; empty when it could.
+  const std::string& TickRefusal() const { return tickRefusal_; }
 
  private:
   clsSPAT4& Session();
@@ -55,6 +74,10 @@ class VelmoraEventActions : public TimeEventActions {
   const SiteConfig& site_;
   std::unique_ptr<clsSPAT4> session_;
   std::unique_ptr<clsVelmora> velmora_;
+  FolderWriter writer_;
+  std::optional<FolderWriter::Entry> tick_;
+  std::chrono::milliseconds tickWait_{0};
+  std::string tickRefusal_;
   bool hideDownload_ = false;
   bool timelineOdds_ = false;
   bool closeRequested_ = false;

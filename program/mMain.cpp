@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AtomicFile.h"
+#include "core/FolderLock.h"
 #include "core/Text.h"
 #include "core/clsCommon.h"
 #include "program/SettingsFile.h"
@@ -50,8 +51,15 @@ bool mMain::LoadSettings() {
 }
 
 bool mMain::SaveSettings() {
-  velmora::Settings onDisk;
+  // Read, merge and write under the settings file's own lock: two processes
+  // saving at once would otherwise each write over the other's change.
+  FolderLock saving;
   std::string error;
+  if (!saving.AcquireSettings(env_.programFolder, "settings", FolderLock::kDefaultWait, error)) {
+    log_.WriteLog("SaveSettings", 0, error);
+    return false;
+  }
+  velmora::Settings onDisk;
   if (!ReadSettingsFile(env_.programFolder, true, onDisk, error)) {
     log_.WriteLog("SaveSettings", 0, error);
     return false;

@@ -63,7 +63,10 @@ class mMain {
   // keys changed since the file was read are written over what the file
   // holds now, so another process's change made meanwhile survives.
   // Without "/OddsTime" Data is always written (this process never read it).
-  // False, with nothing written, when the file on disk cannot be read.
+  // Another process's save is waited for (the settings lock, not the
+  // program folder's: a save may run beside a download). False, with
+  // nothing written, when the file on disk cannot be read or that save does
+  // not end within the wait.
   bool SaveSettings();
   // Why the settings file could not be read; empty when it could.
   const std::string& SettingsError() const { return settingsError_; }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <set>
+#include <thread>
 
+#include "core/FolderLock.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
@@ -299,6 +301,31 @@ TEST_F(MainFixture, SavesMergeTheKeysEachProcessChanged) {
   EXPECT_EQ(IniValue("LastDate"), "2010/03/13");
   EXPECT_EQ(IniValue("ID"), "12345678");
   EXPECT_EQ(longRunning.Settings.PAT1, 1);  // the saver sees the other's change too
+}
+
+// Saving the settings is no write of the program folder: it goes on while a
+// download holds the folder, and waits for another process's save.
+TEST_F(MainFixture, ASaveGoesOnBesideAWriterAndWaitsForAnotherSave) {
+  WriteIni("[PrivateInfo]\r\nID=12345678\r\n");
+  mMain m(env, "");
+  ASSERT_TRUE(m.LoadSettings());
+  FolderLock download;
+  std::string error;
+  ASSERT_TRUE(download.Acquire(env.programFolder, "download", std::chrono::milliseconds(0), error)) << error;
+  m.Settings.Font = 2;
+  EXPECT_TRUE(m.SaveSettings());
+  EXPECT_EQ(IniValue("Font"), "2");
+
+  auto otherSave = std::make_unique<FolderLock>();
+  ASSERT_TRUE(otherSave->AcquireSettings(env.programFolder, "settings", std::chrono::milliseconds(0), error));
+  std::thread finisher([&otherSave] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    otherSave.reset();
+  });
+  m.Settings.Font = 0;
+  EXPECT_TRUE(m.SaveSettings());
+  finisher.join();
+  EXPECT_EQ(IniValue("Font"), "0");
 }
 
 TEST_F(MainFixture, StartUpLoadsTheMeetingsOfLastDate) {

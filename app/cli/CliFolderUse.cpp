@@ -5,9 +5,9 @@
 namespace velmora::cli {
 
 bool WritesProgramFolder(std::string_view command, const std::vector<std::string>& args) {
-  if (command == "show" || command == "movement" || command == "calendar") return false;
+  if (command == "show" || command == "movement" || command == "calendar" || command == "settings" || command == "run")
+    return false;
   if (command == "meetings") return std::find(args.begin(), args.end(), "--download") != args.end();
-  if (command == "settings") return !args.empty();
   return true;
 }
 

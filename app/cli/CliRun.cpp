@@ -40,9 +40,8 @@ int LoadSite(const GlobalOptions& options, const ProgramFolder& folder, SiteConf
   return kExitOk;
 }
 
-}  // namespace
-
-int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in) {
+int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* const* argv, std::ostream& out,
+           std::ostream& err, std::istream& in) {
   GlobalOptions options;
   std::string error;
   if (!ParseGlobalOptions(argc, argv, options, error)) {
@@ -59,9 +58,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         << "\n(see velmora-cli --help)\n";
     return kExitUsage;
   }
-  SystemClock clock;
   TerminalUserInterface ui;
-  Environment env{ResolveProgramFolder(options.home), clock, ui};
+  Environment env{ResolveProgramFolder(options.home), clock, ui, logClock};
   SiteConfig site;
   if (int status = LoadSite(options, env.programFolder, site, error); status != kExitOk) {
     err << "velmora-cli: " << error << "\n";
@@ -81,6 +79,19 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
   }
   CliContext context{options, env, site, out, err, in};
   return command->run(context, options.args);
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in) {
+  SystemClock clock;
+  return RunCli(clock, nullptr, argc, argv, out, err, in);
+}
+
+int RunOnClock(const Clock& clock, int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               std::istream& in) {
+  SystemClock machine;
+  return RunCli(clock, &machine, argc, argv, out, err, in);
 }
 
 }  // namespace velmora::cli

@@ -5,6 +5,7 @@
 #include "core/AtomicFile.h"
 #include "core/VbNumber.h"
 #include "core/clsHorseRace.h"
+#include "export/PatFolders.h"
 #include "export/clsCsvOdds.h"
 #include "export/clsPAT.h"
 #include "racefiles/RaceDataStore.h"
@@ -135,6 +136,12 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
                                  : target.patFormat == 2 ? m.Settings.Output2
                                                          : ".";
   target.out = PathFromUtf8(a.Get("--out").value_or(defaultOut));
+  // Never into the folder of the other layout while it is switched on: the
+  // files of the same names would overwrite each other.
+  if (target.patFormat != 0) {
+    if (std::string clash = PatFolderClash(m.Settings, target.patFormat, target.out); !clash.empty())
+      return context.Fail(clash + "\n(the settings file's [Pat] Output1 / Output2, or --out DIR)");
+  }
   if (target.patFormat != 0 && !MakeFolder(target.out, error)) return context.Fail(error);
 
   bool failed = false;

@@ -12,6 +12,7 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
+#include "export/PatFolders.h"
 #include "program/MeetingDownload.h"
 #include "tools/spat4sim/SimRaceModel.h"
 #include "tools/spat4sim/SimTestSite.h"
@@ -183,6 +184,48 @@ TEST_F(RaceFileCommands, AWriterWaitsThenStopsWhileTheFolderIsHeld) {
   EXPECT_EQ(out.find("PID"), std::string::npos) << out;
   other.Release();
   EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
+}
+
+// Both PAT layouts switched on with the first-run folders (the program
+// folder twice): a layout is never exported into the other's folder, which
+// says what to do and writes nothing; a folder of its own is taken.
+TEST_F(RaceFileCommands, ExportKeepsThePatLayoutsInFoldersOfTheirOwn) {
+  std::string out;
+  ASSERT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
+  {
+    mMain m(env, "");
+    m.StartUp();
+    m.Settings.PAT1 = m.Settings.PAT2 = 1;
+    ASSERT_EQ(m.Settings.Output1, m.Settings.Output2);
+    ASSERT_TRUE(m.SaveSettings());
+  }
+  auto patFiles = [this] {
+    int n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home.path()))
+      n += e.path().extension() == ".jra" ? 1 : 0;
+    return n;
+  };
+  const std::string root = ProgramFolder::FolderText(home.path());
+  const std::vector<std::string> refused[] = {
+      {"--format", "pat98"},
+      {"--format", "patv50", "--kaisai-info"},
+      {"--format", "pat98", "--out", root + "/"},
+      {"--format", "patv50", "--out", root + "/data/.."},
+  };
+  for (const auto& args : refused) {
+    std::vector<std::string> all{"export", "--date", "2024-05-20", "--race", "1"};
+    all.insert(all.end(), args.begin(), args.end());
+    EXPECT_EQ(Cli(all, out), 1) << args[1];
+    EXPECT_NE(out.find("velmora-cli: " + PatFolderClashText(root) +
+                       "\n(the settings file's [Pat] Output1 / Output2, or --out DIR)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(patFiles(), 0) << args[1];
+  }
+  EXPECT_EQ(Cli({"export", "--format", "pat98", "--date", "2024-05-20", "--race", "1", "--out", root + "/PAT98"}, out),
+            0)
+      << out;
+  EXPECT_GT(patFiles(), 0);
 }
 
 // A damaged race file is named with its line, not shown and not exported.

@@ -4,7 +4,9 @@
 // --until time comes, or SIGINT / SIGTERM arrives. A signal only sets a
 // flag: the work under way (a file being written, a page being fetched)
 // ends normally and the run stops before the next tick. Between ticks the
-// process sleeps.
+// process sleeps, and holds no lock: a tick with an event due takes the
+// program folder's lock for its work; while another process keeps it, the
+// events wait for the next tick (said once on the output).
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "app/cli/CliCommand.h"
 #include "automation/TimeEventScheduler.h"
 #include "core/AtomicFile.h"
+#include "core/FolderLock.h"
 #include "core/VbNumber.h"
 #include "core/clsHorseRace.h"
 #include "program/VelmoraEventActions.h"
@@ -149,7 +152,9 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
   m.StartUp();
   if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
     return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
-  VelmoraEventActions actions(m, context.site);
+  VelmoraEventActions actions(m, context.site, "run");
+  // A tick waits as a writing command does for another process to finish.
+  actions.SetTickWait(FolderLock::kDefaultWait);
   TimeEventScheduler scheduler(env, actions, m.Meetings());
   const std::filesystem::path profile = env.programFolder.TimeEventProfile();
   if (!scheduler.LoadEventProfile(profile))
@@ -168,12 +173,17 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(o.tickSeconds));
   auto next = std::chrono::steady_clock::now() + interval;
   std::string reason;
+  std::string refusal;  // why events due wait, said once
   while (reason.empty()) {
     signals.SleepUntil(next);
     if (signals.Stopped()) break;
     actions.SetHideDownload(1);
     actions.SetTimelineOdds(1);
     scheduler.RunTimeEvents();
+    if (actions.TickRefusal() != refusal) {
+      refusal = actions.TickRefusal();
+      if (!refusal.empty()) context.out << "run: waiting for the next tick: " << refusal << std::endl;
+    }
     if (actions.CloseRequested())
       reason = "a time event ended the run";
     else if (until && env.clock.Now() >= *until)

@@ -12,6 +12,7 @@
 #include "app/gui/GuiCommandLine.h"
 #include "core/Clock.h"
 #include "core/SiteConfig.h"
+#include "program/SettingsFreshStart.h"
 #include "program/mMain.h"
 #include "ui/QtTranslations.h"
 #include "ui/QtUserInterface.h"
@@ -101,6 +102,9 @@ int main(int argc, char** argv) {
 
   mMain state(env, options.switches);
   if (!options.unattended) InstallFirstRunDialog(state, userInterface);
+  // A settings file that cannot be read is never written over: the user
+  // starts afresh with it kept aside, or the program ends touching nothing.
+  if (OfferFreshStart(env) == SettingsStart::Quit) return 1;
   state.StartUp();
   QCoreApplication::processEvents();
 

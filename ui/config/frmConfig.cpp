@@ -254,6 +254,13 @@ bool frmConfig::CheckNumbers() {
   return true;
 }
 
+// Both layouts ticked with one folder would overwrite each other's files.
+bool frmConfig::CheckPatFolders() {
+  const std::string message =
+      PatFoldersMessage(chkPAT_[0]->isChecked(), S(txtPAT_[0]->text()), chkPAT_[1]->isChecked(), S(txtPAT_[1]->text()));
+  return message.empty() || Refuse(txtPAT_[1], message);
+}
+
 // The output folders are made before anything is saved, so that a folder
 // that cannot be made keeps the dialog open with the settings unchanged.
 bool frmConfig::MakeOutputFolders() {
@@ -294,7 +301,7 @@ void frmConfig::OnOK() {
     ui_.ShowMessage(kIncomplete, S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
     return;
   }
-  if (!CheckNumbers() || !MakeOutputFolders()) return;
+  if (!CheckNumbers() || !CheckPatFolders() || !MakeOutputFolders()) return;
   TakeBack();
   main_.SaveSettings();
   accept();

@@ -6,10 +6,10 @@
 // the output folders. The credentials must be complete for ＯＫ; closing
 // any other way warns when they are not, and closes all the same.
 //
-// A number outside its field's range (windowlogic/config/SettingsInput.h)
-// or a PAT folder that cannot be made is refused with a message naming the
-// field, and the dialog stays open on it; an empty number box leaves its
-// setting as it was.
+// A number outside its field's range (windowlogic/config/SettingsInput.h),
+// one folder for both PAT layouts while both are ticked, or a PAT folder
+// that cannot be made is refused with a message naming the field, and the
+// dialog stays open on it; an empty number box leaves its setting as it was.
 
 #include <QDialog>
 #include <array>
@@ -63,6 +63,7 @@ class frmConfig : public QDialog {
   // Shows the message, puts the focus on the box; false.
   bool Refuse(QLineEdit* box, const std::string& message);
   bool CheckNumbers();
+  bool CheckPatFolders();
   bool MakeOutputFolders();
   void TakeBack();
 

@@ -169,6 +169,75 @@ TEST_F(ConfigTest, BadValuesAreRefusedAndKeepTheDialogOpen) {
   EXPECT_FALSE(Saved());
 }
 
+// PAT98 and PAT V50 write files of the same names: both ticked, they need a
+// folder each. The first-run folders (both the program folder) are refused
+// with a message naming both fields and what to do; the dialog stays open
+// on the PAT V50 folder and nothing is saved. One ticked, or two folders,
+// are taken.
+TEST_F(ConfigTest, BothPatLayoutsNeedAFolderEach) {
+  const QString home = QString::fromStdString(ProgramFolder::FolderText(dir.path()));
+  std::filesystem::create_directories(dir / "pat");
+  std::filesystem::create_directory_symlink(dir / "pat", dir / "link");
+  const struct {
+    const char* name;
+    bool pat98, v50;
+    QString folder98, folderV50;
+    bool refused;
+  } cases[] = {
+      {"first-run folders", true, true, home, home, true},
+      {"trailing separator", true, true, home + "/pat", home + "/pat/", true},
+      {"through a link", true, true, home + "/pat", home + "/link", true},
+      {"dot-dot", true, true, home + "/pat", home + "/pat/../pat", true},
+      {"PAT V50 off", true, false, home, home, false},
+      {"PAT98 off", false, true, home, home, false},
+      {"a folder each", true, true, home + "/PAT98", home + "/PATV50", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    state.Settings.ID = 0;
+    std::filesystem::remove(ProgramFolder(dir.path()).SettingsFile());
+    frmConfig d(state, ui);
+    d.show();
+    FillCredentials(d);
+    Find<QCheckBox>(d, "chkPAT0")->setChecked(c.pat98);
+    Find<QCheckBox>(d, "chkPAT1")->setChecked(c.v50);
+    Type(d, "txtPAT0", c.folder98);
+    Type(d, "txtPAT1", c.folderV50);
+    Click(d, "btnOK");
+    if (c.refused) {
+      const std::vector<std::string> messages = Messages();
+      ASSERT_EQ(messages.size(), 1u);
+      const std::string& m = messages[0];
+      EXPECT_EQ(m.rfind("「PAT98形式」と「PAT V50形式」の出力フォルダが同じです: ", 0), 0u) << m;
+      EXPECT_NE(m.find("形式ごとに別のフォルダを指定してください"), std::string::npos) << m;
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_EQ(d.focusWidget(), Find<QLineEdit>(d, "txtPAT1"));
+      EXPECT_EQ(state.Settings.ID, 0);
+      EXPECT_FALSE(Saved());
+    } else {
+      EXPECT_TRUE(Messages().empty());
+      EXPECT_EQ(d.result(), QDialog::Accepted);
+      EXPECT_TRUE(Saved());
+    }
+    d.hide();
+  }
+  // The message's example, from the first-run folder.
+  ui.messages.clear();
+  frmConfig d(state, ui);
+  FillCredentials(d);
+  Find<QCheckBox>(d, "chkPAT0")->setChecked(true);
+  Find<QCheckBox>(d, "chkPAT1")->setChecked(true);
+  Type(d, "txtPAT0", home);
+  Type(d, "txtPAT1", home);
+  d.OnOK();
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"「PAT98形式」と「PAT V50形式」の出力フォルダが同じです: " + home.toStdString() +
+                                     "\n同じ名前のファイルが上書きされるため、両方を出力するときは形式ご"
+                                     "とに別のフォルダを指定してください（例: " +
+                                     home.toStdString() + "/PAT98 と " + home.toStdString() + "/PATV50）。"});
+}
+
 // A long PAT folder is shown whole, from its start.
 TEST_F(ConfigTest, FolderBoxesShowTheirWholePath) {
   state.Settings.Output1 = "/home/keiba/ベルモラ/出力フォルダ/PAT98形式/南関東";

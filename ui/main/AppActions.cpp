@@ -7,11 +7,25 @@
 #include "program/Reconversion.h"
 #include "program/VelmoraEventActions.h"
 #include "spat4/clsSPAT4.h"
+#include "ui/UiStyle.h"
 #include "ui/calendar/frmSelect.h"
 #include "ui/downloadlist/frmSelectINET.h"
 #include "ui/oddsbrowser/frmView.h"
 
 namespace velmora {
+namespace {
+
+// The actions as the user knows them, in messages and in the lock file.
+constexpr std::string_view kMeetingDownload = "開催情報のダウンロード";
+constexpr std::string_view kListDownload = "ダウンロード";
+constexpr std::string_view kRaceDownload = "このレースのダウンロード";
+constexpr std::string_view kPatRace = "PATファイルの出力";
+constexpr std::string_view kPatAll = "PAT一括オッズ出力";
+constexpr std::string_view kPatKaisai = "PAT投票要項出力";
+constexpr std::string_view kReconvert = "再変換";
+constexpr std::string_view kArchive = "アーカイブの作成";
+
+}  // namespace
 
 AppActions::AppActions(mMain& main, const SiteConfig& site) : main_(main), site_(site) {}
 
@@ -24,14 +38,47 @@ VelmoraEventActions& AppActions::Events() {
   return *events_;
 }
 
+FolderWriter::Entry AppActions::EnterFolder(std::string_view action) {
+  FolderWriter::Entry entry = Events().Writer().Enter(action, lockWait_);
+  lastRefusal_ = entry.Refusal();
+  if (!entry) main_.Log().WriteLog(action, 0, lastRefusal_);
+  return entry;
+}
+
+ActionResult AppActions::Refused(std::string_view action, const FolderWriter::Entry& entry) const {
+  return ActionResult::Of(false, FolderBusyText(action, entry.Refusal()));
+}
+
+bool AppActions::TellRefused(std::string_view action, const FolderWriter::Entry& entry) const {
+  main_.Env().ui.ShowMessage(FolderBusyText(action, entry.Refusal()), ui::S(ui::MessageCaption()), MessageIcon::Warning,
+                             MessageButtons::Ok);
+  return false;
+}
+
+// The user's exports show what fails, whatever a time event's hidden pass
+// set before (not while one runs: that pass stays hidden).
+clsVelmora& AppActions::ExportingVelmora() {
+  clsVelmora& velmora = Events().Velmora();
+  if (!clsVelmora::IsPassRunning()) velmora.SetHideDownload(0);
+  return velmora;
+}
+
 ActionResult AppActions::OutputPatAllData() {
-  const int races = Events().Velmora().OutputPatAllData();
+  FolderWriter::Entry entry = EnterFolder(kPatAll);
+  if (!entry) return Refused(kPatAll, entry);
+  const int races = ExportingVelmora().OutputPatAllData();
   return ActionResult::Of(races > 0, PatAllDataText(races, main_.Settings, main_.Meetings()));
 }
 
-ActionResult AppActions::OutputPatKaisaiInfo() { return ActionResult::Of(Events().Velmora().OutputPatKaisaiInfo()); }
+ActionResult AppActions::OutputPatKaisaiInfo() {
+  FolderWriter::Entry entry = EnterFolder(kPatKaisai);
+  if (!entry) return Refused(kPatKaisai, entry);
+  return ActionResult::Of(ExportingVelmora().OutputPatKaisaiInfo());
+}
 
 ActionResult AppActions::ArchiveDay() {
+  FolderWriter::Entry entry = EnterFolder(kArchive);
+  if (!entry) return Refused(kArchive, entry);
   clsVelmora& velmora = Events().Velmora();
   const bool written = velmora.ArchiveFile();
   return ActionResult::Of(written, ArchiveText(written, velmora.ArchivePath()));
@@ -69,6 +116,8 @@ void AppActions::ShowDownloadList(QWidget* owner) {
   if (!downloadList_) {
     DownloadListHooks hooks;
     hooks.download = [this](std::int32_t mask) {
+      FolderWriter::Entry entry = EnterFolder(kListDownload);
+      if (!entry) return TellRefused(kListDownload, entry);
       clsVelmora& velmora = Events().Velmora();
       velmora.SetHideDownload(0);
       velmora.SetTimelineOdds(1);
@@ -95,12 +144,19 @@ void AppActions::ShowCalendar(QWidget* owner) {
   calendar_->activateWindow();
 }
 
-bool AppActions::OutputPatRace(int meeting, int race) { return Events().Velmora().OutputPatFile(meeting, race); }
+bool AppActions::OutputPatRace(int meeting, int race) {
+  FolderWriter::Entry entry = EnterFolder(kPatRace);
+  if (!entry) return TellRefused(kPatRace, entry);
+  return ExportingVelmora().OutputPatFile(meeting, race);
+}
 
 // The race's odds and race card are asked for (other races' requests stay as
 // they are) and one pass runs with its progress window, all bet types.
 bool AppActions::DownloadRace(int meeting, int race) {
+  lastRefusal_.clear();
   if (meeting < 0 || meeting >= main_.Meetings().Count() || !KaisaiRecord::IsRace(race)) return false;
+  FolderWriter::Entry entry = EnterFolder(kRaceDownload);
+  if (!entry) return TellRefused(kRaceDownload, entry);
   KaisaiRecord& k = main_.Meetings().Edit(meeting);
   const auto slot = static_cast<std::size_t>(KaisaiRecord::Slot(race));
   k.DownloadOdds[slot] = 1;
@@ -117,6 +173,8 @@ clsSPAT4& AppActions::Session() {
 }
 
 ActionResult AppActions::DownloadMeetings() {
+  FolderWriter::Entry entry = EnterFolder(kMeetingDownload);
+  if (!entry) return Refused(kMeetingDownload, entry);
   const MeetingDownloadResult result = DownloadMeetingsOf(main_, Session());
   return ActionResult::Of(result.Ok(), result.Ok() ? std::string() : MeetingFailureText(result));
 }
@@ -124,6 +182,8 @@ ActionResult AppActions::DownloadMeetings() {
 // Every race number of meeting 0, whatever its race count; the results of
 // the conversions are not reported (an information box follows).
 ActionResult AppActions::Reconvert(ReconvertKind kind) {
+  FolderWriter::Entry entry = EnterFolder(kReconvert);
+  if (!entry) return Refused(kReconvert, entry);
   ConversionRequest request;
   for (int r = 1; r <= kMaxRaces; ++r) request.races.push_back(r);
   request.kinds = kind == ReconvertKind::Raceform ? static_cast<int>(RaceFileKind::Raceform)

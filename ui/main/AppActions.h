@@ -6,11 +6,20 @@
 // It opens the odds browser (one for the program, kept while it is open)
 // and runs its PAT and download buttons, and opens the download selection
 // window (F2) and the meeting calendar (F5), one of each at a time.
+//
+// Every action that writes race files, saved pages, PAT files or the archive
+// holds the program folder (program/FolderWriter.h, one for the program,
+// shared with the time events): while another process writes there it
+// waits briefly, then does nothing and says which process writes.
 
 #include <QPointer>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/SiteConfig.h"
+#include "program/FolderWriter.h"
 #include "program/mMain.h"
 #include "ui/main/MainWindowActions.h"
 #include "ui/oddsbrowser/OddsBrowserActions.h"
@@ -18,6 +27,7 @@
 namespace velmora {
 
 class clsSPAT4;
+class clsVelmora;
 class TimeEventScheduler;
 class VelmoraEventActions;
 class frmView;
@@ -45,10 +55,22 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
 
   bool OutputPatRace(int meeting, int race) override;
   bool DownloadRace(int meeting, int race) override;
+  const std::string& LastRefusal() const override { return lastRefusal_; }
+
+  // How long an action waits for another process to finish writing.
+  void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
  private:
   clsSPAT4& Session();
   VelmoraEventActions& Events();
+  clsVelmora& ExportingVelmora();
+  // The program folder held for `action`; when refused, the refusal is
+  // logged and kept in lastRefusal_ (empty once an action may write).
+  FolderWriter::Entry EnterFolder(std::string_view action);
+  // A refused action's result for the main window.
+  ActionResult Refused(std::string_view action, const FolderWriter::Entry& entry) const;
+  // A refused action of the other windows: told in a message box.
+  bool TellRefused(std::string_view action, const FolderWriter::Entry& entry) const;
 
   mMain& main_;
   const SiteConfig& site_;
@@ -58,6 +80,8 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
   QPointer<frmView> browser_;
   QPointer<frmSelectINET> downloadList_;
   QPointer<frmSelect> calendar_;
+  std::string lastRefusal_;
+  std::chrono::milliseconds lockWait_ = FolderLock::kDefaultWait;
 };
 
 }  // namespace velmora

@@ -68,6 +68,9 @@ class MainWindowActions {
   // Converts the saved pages of races 1 to 12 of meeting 0 again (keeping
   // them when Option4 is 1); the results of the single races are ignored.
   virtual ActionResult Reconvert(ReconvertKind kind) = 0;
+  // Each of the actions above that writes into the program folder does
+  // nothing while another process writes there: Failed, with the message
+  // naming that process.
   // Archives the day's files; the message names the archive or says why
   // none was written.
   virtual ActionResult ArchiveDay() = 0;

@@ -354,13 +354,21 @@ void frmMain::OutputPatAllData() {
   });
 }
 
+// Says nothing when done (the exporter shows its own failures); an action
+// that did not run says why.
 void frmMain::OutputPatKaisaiInfo() {
-  Guarded([this] { actions_.OutputPatKaisaiInfo(); });
+  Guarded([this] { Report(actions_.OutputPatKaisaiInfo()); });
 }
 
 void frmMain::Reconvert(ReconvertKind kind) {
   Guarded([this, kind] {
-    if (actions_.Reconvert(kind).status != ActionStatus::NotAvailable) Inform("再変換が終了しました");
+    const ActionResult result = actions_.Reconvert(kind);
+    if (result.status == ActionStatus::NotAvailable) return;
+    if (result.message.empty()) {
+      Inform("再変換が終了しました");
+    } else {
+      Report(result);
+    }
   });
 }
 

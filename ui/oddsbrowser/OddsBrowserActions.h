@@ -2,6 +2,8 @@
 // What the odds browser's PAT and download buttons ask of the program: the
 // program hands the window an implementation over its automation object.
 
+#include <string>
+
 namespace velmora {
 
 class OddsBrowserActions {
@@ -14,6 +16,12 @@ class OddsBrowserActions {
   // bet types; whatever else the meeting table asks comes too). False when
   // the pass could not run (login failed, another pass running).
   virtual bool DownloadRace(int meeting, int race) = 0;
+  // Why the last of them wrote nothing because another process writes the
+  // program folder (the user was told in a message box); empty otherwise.
+  virtual const std::string& LastRefusal() const {
+    static const std::string none;
+    return none;
+  }
 };
 
 }  // namespace velmora

@@ -577,6 +577,8 @@ void frmView::OutputPat() {
   if (!loaded_) return;
   if (actions_.OutputPatRace(state_.Kaisai, state_.raceNo)) {
     SetStatus(QStringLiteral("PATファイルを出力しました"), false);
+  } else if (!actions_.LastRefusal().empty()) {
+    SetStatus(QStringLiteral("PAT出力中止（他のプロセスが書込中）"), true);
   } else {
     SetStatus(QStringLiteral("PATファイルを出力できませんでした（環境設定のPAT出力とフォルダを確認してください）"),
               true);
@@ -589,7 +591,9 @@ void frmView::Download() {
   const bool ran = actions_.DownloadRace(state_.Kaisai, state_.raceNo);
   busy_ = false;
   if (!ran) {
-    SetStatus(QStringLiteral("ダウンロードできませんでした（ログを確認してください）"), true);
+    SetStatus(actions_.LastRefusal().empty() ? QStringLiteral("ダウンロードできませんでした（ログを確認してください）")
+                                             : QStringLiteral("ダウンロード中止（他のプロセスが書込中）"),
+              true);
     return;
   }
   CheckForNewFiles();

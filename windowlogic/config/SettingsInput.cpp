@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/AtomicFile.h"
+#include "core/SameFolder.h"
+
 namespace velmora {
 namespace {
 
@@ -33,6 +36,16 @@ NumberCheck CheckNumber(const NumberField& field, std::string_view text) {
 std::string FolderMessage(std::string_view layout, std::string_view folder) {
   return std::string(layout) + "の出力フォルダを作成できません：" + std::string(folder) +
          "\n書き込みできる場所のフォルダを指定してください";
+}
+
+std::string PatFoldersMessage(bool pat98On, std::string_view pat98Folder, bool v50On, std::string_view v50Folder) {
+  if (!pat98On || !v50On || !SameFolder(PathFromUtf8(pat98Folder), PathFromUtf8(v50Folder))) return {};
+  std::string base = PathToUtf8(PathFromUtf8(pat98Folder).lexically_normal());
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return "「PAT98形式」と「PAT V50形式」の出力フォルダが同じです: " + base +
+         "\n同じ名前のファイルが上書きされるため、両方を出力するときは形式ごとに別のフォルダを指定してください"
+         "（例: " +
+         base + "/PAT98 と " + base + "/PATV50）。";
 }
 
 }  // namespace velmora

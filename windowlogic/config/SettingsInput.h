@@ -41,4 +41,10 @@ std::string RangeMessage(const NumberField& field);
 // The message for a PAT folder that cannot be created.
 std::string FolderMessage(std::string_view layout, std::string_view folder);
 
+// PAT98 and PAT V50 write files of the same names, so the two layouts may
+// not both be switched on with one folder (compared after normalising, see
+// core/SameFolder.h). The message naming both fields and what to do; empty
+// when the folders may stand.
+std::string PatFoldersMessage(bool pat98On, std::string_view pat98Folder, bool v50On, std::string_view v50Folder);
+
 }  // namespace velmora

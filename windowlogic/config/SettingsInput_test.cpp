@@ -48,5 +48,32 @@ TEST(SettingsInput, MessagesNameTheFieldAndTheRange) {
             "PAT98形式の出力フォルダを作成できません：/ro/pat\n書き込みできる場所のフォルダを指定してください");
 }
 
+// The two layouts share no folder while both are ticked; the folders are
+// compared as folders, not as texts.
+TEST(SettingsInput, BothLayoutsOnNeedTwoFolders) {
+  const struct {
+    bool pat98;
+    const char* folder98;
+    bool v50;
+    const char* folderV50;
+    bool refused;
+  } cases[] = {
+      {true, "/home/u/velmora", true, "/home/u/velmora", true},  // the first-run folders
+      {true, "/home/u/velmora", true, "/home/u/velmora/", true},
+      {true, "/home/u/velmora/./pat", true, "/home/u/velmora/x/../pat", true},
+      {true, "/home/u/velmora", false, "/home/u/velmora", false},
+      {false, "/home/u/velmora", true, "/home/u/velmora", false},
+      {true, "/home/u/velmora/PAT98", true, "/home/u/velmora/PATV50", false},
+  };
+  for (const auto& c : cases) {
+    const std::string message = PatFoldersMessage(c.pat98, c.folder98, c.v50, c.folderV50);
+    EXPECT_EQ(!message.empty(), c.refused) << c.folder98 << " " << c.folderV50;
+  }
+  EXPECT_EQ(PatFoldersMessage(true, "/home/u/velmora/", true, "/home/u/velmora"),
+            "「PAT98形式」と「PAT V50形式」の出力フォルダが同じです: /home/u/velmora\n"
+            "同じ名前のファイルが上書きされるため、両方を出力するときは形式ごとに別のフォルダを指定してください"
+            "（例: /home/u/velmora/PAT98 と /home/u/velmora/PATV50）。");
+}
+
 }  // namespace
 }  // namespace velmora
