@@ -117,7 +117,9 @@ void mMain::ReadCommandLine() {
   OddsTimeMode = !DebugSwitch && HasSwitch(commandLine_, "/OddsTime");
 }
 
-std::string MeetingFileDamageText(std::string_view damage) { return "開催情報ファイルが壊れています: " + std::string(damage); }
+std::string MeetingFileDamageText(std::string_view damage) {
+  return "開催情報ファイルが壊れています: " + std::string(damage);
+}
 
 std::string CommandLineText(int argc, const char* const* argv) {
   std::string text;

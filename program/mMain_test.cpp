@@ -344,7 +344,8 @@ TEST_F(MainFixture, ADamagedMeetingFileShowsNoDayAndIsNamed) {
   EXPECT_EQ(m.Meetings().Count(), 0);
   EXPECT_EQ(m.Settings.LastDate, DateTime::FromDate(2010, 3, 12));
   const std::string file = PathToUtf8(dir / "data/2010/03月12日/KaisaiInfo.KAI");
-  EXPECT_EQ(m.MeetingFileError(), "開催情報ファイルが壊れています: " + file + " 行 11: 02R: レースの欄が 9 個ではありません");
+  EXPECT_EQ(m.MeetingFileError(),
+            "開催情報ファイルが壊れています: " + file + " 行 11: 02R: レースの欄が 9 個ではありません");
   EXPECT_NE(LogText().find(file + " 行 11"), std::string::npos);
 
   // The calendar's reader and its double-click say the same and change nothing.
