@@ -149,6 +149,9 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
   m.StartUp();
   if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
     return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
+  // A damaged meeting file is named; the scheduler then starts from the empty
+  // table, as on a day with no meetings stored.
+  if (!m.MeetingFileError().empty()) context.err << "velmora-cli: " << m.MeetingFileError() << "\n";
   VelmoraEventActions actions(m, context.site);
   TimeEventScheduler scheduler(env, actions, m.Meetings());
   const std::filesystem::path profile = env.programFolder.TimeEventProfile();
