@@ -216,6 +216,41 @@ TEST_F(MainFixture, UserAddedLinesAndLineBreaksDoNotSurviveASave) {
   EXPECT_EQ(reader.Settings.ID, 1);
 }
 
+// Every text a setting can hold reads back as it was saved: the reader
+// trims blanks and takes values out of their quotes, and refuses a file
+// with control bytes, so the writer quotes such values and keeps control
+// bytes out.
+TEST_F(MainFixture, TextSettingsReadBackAsSaved) {
+  const struct {
+    std::string saved;
+    std::string read;
+    std::string line;
+  } cases[] = {
+      {"'x'", "'x'", "UserURL=\"'x'\""},
+      {"\"x\"", "\"x\"", "UserURL=\"\"x\"\""},
+      {" x\t", " x\t", "UserURL=\" x\t\""},
+      {"'x\"", "'x\"", "UserURL='x\""},
+      {"\"", "\"", "UserURL=\""},
+      {"a\x01"
+       "b\x1f",
+       "a b ", "UserURL=\"a b \""},
+      {"http://a/", "http://a/", "UserURL=http://a/"},
+  };
+  for (const auto& c : cases) {
+    WriteIni("[PrivateInfo]\r\nID=1\r\n");
+    mMain m(env, "");
+    m.LoadSettings();
+    m.Settings.UserUrl = c.saved;
+    m.Settings.Archive = c.saved;
+    ASSERT_TRUE(m.SaveSettings());
+    EXPECT_NE(IniText().find("\r\n" + c.line + "\r\n"), std::string::npos) << IniText();
+    mMain reader(env, "");
+    ASSERT_TRUE(reader.LoadSettings()) << c.line;
+    EXPECT_EQ(reader.Settings.UserUrl, c.read) << c.line;
+    EXPECT_EQ(reader.Settings.Archive, c.read) << c.line;
+  }
+}
+
 TEST_F(MainFixture, SaveFailureIsReportedAndLogged) {
   std::filesystem::create_directories(IniPath());  // a folder where the file should be
   mMain m(env, "");
