@@ -1,5 +1,7 @@
 #include "core/SiteConfig.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -24,8 +26,10 @@ bool IsPrintableAscii(std::string_view s) {
 
 bool IsHostName(std::string_view h) {
   if (h.size() > 2 && h.front() == '[' && h.back() == ']') {
-    return std::all_of(h.begin() + 1, h.end() - 1,
-                       [](unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; });
+    // Only an address the HTTP client can connect to ("[7:1]" is none).
+    const std::string address(h.substr(1, h.size() - 2));
+    in6_addr parsed{};
+    return ::inet_pton(AF_INET6, address.c_str(), &parsed) == 1;
   }
   return !h.empty() && h.front() != '.' && h.front() != '-' &&
          std::all_of(h.begin(), h.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });

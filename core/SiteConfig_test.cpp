@@ -43,6 +43,8 @@ TEST(SiteConfig, OnlyHttpsAddresses) {
       {"https://host:0/", nullptr},
       {"https://host:99999/", nullptr},
       {"https://ho_st/", nullptr},
+      {"https://[7:1]:8443/", nullptr},  // brackets, but no IPv6 address
+      {"https://[::ffff:127.0.0.1]/", "https://[::ffff:127.0.0.1]"},
   };
   for (const Case& c : cases) {
     SiteConfig config;

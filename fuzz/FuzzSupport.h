@@ -3,12 +3,15 @@
 // bytes read as a code page 932 page, and a quiet program environment (a
 // fixed clock, no user, a scratch folder) for the page converters.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/Clock.h"
 #include "core/Environment.h"
@@ -24,6 +27,17 @@ inline void Check(bool holds) {
 
 inline std::string DecodeInput(const std::uint8_t* data, std::size_t size) {
   return text::DecodeCp932(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// A scratch folder of this process for the targets that write files, in
+// memory (/dev/shm) where the system has it: the writers sync every file,
+// which on a disk would cost more than the code under test.
+inline std::filesystem::path ScratchFolder(std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path shm = "/dev/shm";
+  const std::filesystem::path base =
+      std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+  return base / ("velmora-" + std::string(name) + "-" + std::to_string(::getpid()));
 }
 
 inline const Environment& QuietEnvironment() {

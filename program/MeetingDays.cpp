@@ -21,7 +21,7 @@ class SilentUserInterface final : public UserInterface {
 }  // namespace
 
 std::optional<std::vector<KaisaiRecord>> ReadMeetingDay(const Environment& env, const std::filesystem::path& dataFolder,
-                                                        DateTime day) {
+                                                        DateTime day, std::string* damage) {
   if (day.Serial() < 1.0) return std::nullopt;
   std::error_code ec;
   if (!std::filesystem::is_directory(DayFolder(dataFolder, day.DatePart()), ec)) return std::nullopt;
@@ -30,7 +30,10 @@ std::optional<std::vector<KaisaiRecord>> ReadMeetingDay(const Environment& env, 
     const Environment quiet{env.programFolder, env.clock, silent, env.logClock};
     clsKaisaiInfo info(quiet);
     info.SetFolder(dataFolder);
-    if (!info.LoadKaisaiInfo(day.DatePart())) return std::nullopt;
+    if (!info.LoadKaisaiInfo(day.DatePart())) {
+      if (damage && !info.Damage().empty()) *damage = MeetingFileDamageText(info.Damage());
+      return std::nullopt;
+    }
     std::vector<KaisaiRecord> loaded;
     for (int i = 0; i < std::min(info.KaisaiNo(), kMaxMeetings); ++i) loaded.push_back(info.GetKaisai(i));
     info.CheckFileState(loaded);
@@ -40,18 +43,21 @@ std::optional<std::vector<KaisaiRecord>> ReadMeetingDay(const Environment& env, 
   }
 }
 
-MeetingDayReader MeetingDayReaderOf(const mMain& main) {
-  return [&main](DateTime day) {
-    return ReadMeetingDay(main.Env(), main.Env().programFolder.DataFolder(main.Settings), day);
+MeetingDayReader MeetingDayReaderOf(const mMain& main, std::vector<std::string>* damaged) {
+  return [&main, damaged](DateTime day) {
+    std::string damage;
+    auto meetings = ReadMeetingDay(main.Env(), main.Env().programFolder.DataFolder(main.Settings), day, &damage);
+    if (damaged && !damage.empty()) damaged->push_back(std::move(damage));
+    return meetings;
   };
 }
 
 std::filesystem::path ScheduleFolder(const Environment& env) { return env.programFolder.DefaultData(); }
 
-bool LoadMeetingDay(mMain& main, DateTime day) {
+bool LoadMeetingDay(mMain& main, DateTime day, std::string* damage) {
   const Environment& env = main.Env();
   const std::optional<std::vector<KaisaiRecord>> meetings =
-      ReadMeetingDay(env, env.programFolder.DataFolder(main.Settings), day);
+      ReadMeetingDay(env, env.programFolder.DataFolder(main.Settings), day, damage);
   if (!meetings) return false;
   main.Meetings().Replace(*meetings);
   return true;

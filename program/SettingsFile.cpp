@@ -66,8 +66,26 @@ void TakeChange(T Settings::*field, const Settings& baseline, const Settings& mi
   if (!(mine.*field == baseline.*field)) merged.*field = mine.*field;
 }
 
-// A text value never breaks its line.
-std::string OneLine(std::string_view s) { return text::ReplaceAll(text::ReplaceAll(s, "\r", " "), "\n", " "); }
+// A text value never breaks its line, and holds no other control character
+// (the reader refuses a file with one as binary): each becomes a space. A
+// tab is kept.
+std::string OneLine(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
+  return out;
+}
+
+// A text value reads back as it was: one the reader would trim (blanks at
+// its ends) or take out of its quotes ('x', "x") goes in double quotes of
+// its own, which the reader takes off again.
+std::string TextValue(std::string_view s) {
+  std::string v = OneLine(s);
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const bool trimmed = !v.empty() && (blank(v.front()) || blank(v.back()));
+  const bool quoted = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+  return trimmed || quoted ? "\"" + v + "\"" : v;
+}
 
 std::string Number(std::int32_t n) { return std::to_string(n); }
 
@@ -121,11 +139,11 @@ std::string SettingsFileText(const Settings& s, std::string_view passText) {
   line("OddsTOP=" + Number(s.OddsTOP));
   line("LastDate=" + FormatYmdSlash(s.LastDate));
   line("[Folder]");
-  line("Data=" + OneLine(s.Data));
-  line("Archive=" + OneLine(s.Archive));
+  line("Data=" + TextValue(s.Data));
+  line("Archive=" + TextValue(s.Archive));
   line("[Pat]");
-  line("Output1=" + OneLine(s.Output1));
-  line("Output2=" + OneLine(s.Output2));
+  line("Output1=" + TextValue(s.Output1));
+  line("Output2=" + TextValue(s.Output2));
   line("PAT1=" + Number(s.PAT1));
   line("PAT2=" + Number(s.PAT2));
   line("[Network]");
@@ -140,7 +158,7 @@ std::string SettingsFileText(const Settings& s, std::string_view passText) {
   }
   line("Font=" + Number(s.Font));
   line("LoginWait=" + Number(s.LoginWait));
-  line("UserURL=" + OneLine(s.UserUrl));
+  line("UserURL=" + TextValue(s.UserUrl));
   line(";★注意！");
   line(";ここから先は、個人情報がふくまれております");
   line(";第3者の目にとまらないように、注意してください");

@@ -105,8 +105,11 @@ void mMain::LoadKaisaiTable(DateTime date) {
   info.SetFolder(env_.programFolder.DataFolder(Settings));
   info.SetTemporaryFolder(env_.programFolder.SavedPages());
   int count = 0;
+  meetingFileError_.clear();
   if (info.LoadKaisaiInfo(date)) {
     count = info.KaisaiNo();
+  } else if (!info.Damage().empty()) {
+    meetingFileError_ = MeetingFileDamageText(info.Damage());
   } else {
     count = info.AnalyseKaisaiInfo();
     if (count > 0) Settings.LastDate = info.GetKaisai(0).Date;
@@ -120,6 +123,10 @@ void mMain::LoadKaisaiTable(DateTime date) {
 void mMain::ReadCommandLine() {
   DebugSwitch = HasSwitch(commandLine_, "/debug");
   OddsTimeMode = !DebugSwitch && HasSwitch(commandLine_, "/OddsTime");
+}
+
+std::string MeetingFileDamageText(std::string_view damage) {
+  return "開催情報ファイルが壊れています: " + std::string(damage);
 }
 
 std::string CommandLineText(int argc, const char* const* argv) {

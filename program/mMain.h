@@ -75,7 +75,12 @@ class mMain {
   bool InitFolders();
   // The meetings of the date (zero = today) from its KaisaiInfo.KAI or, when
   // that is missing, from the last saved meeting page; then the file times.
+  // A damaged KaisaiInfo.KAI leaves the table empty (the saved page may be
+  // of another day) and MeetingFileError says why.
   void LoadKaisaiTable(DateTime date);
+  // "開催情報ファイルが壊れています: <file> 行 n: what" when the last
+  // LoadKaisaiTable found the day's file damaged; empty otherwise.
+  const std::string& MeetingFileError() const { return meetingFileError_; }
   // Sets DebugSwitch and OddsTimeMode from the command line.
   void ReadCommandLine();
 
@@ -98,7 +103,11 @@ class mMain {
   MeetingTable meetings_;
   velmora::Settings baseline_;  // as last read from or written to the file
   std::string settingsError_;
+  std::string meetingFileError_;
 };
+
+// What the user is told of a damaged KaisaiInfo.KAI ("<file> 行 n: what").
+std::string MeetingFileDamageText(std::string_view damage);
 
 // The arguments after the program name, joined by single spaces.
 std::string CommandLineText(int argc, const char* const* argv);

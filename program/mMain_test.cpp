@@ -6,10 +6,12 @@
 #include <set>
 #include <thread>
 
+#include "core/AtomicFile.h"
 #include "core/FolderLock.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
+#include "program/MeetingDays.h"
 #include "program/SettingsFile.h"
 #include "program/clsCrypt.h"
 
@@ -216,6 +218,41 @@ TEST_F(MainFixture, UserAddedLinesAndLineBreaksDoNotSurviveASave) {
   EXPECT_EQ(reader.Settings.ID, 1);
 }
 
+// Every text a setting can hold reads back as it was saved: the reader
+// trims blanks and takes values out of their quotes, and refuses a file
+// with control bytes, so the writer quotes such values and keeps control
+// bytes out.
+TEST_F(MainFixture, TextSettingsReadBackAsSaved) {
+  const struct {
+    std::string saved;
+    std::string read;
+    std::string line;
+  } cases[] = {
+      {"'x'", "'x'", "UserURL=\"'x'\""},
+      {"\"x\"", "\"x\"", "UserURL=\"\"x\"\""},
+      {" x\t", " x\t", "UserURL=\" x\t\""},
+      {"'x\"", "'x\"", "UserURL='x\""},
+      {"\"", "\"", "UserURL=\""},
+      {"a\x01"
+       "b\x1f",
+       "a b ", "UserURL=\"a b \""},
+      {"http://a/", "http://a/", "UserURL=http://a/"},
+  };
+  for (const auto& c : cases) {
+    WriteIni("[PrivateInfo]\r\nID=1\r\n");
+    mMain m(env, "");
+    m.LoadSettings();
+    m.Settings.UserUrl = c.saved;
+    m.Settings.Archive = c.saved;
+    ASSERT_TRUE(m.SaveSettings());
+    EXPECT_NE(IniText().find("\r\n" + c.line + "\r\n"), std::string::npos) << IniText();
+    mMain reader(env, "");
+    ASSERT_TRUE(reader.LoadSettings()) << c.line;
+    EXPECT_EQ(reader.Settings.UserUrl, c.read) << c.line;
+    EXPECT_EQ(reader.Settings.Archive, c.read) << c.line;
+  }
+}
+
 TEST_F(MainFixture, SaveFailureIsReportedAndLogged) {
   std::filesystem::create_directories(IniPath());  // a folder where the file should be
   mMain m(env, "");
@@ -348,6 +385,54 @@ TEST_F(MainFixture, StartUpLoadsTheMeetingsOfLastDate) {
   other.StartUp();
   other.LoadKaisaiTable(DateTime::FromDate(2010, 3, 13));
   EXPECT_EQ(other.Meetings().Count(), 0);
+}
+
+// A damaged KaisaiInfo.KAI shows no day at all: not the damaged table, and
+// not the saved meeting page of another day either; it is named instead.
+TEST_F(MainFixture, ADamagedMeetingFileShowsNoDayAndIsNamed) {
+  WriteIni("[Position]\r\nLastDate=2010/03/12\r\n[PrivateInfo]\r\nID=1\r\n");
+  const std::string good =
+      "[KaisaiInfo]\r\nKaisaiNo=1\r\nUpdate=2010/03/12  09:00\r\n\r\n[KaisaiID00]\r\nDate=2010/03/12\r\n"
+      "Course=61\r\nRaceNo=02\r\nKaisai=1303\r\n01R=1500,12,,0,X,2,1200,,1\r\n02R=1530,12,,0,Y,2,1400,,1\r\n";
+  const std::string cut = good.substr(0, good.find("02R=") + 10);  // race 2 cut in half
+  dir.Write("data/2010/03月12日/KaisaiInfo.KAI", text::EncodeCp932(cut));
+  dir.Write(std::filesystem::relative(env.programFolder.SavedPages() / "spat4_kaisai.htm", dir.path()).string(),
+            text::EncodeCp932("<th height=\"25\">2010年3月13日 現在の 開催要領</th>"
+                              "<th colspan=\"7\" bgcolor=\"#90e5ff\">大井競馬 第13回 第4日</th>"
+                              "<form method=\"post\" name=\"action\" action=\"/keiba/pc\"><table>"
+                              "<tr><td>1R</td><td>15:00</td><td>A</td><td></td><td>発売中</td></tr></table></form>"));
+  mMain m(env, "");
+  m.StartUp();
+  EXPECT_EQ(m.Meetings().Count(), 0);
+  EXPECT_EQ(m.Settings.LastDate, DateTime::FromDate(2010, 3, 12));
+  const std::string file = PathToUtf8(dir / "data/2010/03月12日/KaisaiInfo.KAI");
+  EXPECT_EQ(m.MeetingFileError(),
+            "開催情報ファイルが壊れています: " + file + " 行 11: 02R: レースの欄が 9 個ではありません");
+  EXPECT_NE(LogText().find(file + " 行 11"), std::string::npos);
+
+  // The calendar's reader and its double-click say the same and change nothing.
+  std::string damage;
+  EXPECT_FALSE(ReadMeetingDay(env, dir / "data", DateTime::FromDate(2010, 3, 12), &damage));
+  EXPECT_EQ(damage, m.MeetingFileError());
+  std::vector<std::string> damaged;
+  EXPECT_FALSE(MeetingDayReaderOf(m, &damaged)(DateTime::FromDate(2010, 3, 12)));
+  EXPECT_EQ(damaged, std::vector<std::string>{m.MeetingFileError()});
+  damage.clear();
+  m.LoadKaisaiTable(DateTime::FromDate(2010, 3, 13));  // from the saved page: that day is shown
+  ASSERT_EQ(m.Meetings().Count(), 1);
+  EXPECT_EQ(m.MeetingFileError(), "");
+  EXPECT_FALSE(LoadMeetingDay(m, DateTime::FromDate(2010, 3, 12), &damage));
+  EXPECT_EQ(m.Meetings()[0].Date, DateTime::FromDate(2010, 3, 13));
+  EXPECT_NE(damage.find(file + " 行 11"), std::string::npos);
+
+  // Repaired, the day is read again.
+  dir.Write("data/2010/03月12日/KaisaiInfo.KAI", text::EncodeCp932(good));
+  m.LoadKaisaiTable(DateTime::FromDate(2010, 3, 12));
+  ASSERT_EQ(m.Meetings().Count(), 1);
+  EXPECT_EQ(m.Meetings()[0].RaceNo, 2);
+  EXPECT_EQ(m.MeetingFileError(), "");
+  EXPECT_TRUE(LoadMeetingDay(m, DateTime::FromDate(2010, 3, 12)));
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(CommandLineText, JoinsTheArguments) {

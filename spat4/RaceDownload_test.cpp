@@ -72,6 +72,7 @@ TEST_F(DownloadFixture, EveryMeetingOfADayAsTheSiteShowedIt) {
   const int meetings = session->KaisaiNo();
   ASSERT_GE(meetings, 1);
   std::set<int> fieldSizes;
+  std::vector<KaisaiRecord> downloaded;
   for (int i = 0; i < meetings; ++i) {
     KaisaiRecord meeting = session->GetKaisai(i);
     session->SetKaisaiID(i + 1);
@@ -99,10 +100,20 @@ TEST_F(DownloadFixture, EveryMeetingOfADayAsTheSiteShowedIt) {
       }
       EXPECT_EQ(store.Results().Pay, static_cast<std::int32_t>(result.payouts.size()));
     }
+    downloaded.push_back(meeting);
   }
   // Nothing of a page is left beside the race files.
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "data")) {
     EXPECT_NE(e.path().extension(), ".htm") << e.path();
+  }
+  // The day's meeting file, written with what the race pages told (field
+  // sizes, scratches, distances), passes its check and reads back.
+  ASSERT_TRUE(session->SaveKaisaiInfo(downloaded));
+  ASSERT_TRUE(session->LoadKaisaiInfo(downloaded[0].Date));
+  for (int i = 0; i < meetings; ++i) {
+    const KaisaiRecord read = session->GetKaisai(i);
+    EXPECT_EQ(read.Tou, downloaded[static_cast<std::size_t>(i)].Tou);
+    EXPECT_EQ(read.Distance, downloaded[static_cast<std::size_t>(i)].Distance);
   }
 }
 

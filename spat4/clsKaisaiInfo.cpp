@@ -1,12 +1,14 @@
 #include "spat4/clsKaisaiInfo.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
+#include "spat4/KaisaiFileCheck.h"
 
 namespace velmora {
 namespace {
@@ -17,12 +19,15 @@ constexpr std::string_view kRaceForm = "<FORM METHOD=\"POST\" NAME=\"ACTION\" AC
 constexpr int kRowsPerTable = 12;
 constexpr int kScratchLength = 16;
 
-// A value written into one line of the file never carries a line break of
-// its own, and a race name never a comma (it would shift the columns that
-// follow it when the line is read back).
+// A value written into one line of the file never carries a line break or
+// another control character (the file check refuses them), and a race name
+// never a comma (it would shift the columns that follow it when the line is
+// read back) nor a semicolon (the reader takes the rest of the line for a
+// comment).
 std::string OneLineValue(std::string_view v) {
-  std::string s = text::ReplaceAll(text::ReplaceAll(v, "\r", ""), "\n", "");
-  return text::ReplaceAll(s, ",", "，");
+  std::string s;
+  std::copy_if(v.begin(), v.end(), std::back_inserter(s), [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+  return text::ReplaceAll(text::ReplaceAll(s, ",", "，"), ";", "；");
 }
 
 std::string Digits2(std::int64_t v) { return FormatZeroPad(v, 2); }
@@ -261,11 +266,24 @@ bool clsKaisaiInfo::SaveKaisaiInfo(std::span<const KaisaiRecord> entries) {
 }
 
 bool clsKaisaiInfo::LoadKaisaiInfo(DateTime RaceDate) {
+  damage_.clear();
   if (RaceDate.IsEmpty()) RaceDate = env_.clock.Today();
   std::filesystem::path file = KaisaiFilePath(RaceDate.DatePart());
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
   const std::string content = clsCommon::LoadFile(file);
+  // A damaged file is not read at all: what the lenient reader would take
+  // from it is another table than the one written.
+  if (std::string problem = kaisaifile::CheckKaisaiText(content, RaceDate.DatePart()); !problem.empty()) {
+    damage_ = PathToUtf8(file) + " " + problem;
+    log_.WriteLog("開催情報読みこみ", 0, "ファイルが壊れています: " + damage_);
+    kaisaiNo_ = 0;
+    return false;
+  }
+  return ReadKaisaiText(content);
+}
+
+bool clsKaisaiInfo::ReadKaisaiText(std::string_view content) {
   std::vector<std::string> lines;
   for (std::string_view l : text::SplitLines(content)) {
     lines.push_back(clsCommon::EraseComment(text::ToUpper(l)));

@@ -53,8 +53,17 @@ class clsKaisaiInfo {
   int AnalyseKaisaiPage(std::string_view page);
 
   // Reads KaisaiInfo.KAI of the date (the empty date: today). True when the
-  // file exists and holds a "KaisaiNo" line.
+  // file exists, is intact (spat4/KaisaiFileCheck.h) and holds a "KaisaiNo"
+  // line. A damaged file is not read: the result is false, Damage() says
+  // where, and the log has it.
   bool LoadKaisaiInfo(DateTime RaceDate);
+  // "<file> 行 n: what" when the last LoadKaisaiInfo refused a damaged file;
+  // empty when it read the file or found none.
+  const std::string& Damage() const { return damage_; }
+  // The reader without the check, on the file's text (UTF-8): the entries
+  // are not cleared first, so entries the text does not name keep theirs.
+  // True when the text holds a "KaisaiNo" line. Open for tests.
+  bool ReadKaisaiText(std::string_view content);
   // Writes KaisaiInfo.KAI for the date of entry 0; false when nothing was
   // written (no date in entry 0, or a write error, which is shown and logged).
   bool SaveKaisaiInfo(std::span<const KaisaiRecord> entries);
@@ -89,6 +98,7 @@ class clsKaisaiInfo {
   std::filesystem::path temporaryFolder_;
   std::array<KaisaiRecord, kMaxMeetings> table_{};
   int kaisaiNo_ = 0;
+  std::string damage_;
 };
 
 }  // namespace velmora

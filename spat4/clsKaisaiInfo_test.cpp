@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AtomicFile.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
@@ -190,26 +191,41 @@ TEST_F(KaisaiFixture, RoundTripKeepsWhatTheFileHolds) {
 }
 
 TEST_F(KaisaiFixture, BrokenFilesNeverOverrun) {
+  // The reader itself, on text the loader would refuse.
+  auto read = [&](const std::string& body) {
+    clsKaisaiInfo r(env);
+    bool ok = r.ReadKaisaiText(text::DecodeCp932(text::EncodeCp932(body)));
+    return std::make_pair(ok, r.KaisaiNo());
+  };
+  // The loader: such a file is damaged and not read at all.
   auto load = [&](const std::string& body) {
     dir.Write("data/2010/03月13日/KaisaiInfo.KAI", text::EncodeCp932(body));
     clsKaisaiInfo r(env);
     r.SetFolder(dir / "data");
     bool ok = r.LoadKaisaiInfo(DateTime());
-    return std::make_pair(ok, r.KaisaiNo());
+    EXPECT_EQ(r.KaisaiNo(), 0);
+    EXPECT_EQ(r.Damage().rfind(PathToUtf8(r.KaisaiFilePath(DateTime::FromDate(2010, 3, 13))) + " 行 ", 0), 0u)
+        << r.Damage();
+    return ok;
   };
+  const std::string indexAboveTwo = "[KaisaiInfo]\r\nKaisaiNo=1\r\nUpdate=x\r\n[KaisaiID05]\r\nCourse=61\r\n";
+  const std::string countAboveThree = "[KaisaiInfo]\r\nKaisaiNo=99\r\n";
+  const std::string garbage =
+      "[KaisaiID00]\r\nDate=2010/03/13\r\n99R=1,2,3,4,5,6,7,8\r\n05R=12\r\n07R=99999999999,"
+      "99999999999,999999999999999999,0,x,99999999,99999999,9\r\n\x01\x02=\xff,\r\n";
   // An index above 2: a warning, the log line, and the count read so far.
-  auto [ok, n] = load("[KaisaiInfo]\r\nKaisaiNo=1\r\nUpdate=x\r\n[KaisaiID05]\r\nCourse=61\r\n");
+  auto [ok, n] = read(indexAboveTwo);
   EXPECT_TRUE(ok);
   EXPECT_EQ(n, 1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("【LoadKaisaiInfo】"), std::string::npos);
   EXPECT_NE(LogText().find("\"開催情報読みこみ\""), std::string::npos);
   // A count above three is held to the table's size.
-  EXPECT_EQ(load("[KaisaiInfo]\r\nKaisaiNo=99\r\n").second, 3);
+  EXPECT_EQ(read(countAboveThree).second, 3);
   // Truncated race lines, huge numbers, race numbers out of range, garbage.
-  EXPECT_FALSE(load("[KaisaiID00]\r\nDate=2010/03/13\r\n99R=1,2,3,4,5,6,7,8\r\n05R=12\r\n07R=99999999999,"
-                    "99999999999,999999999999999999,0,x,99999999,99999999,9\r\n\x01\x02=\xff,\r\n")
-                   .first);
+  EXPECT_FALSE(read(garbage).first);
+  for (const std::string& body : {indexAboveTwo, countAboveThree, garbage}) EXPECT_FALSE(load(body));
+  EXPECT_EQ(ui.messages.size(), 1u);  // the loader shows nothing itself
 }
 
 TEST_F(KaisaiFixture, FileTimesAreFoundWithoutRegardToLetterCase) {

@@ -26,7 +26,10 @@ int RunArchive(CliContext& context, const std::vector<std::string>& args) {
   m.StartUp();
   // Without --date: the first meeting of the table, as the main window's button.
   const DateTime day = date ? *date : m.Meetings()[0].Date;
-  if (day.IsEmpty()) return context.Fail("no meeting table to archive; give --date YYYY-MM-DD");
+  if (day.IsEmpty()) {
+    return context.Fail((m.MeetingFileError().empty() ? "no meeting table to archive" : m.MeetingFileError()) +
+                        "; give --date YYYY-MM-DD");
+  }
   const std::optional<std::filesystem::path> archive = ArchiveDayFolder(context.env, m.Settings, day);
   if (!archive) {
     return context.Fail(

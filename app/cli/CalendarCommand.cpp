@@ -29,11 +29,18 @@ int RunCalendar(CliContext& context, const std::vector<std::string>& args) {
   }
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
-  const windowlogic::CalendarGrid grid(
-      windowlogic::ShowYear(year, windowlogic::LoaderOver(MeetingDayReaderOf(m)), ScheduleFolder(context.env)));
+  std::vector<std::string> damaged;
+  const windowlogic::CalendarGrid grid(windowlogic::ShowYear(
+      year, windowlogic::LoaderOver(MeetingDayReaderOf(m, &damaged)), ScheduleFolder(context.env)));
+  // The days that could be read are shown; a damaged day's file is named
+  // and makes the command fail.
+  auto finish = [&] {
+    for (std::size_t i = 0; i + 1 < damaged.size(); ++i) context.err << "velmora-cli: " << damaged[i] << "\n";
+    return damaged.empty() ? kExitOk : context.Fail(damaged.back());
+  };
   if (grid.Days().empty()) {
     context.out << "no meeting days in " << windowlogic::YearText(year) << "\n";
-    return kExitOk;
+    return finish();
   }
   for (int row = 1; row <= static_cast<int>(grid.Days().size()); ++row) {
     std::string line = windowlogic::YearText(year) + "年" + grid.Text(row, 0);
@@ -42,7 +49,7 @@ int RunCalendar(CliContext& context, const std::vector<std::string>& args) {
     }
     context.out << line << "\n";
   }
-  return kExitOk;
+  return finish();
 }
 
 }  // namespace velmora::cli

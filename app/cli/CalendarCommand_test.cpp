@@ -50,20 +50,25 @@ TEST_F(CalendarCommand, PrintsOneLinePerMeetingDayAndWritesTheScheduleFile) {
   SaveDay(DateTime::FromDate(2007, 3, 14), {{61, 12, 4}});
   SaveDay(DateTime::FromDate(2007, 3, 13), {{61, 12, 3}, {57, 10, 1}});
   home.Write("data/2007/03月15日/KaisaiInfo.KAI", "not a meeting file\r\n");
-  // A meeting number out of range makes the reader complain: not here.
+  // A meeting number out of range: no message box, but the day's file is
+  // named as damaged and the command fails after printing the other days.
   home.Write("data/2007/03月17日/KaisaiInfo.KAI",
              "[KaisaiInfo]\r\nKaisaiNo=1\r\nUpdate=2007/03/17 10:00\r\n[KaisaiID99]\r\nCourse=61\r\n");
   std::filesystem::create_directories(DayFolder(home / "data", DateTime::FromDate(2007, 3, 16)));
   SaveDay(DateTime::FromDate(2008, 1, 1), {{56, 1, 1}});  // another year
-  ASSERT_EQ(Run({"--year", "2007"}), kExitOk) << err.str();
+  ASSERT_EQ(Run({"--year", "2007"}), kExitFailed) << err.str();
   EXPECT_EQ(out.str(),
             "2007年03月13日(火)  第12回大井3日  第10回船橋1日\n"
             "2007年03月14日(水)  第12回大井4日\n");
+  EXPECT_NE(err.str().find("03月15日/KaisaiInfo.KAI 行 1: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("03月17日/KaisaiInfo.KAI 行 4: "), std::string::npos) << err.str();
   EXPECT_EQ(test::TempDir::Read(home / "data/schedule2007.txt"), "2007/03/13,611203,571001\r\n2007/03/14,611204\r\n");
   EXPECT_TRUE(ui.messages.empty());
-  // The current year (2007 on this clock) without --year.
+  // The current year (2007 on this clock) without --year, the damaged files gone.
+  std::filesystem::remove(home / "data/2007/03月15日/KaisaiInfo.KAI");
+  std::filesystem::remove(home / "data/2007/03月17日/KaisaiInfo.KAI");
   out.str("");
-  ASSERT_EQ(Run({}), kExitOk);
+  ASSERT_EQ(Run({}), kExitOk) << err.str();
   EXPECT_NE(out.str().find("2007年03月14日"), std::string::npos);
 }
 

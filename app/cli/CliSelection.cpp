@@ -8,6 +8,10 @@ namespace velmora::cli {
 
 bool LoadDay(mMain& main, DateTime date, std::string& error) {
   main.LoadKaisaiTable(date);
+  if (!main.MeetingFileError().empty()) {
+    error = main.MeetingFileError();
+    return false;
+  }
   if (main.Meetings().Count() > 0 && main.Meetings()[0].Date == date) return true;
   main.Meetings().Clear();
   error = "no meeting information for " + date.Format("yyyy-mm-dd") + " (run: velmora-cli meetings --download)";

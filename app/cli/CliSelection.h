@@ -14,7 +14,8 @@
 namespace velmora::cli {
 
 // The meeting table of `date`: its KaisaiInfo.KAI, or the saved meeting page
-// when that is of the same day. False (with the reason) when there is none.
+// when that is of the same day. False (with the reason) when there is none
+// or the day's file is damaged.
 bool LoadDay(mMain& main, DateTime date, std::string& error);
 
 // "all", a table index (0..2) or a course name (大井); empty on a bad value.

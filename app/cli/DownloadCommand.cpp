@@ -114,7 +114,11 @@ std::optional<int> ParseArgs(CliContext& context, const std::vector<std::string>
 std::string LoadTodaysMeetings(CliContext& context, mMain& m) {
   m.LoadKaisaiTable(context.env.clock.Today());
   if (m.Meetings().Count() > 0 && m.Meetings()[0].Date == context.env.clock.Today()) return {};
-  context.out << "no meetings of today stored: fetching them from the site\n";
+  if (!m.MeetingFileError().empty()) {
+    context.out << m.MeetingFileError() << ": fetching the meetings from the site again\n";
+  } else {
+    context.out << "no meetings of today stored: fetching them from the site\n";
+  }
   clsSPAT4 session(context.env, context.site);
   if (!DownloadMeetings(m, session)) return LoginFailureText(session);
   m.SaveSettings();

@@ -87,6 +87,8 @@ int RunMeetings(CliContext& context, const std::vector<std::string>& args) {
     m.SaveSettings();
   } else if (std::string error; date && !LoadDay(m, *date, error)) {
     return context.Fail(error);
+  } else if (!m.MeetingFileError().empty()) {
+    return context.Fail(m.MeetingFileError());
   }
   PrintTable(context.out, m);
   return kExitOk;

@@ -247,6 +247,56 @@ TEST_F(RaceFileCommands, DamagedRaceFilesAreNamedAndNotExported) {
   EXPECT_NE(out.find("オッズ.ODD"), std::string::npos) << out;
 }
 
+// A damaged KaisaiInfo.KAI (the one the download wrote, then garbled, cut,
+// with two lines swapped or a line doubled) is named with its line by every
+// command that reads it; they fail and write nothing. Repaired, they run.
+TEST_F(RaceFileCommands, ADamagedMeetingFileIsNamedByEveryCommandThatReadsIt) {
+  std::string out;
+  {
+    mMain m(env, "");  // `meetings` without a date shows the last date's table
+    m.StartUp();
+    m.Settings.LastDate = DateTime::FromDate(2024, 5, 20);
+    ASSERT_TRUE(m.SaveSettings());
+  }
+  const std::filesystem::path file = home / "data/2024/05月20日/KaisaiInfo.KAI";
+  const std::string intact = test::TempDir::Read(file);
+  ASSERT_FALSE(intact.empty());
+  const std::size_t race3 = intact.find("03R=");
+  const std::size_t race4 = intact.find("04R=");
+  const std::size_t race5 = intact.find("05R=");
+  ASSERT_NE(race5, std::string::npos);
+  const std::pair<const char*, std::string> damages[] = {
+      {"garbled", intact.substr(0, race4 + 6) + "\xFF" + intact.substr(race4 + 7)},
+      {"cut in half", intact.substr(0, intact.size() / 2)},
+      {"two lines swapped", intact.substr(0, race3) + intact.substr(race4, race5 - race4) +
+                                intact.substr(race3, race4 - race3) + intact.substr(race5)},
+      {"a line doubled", intact.substr(0, race5) + intact.substr(race4)},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"meetings"},
+      {"meetings", "--date", "2024-05-20"},
+      {"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"},  // first: the others read its files
+      {"show", "--date", "2024-05-20", "--race", "1"},
+      {"export", "--format", "csv", "--date", "2024-05-20", "--race", "1", "--out", (home / "csv").string()},
+      {"export", "--format", "pat98", "--date", "2024-05-20", "--kaisai-info", "--out", (home / "pat").string()},
+      {"calendar", "--year", "2024"},
+  };
+  for (const auto& [damage, bytes] : damages) {
+    ASSERT_TRUE(WriteFileAtomic(file, bytes));
+    for (const auto& args : commands) {
+      EXPECT_EQ(Cli(args, out), 1) << damage << ": " << args[0] << "\n" << out;
+      EXPECT_NE(out.find("開催情報ファイルが壊れています: " + PathToUtf8(file) + " 行 "), std::string::npos)
+          << damage << ": " << args[0] << "\n"
+          << out;
+    }
+    EXPECT_EQ(test::TempDir::Read(file), bytes) << damage;  // left as it was, for a look
+  }
+  EXPECT_FALSE(std::filesystem::exists(home / "csv"));
+  EXPECT_FALSE(std::filesystem::exists(home / "pat"));
+  ASSERT_TRUE(WriteFileAtomic(file, intact));
+  for (const auto& args : commands) EXPECT_EQ(Cli(args, out), 0) << args[0] << "\n" << out;
+}
+
 // A settings file that cannot be read stops every command and stays as it is.
 TEST_F(RaceFileCommands, AnUnreadableSettingsFileStopsEveryCommand) {
   const std::filesystem::path ini = ProgramFolder(home.path()).SettingsFile();

@@ -110,7 +110,12 @@ void frmSelect::DoubleClickRow(int row) {
   if (Building() || row < 0 || row >= grid_.RowCount()) return;
   const std::optional<DateTime> date = windowlogic::DoubleClickDate(year_, grid_.Text(row, 0));
   if (!date) return;
-  if (LoadMeetingDay(main_, *date)) emit DayLoaded();
+  std::string damage;
+  if (LoadMeetingDay(main_, *date, &damage)) {
+    emit DayLoaded();
+  } else if (!damage.empty()) {
+    main_.Env().ui.ShowMessage(damage, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
+  }
   close();
 }
 

@@ -1,7 +1,8 @@
 // The meeting calendar over day folders: the year built in
 // slices, an empty year, 25 days in 26 rows, broken and missing meeting
 // files left out, the year bounds, and double-clicks on the header and on a
-// day (the meeting table and the main window follow).
+// day (the meeting table and the main window follow, or the day's damaged
+// file is named).
 #include "ui/calendar/frmSelect.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/AtomicFile.h"
 #include "core/RacePaths.h"
 #include "core/testsupport/TempDir.h"
 #include "program/MeetingDays.h"
@@ -159,6 +161,26 @@ TEST_F(CalendarTest, DoubleClickOnTheHeaderDoesNothingAndOnADayLoadsItIntoTheMai
   EXPECT_TRUE(window.CourseLabel()->text().contains(QStringLiteral("大井")));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());  // closed (and gone)
+}
+
+// A day shown in the calendar whose file was damaged since: the double-click
+// names the file and its line and leaves the main window's day as it was.
+TEST_F(CalendarTest, DoubleClickOnADamagedDayNamesItsFile) {
+  SaveDay(DateTime::FromDate(2025, 3, 13), {61}, 12, 3);
+  auto w = OpenAt(2025);
+  QTRY_VERIFY(!w->Building());
+  const std::filesystem::path file = DayFolder(DataFolder(), DateTime::FromDate(2025, 3, 13)) / "KaisaiInfo.KAI";
+  const std::string bytes = test::TempDir::Read(file);
+  ASSERT_TRUE(WriteFileAtomic(file, bytes.substr(0, bytes.size() / 2)));
+  QSignalSpy loaded(w.get(), &frmSelect::DayLoaded);
+  ui.SetNextAnswer(MessageAnswer::Ok);
+  QTableView& view = w->CalendarView();
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(1, 0)).center());
+  EXPECT_EQ(loaded.count(), 0);
+  EXPECT_EQ(main.Meetings().Count(), 0);
+  ASSERT_EQ(ui.AnsweredMessages().size(), 1u);
+  EXPECT_EQ(ui.AnsweredMessages()[0].rfind("開催情報ファイルが壊れています: " + PathToUtf8(file) + " 行 ", 0), 0u)
+      << ui.AnsweredMessages()[0];
 }
 
 }  // namespace

@@ -206,6 +206,12 @@ void frmMain::Load() {
   tray_->SetToolTipText(QStringLiteral("ベルモラSPAT4"));
 
   if (!main_.OddsTimeMode) {
+    // A damaged meeting file left the table empty: said before the question
+    // that follows, so that the empty day is not taken for a day not fetched.
+    if (!main_.MeetingFileError().empty()) {
+      main_.Env().ui.ShowMessage(main_.MeetingFileError(), ui::S(ui::MessageCaption()), MessageIcon::Warning,
+                                 MessageButtons::Ok);
+    }
     const DateTime date = Meeting0(main_).Date;
     const bool stale = date.IsEmpty() || main_.Env().clock.Today().Serial() - date.DatePart().Serial() >= 1.0;
     if (stale && main_.Env().ui.ShowMessage("開催情報が取得されていません。取得しますか？", ui::S(ui::MessageCaption()),

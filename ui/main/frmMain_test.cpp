@@ -142,6 +142,23 @@ TEST_F(MainWindowTest, YesDownloadsTheMeetingsAndDrawsThem) {
   ExpectRace(*w, "2R", "10:30");
 }
 
+// A damaged meeting file of the last date shows no day: the window names the
+// file and its line before it asks for the meetings.
+TEST_F(MainWindowTest, ADamagedMeetingFileIsNamedBeforeTheQuestion) {
+  dir.Write("Spat4Velmora.INI", "[Position]\r\nLastDate=2010/03/13\r\n[PrivateInfo]\r\nID=1\r\n");
+  dir.Write("data/2010/03月13日/KaisaiInfo.KAI", "[KaisaiInfo]\r\nKaisaiNo=1\r\nUpd");
+  state.StartUp();
+  ASSERT_EQ(state.Meetings().Count(), 0);
+  auto w = Make();
+  w->Load();
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, state.MeetingFileError());
+  EXPECT_NE(ui.messages[0].text.find("KaisaiInfo.KAI 行 3: "), std::string::npos) << ui.messages[0].text;
+  EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(ui.messages[1].text, "開催情報が取得されていません。取得しますか？");
+  EXPECT_EQ(Text(w->DateLabel()), "------");
+}
+
 TEST_F(MainWindowTest, OnlyAStaleMeetingAsks) {
   struct Case {
     DateTime meeting;
