@@ -154,8 +154,7 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
     return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
   // A damaged meeting file is named; the scheduler then starts from the empty
   // table, as on a day with no meetings stored.
-  if (!m.MeetingFileError().empty()) context.err << "velmora-cli: " << m.MeetingFileError() << "
-";
+  if (!m.MeetingFileError().empty()) context.err << "velmora-cli: " << m.MeetingFileError() << "\n";
   VelmoraEventActions actions(m, context.site, "run");
   // A tick waits as a writing command does for another process to finish.
   actions.SetTickWait(FolderLock::kDefaultWait);
