@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -144,6 +145,8 @@ class Sites {
     const int port = s.bind_to_any_port(address);
     if (port <= 0) throw std::runtime_error(std::string("cannot listen on ") + address);
     thread = std::thread([&s] { s.listen_after_bind(); });
+    // stop() before the accept loop runs is lost and the join never ends.
+    for (int i = 0; i < 5000 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port;
   }
 
