@@ -60,7 +60,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     return kExitUsage;
   }
   SystemClock clock;
-  TerminalUserInterface ui;
+  TerminalUserInterface ui(false, out);  // progress lines beside the command's output
   Environment env{ResolveProgramFolder(options.home), clock, ui};
   SiteConfig site;
   if (int status = LoadSite(options, env.programFolder, site, error); status != kExitOk) {
