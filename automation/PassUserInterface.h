@@ -2,8 +2,11 @@
 // The user interface a download pass hands to its session: it passes
 // everything on to the program's user interface, except that with
 // HideDownload on it shows nothing (no progress, no message box) and sees
-// no cancel.
+// no cancel. With a PassProgress it counts the pages against the pass's
+// total and shows the total anew when it changes (before each page's name,
+// and when the pass asks, FollowProgress).
 
+#include "automation/PassProgress.h"
 #include "core/UserInterface.h"
 
 namespace velmora {
@@ -13,11 +16,16 @@ class PassUserInterface final : public UserInterface {
   explicit PassUserInterface(UserInterface& outer) : outer_(outer) {}
 
   void SetHidden(bool hidden) { hidden_ = hidden; }
+  // The total the steps count towards; null: none.
+  void SetProgress(PassProgress* progress) { progress_ = progress; }
+  // Shows the total when it differs from the maximum shown.
+  void FollowProgress();
 
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                             MessageButtons buttons) override;
   void ProcessEvents() override { outer_.ProcessEvents(); }
   void BeginProgress(int maximum) override;
+  void SetProgressMaximum(int maximum) override;
   void SetProgressLabel(std::string_view label) override;
   void StepProgress() override;
   bool IsCancelled() const override { return !hidden_ && outer_.IsCancelled(); }
@@ -28,6 +36,8 @@ class PassUserInterface final : public UserInterface {
  private:
   UserInterface& outer_;
   bool hidden_ = false;
+  PassProgress* progress_ = nullptr;
+  int shownMaximum_ = 0;
 };
 
 }  // namespace velmora

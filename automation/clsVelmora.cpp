@@ -54,7 +54,9 @@ clsVelmora::clsVelmora(const Environment& env, const SiteConfig& site, ProgramSt
       log_(env),
       passUi_(env.ui),
       passEnv_{env.programFolder, env.clock, passUi_},
-      session_(passEnv_, site) {}
+      session_(passEnv_, site) {
+  passUi_.SetProgress(&progress_);
+}
 
 int clsVelmora::MeetingCount() const { return state_.meetings.Count(); }
 
@@ -63,21 +65,9 @@ std::filesystem::path clsVelmora::DataFolder() const { return env_.programFolder
 // --- The download pass ---------------------------------------------------------
 
 int clsVelmora::CountDownloadSteps(std::int32_t mask) const {
-  auto bit = [mask](int b) { return clsCommon::GetBit(mask, b); };
-  int singles = 0;
-  for (int b = 1; b <= 5; ++b) singles += bit(b) ? 1 : 0;
-  const int triples = (bit(6) ? 1 : 0) + (bit(7) ? 1 : 0);
-  int steps = 0;
-  for (const KaisaiRecord& m : state_.meetings.Entries()) {
-    if (m.Date.IsEmpty()) continue;
-    for (int r = 1; r <= std::min(m.RaceNo, kMaxRaces); ++r) {
-      const int s = KaisaiRecord::Slot(r);
-      steps += m.DownloadRaceform[s] == 1 ? 1 : 0;
-      steps += m.DownloadSeiseki[s] == 1 ? 1 : 0;
-      if (m.DownloadOdds[s] == 1) steps += singles + triples * m.Tou[s];
-    }
-  }
-  return steps;
+  PassProgress plan;
+  plan.Plan(state_.meetings.Entries(), mask);
+  return plan.Total();
 }
 
 int clsVelmora::CountRequests() const {
@@ -112,10 +102,10 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
   PassGuard guard;
   patClashTold_ = false;
   result.requested = CountRequests();
-  if (!hideDownload_) {
-    env_.ui.BeginProgress(CountDownloadSteps(mask));
-    env_.ui.SetProgressLabel(site_.SiteUrl());
-  }
+  progress_.Plan(state_.meetings.Entries(), mask);
+  passUi_.SetHidden(hideDownload_);
+  passUi_.BeginProgress(progress_.Total());
+  passUi_.SetProgressLabel(site_.SiteUrl());
   PrepareSession(mask);
   if (session_.Login()) {
     result.loggedIn = true;
@@ -128,7 +118,7 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
   }
   session_.CheckFileState(state_.meetings.Entries());
   state_.meetings.NotifyUpdated();
-  if (!hideDownload_) env_.ui.EndProgress();
+  passUi_.EndProgress();
   const bool ran = result.loggedIn;
   if (summary != nullptr) *summary = std::move(result);
   return ran;
@@ -141,9 +131,20 @@ void clsVelmora::RunPass(DownloadSummary& summary) {
     for (int r = 1; r <= kMaxRaces; ++r) {
       env_.ui.ProcessEvents();
       const int s = KaisaiRecord::Slot(r);
+      // After a cancel the total stays as it was: the count shows how far
+      // the pass came.
+      const bool counting = !summary.cancelled;
+      if (counting) {
+        progress_.BeginRace(i, r, meeting);
+        passUi_.FollowProgress();
+      }
       if (meeting.DownloadRaceform[s] == 1) RunDownload(DownloadKind::Raceform, i, r, summary);
       if (meeting.DownloadSeiseki[s] == 1) RunDownload(DownloadKind::Seiseki, i, r, summary);
       if (meeting.DownloadOdds[s] == 1) RunDownload(DownloadKind::Odds, i, r, summary);
+      if (counting && !summary.cancelled) {
+        progress_.EndRace();
+        passUi_.FollowProgress();
+      }
       if (!summary.cancelled && state_.settings.Option2 == 1) OutputPatFile(i, r);
       env_.ui.ProcessEvents();
     }

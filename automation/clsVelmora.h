@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "automation/DownloadSummary.h"
+#include "automation/PassProgress.h"
 #include "automation/PassUserInterface.h"
 #include "automation/ProgramState.h"
 #include "core/Environment.h"
@@ -54,9 +55,11 @@ class clsVelmora {
   // failed or another pass was running. `summary`, when given, gets what
   // the pass did.
   bool DownloadData(std::int32_t mask, DownloadSummary* summary = nullptr);
-  // The progress maximum of a pass: one step per requested race card and
-  // results, per odds page group of the mask, and per first horse of the
-  // 三連複 and 三連単 groups.
+  // The progress maximum of a pass as it starts: one step per requested
+  // race card and results, per odds page group of the mask that the race's
+  // field can have, and per first horse of the 三連複 and 三連単 groups, by
+  // the field sizes of the meeting table. A running pass counts each race
+  // again as its field size becomes known (PassProgress).
   int CountDownloadSteps(std::int32_t mask) const;
   // True while a pass of any object runs.
   static bool IsPassRunning() { return passRunning_; }
@@ -121,6 +124,7 @@ class clsVelmora {
   const SiteConfig& site_;
   ProgramState state_;
   clsLog log_;
+  PassProgress progress_;
   PassUserInterface passUi_;
   Environment passEnv_;
   clsSPAT4 session_;

@@ -126,6 +126,9 @@ TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
     // Every page asked for but the failed one was answered.
     const bool answered = c.outcome == FetchOutcome::HttpStatus || c.outcome == FetchOutcome::ErrorPage;
     EXPECT_EQ(summary.pagesAnswered, summary.pagesRequested - (answered ? 0 : 1));
+    // A page that did not come takes no step: the total follows, and the
+    // count still ends at it.
+    EXPECT_EQ(ui.progressMaximum, ui.progressCount);
     EXPECT_TRUE(Unchanged(kA, c.kind));
     EXPECT_EQ(Flag(kA, c.kind), 1);
     EXPECT_EQ(summary.converted, 5);  // the rest of race A and all of race B
@@ -189,7 +192,8 @@ TEST_F(VelmoraFaults, CancelDuringTheTrifectaPagesLeavesTheOddsFileAndStopsThePa
   const std::vector<std::string> pages = OddsPages();
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.back(), "9/03");
-  EXPECT_EQ(CountHandler("WP103S"), 0);  // race B not fetched
+  EXPECT_EQ(CountHandler("WP103S"), 0);             // race B not fetched
+  EXPECT_GT(ui.progressMaximum, ui.progressCount);  // the count shows how far the pass came
   EXPECT_TRUE(Unchanged(kA, DownloadKind::Odds));
   EXPECT_EQ(Flag(kA, DownloadKind::Odds), 1);
   EXPECT_EQ(Flag(kB, DownloadKind::Raceform), 1);

@@ -9,6 +9,7 @@
 
 #include "automation/testsupport/VelmoraSimFixture.h"
 #include "racefiles/RaceDataStore.h"
+#include "spat4/OddsPages.h"
 #include "tools/spat4sim/SimDay.h"
 #include "tools/spat4sim/SimRaceModel.h"
 
@@ -47,7 +48,32 @@ TEST_F(VelmoraPass, AMeetingDownloadedWholeAsTheSiteShowedIt) {
     expected.insert(expected.end(), pages.begin(), pages.end());
   }
   EXPECT_EQ(OddsPages(), expected);
-  EXPECT_EQ(ui.progressMaximum, steps);
+  // The progress starts from the meeting page's 16 runners a race and
+  // follows each race card's field: at every page the total is the pages of
+  // the races done and of the running one, as their fields have them, and
+  // of the races to come, as the meeting page has them; the last page
+  // brings the count to the total.
+  ASSERT_FALSE(ui.progressMaximums.empty());
+  EXPECT_EQ(ui.progressMaximums.front(), steps);
+  int real = 0;
+  for (int r = 1; r <= races; ++r) real += 2 + static_cast<int>(ExpectedPages(FieldSize(0, r), 255).size());
+  EXPECT_EQ(ui.progressMaximum, real);
+  EXPECT_EQ(ui.progressCount, real);
+  EXPECT_EQ(summary.pagesAnswered, real);
+  ASSERT_EQ(ui.progressLabels.size(), ui.progressAtLabels.size());
+  int race = 0;
+  for (std::size_t k = 1; k < ui.progressLabels.size(); ++k) {
+    const std::string& label = ui.progressLabels[k];
+    race += label.find("出馬表.htm") != std::string::npos ? 1 : 0;
+    if (label.find("成績.htm") == std::string::npos) continue;  // the page after the race card
+    int total = 0;
+    for (int r = 1; r <= races; ++r) {
+      total += 2 + static_cast<int>(ExpectedPages(r <= race ? FieldSize(0, r) : 16, 255).size());
+    }
+    EXPECT_EQ(ui.progressAtLabels[k].second, total) << label;
+    EXPECT_LT(ui.progressAtLabels[k].first, ui.progressAtLabels[k].second) << label;
+  }
+  EXPECT_EQ(race, races);
   ASSERT_FALSE(ui.progressLabels.empty());
   EXPECT_EQ(ui.progressLabels.front(), site.SiteUrl());
   EXPECT_FALSE(ui.progressShown);
@@ -120,6 +146,16 @@ TEST_F(VelmoraPass, FirstHorsePagesFollowTheFieldTheSiteShows) {
     ASSERT_TRUE(velmora->DownloadData(255, &summary));
     EXPECT_EQ(OddsPages(), ExpectedPages(n, 255));
     EXPECT_TRUE(summary.AllConverted());
+    // The progress counts the recorded field until the 単勝 page tells the
+    // real one, before the next page.
+    const int pages = static_cast<int>(ExpectedPages(n, 255).size());
+    EXPECT_EQ(ui.progressMaximums, (std::vector<int>{CountOddsPages(255, recorded), pages}));
+    ASSERT_GE(ui.progressAtLabels.size(), 3u);
+    EXPECT_EQ(ui.progressAtLabels[2], std::make_pair(1, pages));  // [1/n] at the page after 単勝
+    EXPECT_EQ(ui.progressCount, pages);
+    ui.progressMaximums.clear();
+    ui.progressAtLabels.clear();
+    ui.progressLabels.clear();
     EXPECT_EQ(Meeting(0).Tou[Slot(race)], n);
     EXPECT_EQ(Meeting(0).DownloadOdds[Slot(race)], 0);
   }

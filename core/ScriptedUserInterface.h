@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/UserInterface.h"
@@ -38,10 +39,22 @@ class ScriptedUserInterface : public UserInterface {
   void ProcessEvents() override { ++eventPumps; }
   void BeginProgress(int maximum) override {
     progressMaximum = maximum;
+    progressMaximums.push_back(maximum);
+    progressCount = 0;
     progressShown = true;
   }
-  void SetProgressLabel(std::string_view label) override { progressLabels.emplace_back(label); }
-  void StepProgress() override { ++progressSteps; }
+  void SetProgressMaximum(int maximum) override {
+    progressMaximum = maximum;
+    progressMaximums.push_back(maximum);
+  }
+  void SetProgressLabel(std::string_view label) override {
+    progressLabels.emplace_back(label);
+    progressAtLabels.emplace_back(progressCount, progressMaximum);
+  }
+  void StepProgress() override {
+    ++progressSteps;
+    ++progressCount;
+  }
   bool IsCancelled() const override { return cancelAfter_ >= 0 && progressSteps >= cancelAfter_; }
   void EndProgress() override { progressShown = false; }
   void SetLoginProgressMax(int maximum) override { loginMax = maximum; }
@@ -49,8 +62,14 @@ class ScriptedUserInterface : public UserInterface {
 
   std::vector<Message> messages;
   std::vector<std::string> progressLabels;
+  // The count since BeginProgress and the maximum when each label came (what
+  // a progress display shows beside the page).
+  std::vector<std::pair<int, int>> progressAtLabels;
   int progressMaximum = 0;
-  int progressSteps = 0;
+  // Every maximum given, by BeginProgress and SetProgressMaximum.
+  std::vector<int> progressMaximums;
+  int progressSteps = 0;  // all steps, over every progress run
+  int progressCount = 0;  // steps since the last BeginProgress
   bool progressShown = false;
   int eventPumps = 0;
   int loginMax = 0;

@@ -33,14 +33,21 @@ void TerminalUserInterface::BeginProgress(int maximum) {
   value_ = 0;
 }
 
+void TerminalUserInterface::SetProgressMaximum(int maximum) { maximum_ = maximum; }
+
 void TerminalUserInterface::SetProgressLabel(std::string_view label) {
-  if (!quiet_) std::cout << "[" << value_ << "/" << maximum_ << "] " << label << std::endl;
+  if (!quiet_) progressOut_ << "[" << value_ << "/" << maximum_ << "] " << label << std::endl;
 }
 
 void TerminalUserInterface::StepProgress() { ++value_; }
 
 bool TerminalUserInterface::IsCancelled() const { return gCancel != 0; }
 
-void TerminalUserInterface::EndProgress() {}
+// Each page's line shows the count before the page: the last page's count
+// comes here. Work that fetched nothing (a failed login) ends without one.
+void TerminalUserInterface::EndProgress() {
+  if (quiet_ || value_ == 0) return;
+  progressOut_ << "[" << value_ << "/" << maximum_ << "] " << (IsCancelled() ? "cancelled" : "done") << std::endl;
+}
 
 }  // namespace velmora

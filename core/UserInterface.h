@@ -3,6 +3,7 @@
 // windows implement these with Qt; the command-line tool with the terminal;
 // tests with ScriptedUserInterface, which answers questions in advance.
 
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,11 @@ class UserInterface {
   virtual void ProcessEvents() {}
 
   // Progress of long work with cancel. BeginProgress shows the window,
-  // EndProgress hides it.
+  // EndProgress hides it. SetProgressMaximum changes the maximum of the
+  // running progress and keeps its count: work that learns its real size on
+  // the way (a race's field size) tells it.
   virtual void BeginProgress(int maximum) { (void)maximum; }
+  virtual void SetProgressMaximum(int maximum) { (void)maximum; }
   virtual void SetProgressLabel(std::string_view label) { (void)label; }
   virtual void StepProgress() {}
   virtual bool IsCancelled() const { return false; }
@@ -45,15 +49,19 @@ class UserInterface {
 
 // Terminal: messages go to standard error; questions take their default
 // answer (the first button) unless `assumeYes` is set, in which case Yes/OK.
+// Progress goes to `progressOut`: a line "[count/maximum] page" per page.
 class TerminalUserInterface : public UserInterface {
  public:
-  explicit TerminalUserInterface(bool assumeYes = false) : assumeYes_(assumeYes) {}
+  explicit TerminalUserInterface(bool assumeYes = false, std::ostream& progressOut = std::cout)
+      : assumeYes_(assumeYes), progressOut_(progressOut) {}
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                             MessageButtons buttons) override;
   void BeginProgress(int maximum) override;
+  void SetProgressMaximum(int maximum) override;
   void SetProgressLabel(std::string_view label) override;
   void StepProgress() override;
   bool IsCancelled() const override;
+  // Prints the final count ("[n/n] done", or "stopped" after a cancel).
   void EndProgress() override;
   void SetQuiet(bool quiet) { quiet_ = quiet; }
   // Set from a signal handler (Ctrl-C): work stops at its next check.
@@ -61,6 +69,7 @@ class TerminalUserInterface : public UserInterface {
 
  private:
   bool assumeYes_;
+  std::ostream& progressOut_;
   bool quiet_ = false;
   int maximum_ = 0;
   int value_ = 0;

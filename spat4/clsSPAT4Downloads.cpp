@@ -8,13 +8,13 @@
 #include "core/RacePaths.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
+#include "spat4/OddsPages.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::string_view kNoAnswer = "サーバーの応答がありません(オッズダウンロード)";
-constexpr int kMaxFirstHorses = 18;
 
 std::string Race2(int race) { return FormatZeroPad(race, 2); }
 
@@ -157,27 +157,7 @@ FetchResult clsSPAT4::FetchSeiseki(KaisaiRecord& meeting, int race) {
 }
 
 bool clsSPAT4::IsOddsWanted(int t, const KaisaiRecord& meeting, int race) const {
-  if (!KaisaiRecord::IsRace(race)) return false;
-  const int tou = meeting.Tou[KaisaiRecord::Slot(race)];
-  auto bit = [this](int b) { return clsCommon::GetBit(oddsFlag_, b); };
-  switch (t) {
-    case 1:
-      return bit(1);
-    case 3:
-      return bit(2) && tou >= 9;
-    case 5:
-      return bit(3) && tou >= 3;
-    case 6:
-      return bit(5);
-    case 7:
-      return bit(4) && tou >= 4;
-    case 8:
-      return bit(6) && tou >= 4;
-    case 9:
-      return bit(7);
-    default:
-      return false;
-  }
+  return KaisaiRecord::IsRace(race) && IsOddsPageWanted(t, oddsFlag_, meeting.Tou[KaisaiRecord::Slot(race)]);
 }
 
 std::filesystem::path clsSPAT4::OddsPagePath(int t, const KaisaiRecord& meeting, int race, int h) const {
@@ -190,7 +170,7 @@ void clsSPAT4::DeleteOddsPages(const KaisaiRecord& meeting, int race) {
   if (!KaisaiRecord::IsRace(race)) return;
   std::error_code ec;
   for (int t = 1; t <= 7; ++t) std::filesystem::remove(OddsPagePath(t, meeting, race, 0), ec);
-  const int tou = std::clamp<int>(meeting.Tou[KaisaiRecord::Slot(race)], 0, kMaxFirstHorses);
+  const int tou = std::clamp<int>(meeting.Tou[KaisaiRecord::Slot(race)], 0, kMaxFirstHorsePages);
   for (int t = 8; t <= 9; ++t) {
     for (int h = 1; h <= tou; ++h) std::filesystem::remove(OddsPagePath(t, meeting, race, h), ec);
   }
@@ -273,7 +253,7 @@ FetchResult clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
         }
         env_.ui.ProcessEvents();
       } else if (n > 0) {
-        const int horses = std::clamp<int>(meeting.Tou[slot], 0, kMaxFirstHorses);
+        const int horses = std::clamp<int>(meeting.Tou[slot], 0, kMaxFirstHorsePages);
         for (int h = 1; h <= horses; ++h) {
           FetchOddsPage(t, race, OddsPagePath(t, meeting, race, h), h, result);
           env_.ui.ProcessEvents();

@@ -123,6 +123,10 @@ void QtUserInterface::BeginProgress(int maximum) {
   progress_->SetProgress(maximum);
 }
 
+void QtUserInterface::SetProgressMaximum(int maximum) {
+  if (progress_) progress_->ChangeMaximum(maximum);
+}
+
 void QtUserInterface::SetProgressLabel(std::string_view label) {
   if (progress_) progress_->SetFileName(ui::Q(label));
 }

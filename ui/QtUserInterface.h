@@ -36,6 +36,7 @@ class QtUserInterface : public UserInterface {
                             MessageButtons buttons) override;
   void ProcessEvents() override;
   void BeginProgress(int maximum) override;
+  void SetProgressMaximum(int maximum) override;
   void SetProgressLabel(std::string_view label) override;
   void StepProgress() override;
   bool IsCancelled() const override;

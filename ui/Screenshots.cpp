@@ -9,10 +9,9 @@
 #include <iostream>
 #include <iterator>
 
-#include "core/AtomicFile.h"
-#include "core/RacePaths.h"
-#include "core/clsHorseRace.h"
+#include "ui/DownloadPassPicture.h"
 #include "ui/QtUserInterface.h"
+#include "ui/TextFit.h"
 #include "ui/about/frmAbout.h"
 #include "ui/calendar/frmSelect.h"
 #include "ui/config/frmConfig.h"
@@ -33,6 +32,7 @@ bool Save(QWidget& widget, const QDir& dir, const QString& name) {
   const QString path = dir.filePath(name + QStringLiteral(".png"));
   const bool ok = widget.grab().save(path, "PNG");
   std::cerr << (ok ? "saved " : "could not save ") << path.toStdString() << '\n';
+  for (const std::string& cut : ui::ClippedTexts(widget)) std::cerr << "  text cut: " << cut << '\n';
   return ok;
 }
 
@@ -53,12 +53,9 @@ struct NoBrowserActions : OddsBrowserActions {
   bool DownloadRace(int, int) override { return false; }
 };
 
-// The odds browser on the first meeting's race 1 with marks, showing every
-// bet type in turn; nothing when no meeting is stored.
-bool SaveOddsBrowser(frmMain& window, mMain& main, const QDir& dir) {
-  if (main.Meetings().Count() == 0) return true;
-  NoBrowserActions actions;
-  // The race of the largest field with odds, so that every bet type has figures.
+// The race the pictures show: the first meeting's race of the largest field
+// with odds, so that every bet type has figures (race 1 without one).
+int ShownRace(mMain& main) {
   const KaisaiRecord& first = main.Meetings()[0];
   int race = 1;
   for (int r = 1; r <= std::min(first.RaceNo, kMaxRaces); ++r) {
@@ -67,8 +64,16 @@ bool SaveOddsBrowser(frmMain& window, mMain& main, const QDir& dir) {
       race = r;
     }
   }
+  return race;
+}
+
+// The odds browser on the shown race with marks, showing every bet type in
+// turn; nothing when no meeting is stored.
+bool SaveOddsBrowser(frmMain& window, mMain& main, const QDir& dir, const QString& suffix) {
+  if (main.Meetings().Count() == 0) return true;
+  NoBrowserActions actions;
   auto* view = new frmView(main, actions, &window);
-  view->ShowRaceOf(0, race);
+  view->ShowRaceOf(0, ShownRace(main));
   view->show();
   view->ClickHorseGrid(3, 0);  // 軸 on the third row's horse
   view->ClickHorseGrid(5, 1);  // (a)
@@ -82,42 +87,53 @@ bool SaveOddsBrowser(frmMain& window, mMain& main, const QDir& dir) {
       const bool want = std::find(std::begin(groups[g]), std::end(groups[g]), k) != std::end(groups[g]);
       if ((view->State().BetTypeOn[static_cast<std::size_t>(k)] == 1) != want) view->ToggleBetType(k);
     }
-    ok = Save(*view, dir, QString::fromLatin1(names[g])) && ok;
+    ok = Save(*view, dir, QString::fromLatin1(names[g]) + suffix) && ok;
   }
   view->close();
+  delete view;
   return ok;
 }
 
-}  // namespace
+// The download window during a pass of the shown race from the simulated
+// site; without a site on this machine, no picture (and it says why).
+bool SaveDownloadPass(mMain& main, QtUserInterface& ui, const SiteConfig& site, const QDir& dir, const QString& name) {
+  const DownloadPassPicture shot = TakeDownloadPassPicture(main, ui, site, 0, ShownRace(main));
+  if (shot.picture.isNull()) {
+    std::cerr << "no picture of the download window: " << shot.reason << '\n';
+    return false;
+  }
+  const QString path = dir.filePath(name + QStringLiteral(".png"));
+  const bool ok = shot.picture.save(path, "PNG");
+  std::cerr << (ok ? "saved " : "could not save ") << path.toStdString() << " (" << shot.page << ", " << shot.count
+            << " of " << shot.maximum << " pages)\n";
+  for (const std::string& cut : shot.clipped) std::cerr << "  text cut: " << cut << '\n';
+  return ok;
+}
 
-bool SaveScreenshots(frmMain& window, mMain& main, QtUserInterface& ui, const QString& folder) {
-  QDir dir;
-  if (!dir.mkpath(folder)) return false;
-  dir.setPath(folder);
-  bool ok = Save(window, dir, QStringLiteral("frmMain"));
-  ok = SaveOddsBrowser(window, main, dir) && ok;
-  ok = SaveMenu(window, dir, QStringLiteral("mnuNet"), QStringLiteral("frmMain-menu-net")) && ok;
-  ok = SaveMenu(window, dir, QStringLiteral("mnuOdds"), QStringLiteral("frmMain-menu-odds")) && ok;
-  ok = SaveMenu(window, dir, QStringLiteral("mnuOption"), QStringLiteral("frmMain-menu-option")) && ok;
+// Every window but the menus and the download window, each picture named
+// with the suffix.
+bool SaveWindows(frmMain& window, mMain& main, QtUserInterface& ui, const QDir& dir, const QString& suffix) {
+  bool ok = Save(window, dir, QStringLiteral("frmMain") + suffix);
+  ok = SaveOddsBrowser(window, main, dir, suffix) && ok;
   {
     frmConfig config(main, ui, &window);
     config.show();
-    ok = Save(config, dir, QStringLiteral("frmConfig")) && ok;
+    ok = Save(config, dir, QStringLiteral("frmConfig") + suffix) && ok;
     config.hide();
   }
   {
     frmAbout about(&window);
     about.show();
-    ok = Save(about, dir, QStringLiteral("frmAbout")) && ok;
+    ok = Save(about, dir, QStringLiteral("frmAbout") + suffix) && ok;
     about.hide();
   }
   {
     frmSelectINET list(main, {}, &window);
     list.Load();
     list.show();
-    ok = Save(list, dir, QStringLiteral("frmSelectINET")) && ok;
+    ok = Save(list, dir, QStringLiteral("frmSelectINET") + suffix) && ok;
     list.ToggleSidePanel();
-    ok = Save(list, dir, QStringLiteral("frmSelectINET-panel")) && ok;
+    ok = Save(list, dir, QStringLiteral("frmSelectINET-panel") + suffix) && ok;
     list.hide();
   }
   {
@@ -127,19 +143,33 @@ bool SaveScreenshots(frmMain& window, mMain& main, QtUserInterface& ui, const QS
     if (!day.IsEmpty()) calendar.ShowYear(day.Year());
     calendar.FinishBuild();
     calendar.show();
-    ok = Save(calendar, dir, QStringLiteral("frmSelect")) && ok;
+    ok = Save(calendar, dir, QStringLiteral("frmSelect") + suffix) && ok;
     calendar.hide();
   }
-  ui.BeginProgress(8);
-  // A page of the shown day as a download pass names it.
-  const KaisaiRecord& day = main.Meetings()[0];
-  const std::string course = day.Date.IsEmpty() ? "大井" : clsHorseRace().GetCourse(day.Course);
-  const DateTime date = day.Date.IsEmpty() ? main.Env().clock.Today() : day.Date;
-  ui.SetProgressLabel(PathToUtf8(DayFolder(main.Env().programFolder.DataFolder(main.Settings), date) /
-                                 PathFromUtf8(RaceFileName(course, 5, "単勝.htm"))));
-  for (int i = 0; i < 3; ++i) ui.StepProgress();
-  if (frmProgress* progress = ui.ProgressWindow()) ok = Save(*progress, dir, QStringLiteral("frmProgress")) && ok;
-  ui.EndProgress();
+  return ok;
+}
+
+}  // namespace
+
+bool SaveScreenshots(frmMain& window, mMain& main, QtUserInterface& ui, const SiteConfig& site, const QString& folder) {
+  QDir dir;
+  if (!dir.mkpath(folder)) return false;
+  dir.setPath(folder);
+  // The large font setting for the "-11pt" pictures only: the settings file
+  // is not written.
+  const std::int32_t font = main.Settings.Font;
+  bool ok = SaveWindows(window, main, ui, dir, {});
+  ok = SaveMenu(window, dir, QStringLiteral("mnuNet"), QStringLiteral("frmMain-menu-net")) && ok;
+  ok = SaveMenu(window, dir, QStringLiteral("mnuOdds"), QStringLiteral("frmMain-menu-odds")) && ok;
+  ok = SaveMenu(window, dir, QStringLiteral("mnuOption"), QStringLiteral("frmMain-menu-option")) && ok;
+  main.Settings.Font = 2;
+  ok = SaveWindows(window, main, ui, dir, QStringLiteral("-11pt")) && ok;
+  // The passes last: the other pictures show the day as it was downloaded.
+  main.Settings.Font = font;
+  ok = SaveDownloadPass(main, ui, site, dir, QStringLiteral("frmProgress")) && ok;
+  main.Settings.Font = 2;
+  ok = SaveDownloadPass(main, ui, site, dir, QStringLiteral("frmProgress-11pt")) && ok;
+  main.Settings.Font = font;
   return ok;
 }
 

@@ -58,7 +58,7 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
         << "\n(see velmora-cli --help)\n";
     return kExitUsage;
   }
-  TerminalUserInterface ui;
+  TerminalUserInterface ui(false, out);  // progress lines beside the command's output
   Environment env{ResolveProgramFolder(options.home), clock, ui, logClock};
   SiteConfig site;
   if (int status = LoadSite(options, env.programFolder, site, error); status != kExitOk) {

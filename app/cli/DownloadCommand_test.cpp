@@ -4,9 +4,11 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "app/cli/CliRun.h"
 #include "core/AtomicFile.h"
@@ -81,6 +83,38 @@ TEST_F(CliDownload, DownloadsARaceAndTellsWhatFailed) {
   EXPECT_TRUE(Has("converted: 1 of 2 race downloads")) << out;
   EXPECT_TRUE(Has("4R results: the site answered with its error")) << out;
   EXPECT_FALSE(Has("4R race card")) << out;
+}
+
+// The counter before each page: the meeting page says 16 runners a race,
+// the race card the real field, and the counter ends at the pages fetched.
+TEST_F(CliDownload, TheCounterEndsAtThePagesFetched) {
+  int race = 0;
+  int field = 0;
+  for (const spat4sim::SimRace& r : sim->Day().Meetings()[0].races) {
+    if (race == 0 && r.FieldSize() < 16) std::tie(race, field) = std::make_pair(r.number, r.FieldSize());
+  }
+  ASSERT_GT(race, 0) << "no race below 16 runners";
+  ASSERT_EQ(Run({"download", "--meeting", "0", "--race", std::to_string(race)}), 0) << out;
+  std::vector<std::pair<int, int>> counters;
+  std::string last;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    int count = 0;
+    int total = 0;
+    char tail[64] = {};
+    if (std::sscanf(line.c_str(), "[%d/%d] %63s", &count, &total, tail) != 3) continue;
+    counters.emplace_back(count, total);
+    last = tail;
+  }
+  ASSERT_GE(counters.size(), 4u) << out;
+  const int pages = 2 + 5 + 2 * 16;  // race card, results, 5 single odds pages, 16 first horses twice
+  EXPECT_EQ(counters[1], std::make_pair(0, pages)) << out;  // the race card
+  const int fetched = 2 + (field >= 9 ? 5 : 4) + 2 * field;
+  EXPECT_EQ(counters[2], std::make_pair(1, fetched)) << out;  // the results, after the race card
+  EXPECT_EQ(counters.back(), std::make_pair(fetched, fetched)) << out;
+  EXPECT_EQ(last, "done");
+  EXPECT_TRUE(Has("pages: " + std::to_string(fetched) + " fetched of " + std::to_string(fetched))) << out;
+  for (std::size_t k = 0; k + 1 < counters.size(); ++k) EXPECT_LT(counters[k].first, counters[k].second) << out;
 }
 
 TEST_F(CliDownload, RefusesWhatCannotBeDownloaded) {

@@ -96,7 +96,9 @@ std::string GuiUsage() {
          "  /debug           keep the download buttons on other days\n"
          "  --start-time HH:MM  the program's clock starts at this time of today and runs on\n"
          "                   (demonstrations; the log keeps the real time)\n"
-         "  --screenshot DIR save every window as PNG in DIR and end (answers no box)\n"
+         "  --screenshot DIR save every window as PNG in DIR, also at the 11pt font setting, and end\n"
+         "                   (answers no box; the download window during a download of the shown\n"
+         "                   race, from a site on this machine only: the demo's simulated site)\n"
          "  --odds-browser   open the odds browser on the first meeting's next race\n"
          "  --help           this text\n";
 }

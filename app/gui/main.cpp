@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
   int status = 0;
   if (screenshots) {
     QTimer::singleShot(300, &window, [&] {
-      if (!SaveScreenshots(window, state, userInterface, QString::fromStdString(options.screenshotDir))) status = 1;
+      if (!SaveScreenshots(window, state, userInterface, site, QString::fromStdString(options.screenshotDir)))
+        status = 1;
       window.close();
     });
   }

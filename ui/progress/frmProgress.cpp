@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolTip>
+#include <algorithm>
 
-#include "ui/progress/ProgressStrip.h"
 #include "ui/UiStyle.h"
+#include "ui/progress/ProgressStrip.h"
 
 namespace velmora {
 
@@ -38,6 +39,12 @@ frmProgress::frmProgress(QWidget* owner)
 void frmProgress::SetProgress(int maximum) {
   maximum_ = maximum <= 0 ? 10 : maximum;
   LetEventsRun();
+}
+
+void frmProgress::ChangeMaximum(int maximum) {
+  if (maximum <= 0) return;
+  maximum_ = maximum;
+  bar_->SetFraction(std::min(1.0, static_cast<double>(count_) / maximum_));
 }
 
 void frmProgress::SetFileName(const QString& name) {

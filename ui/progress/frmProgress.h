@@ -6,7 +6,9 @@
 //
 // The bar counts steps up to the maximum, filling in red; when the count
 // reaches the maximum the bar is cleared and starts over, so a pass whose
-// steps outnumber the estimate still shows movement.
+// steps outnumber the estimate still shows movement. A pass that learns its
+// real size on the way changes the maximum (ChangeMaximum) and the bar
+// shows the same count against it.
 
 #include <QDialog>
 
@@ -25,6 +27,9 @@ class frmProgress : public QDialog {
 
   // `Progress`: the maximum (10 when the value is 0 or less); lets events run.
   void SetProgress(int maximum);
+  // A new maximum for the count so far (ignored when 0 or less); the bar is
+  // drawn again.
+  void ChangeMaximum(int maximum);
   // `FileName`: shown in the file label unless empty (a long path with its
   // middle left out; the whole of it in the label's tool tip).
   void SetFileName(const QString& name);

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "ui/QtUserInterface.h"
 #include "ui/progress/LoginProgressView.h"
 #include "ui/progress/ProgressStrip.h"
-#include "ui/QtUserInterface.h"
 #include "ui/testsupport/QtTestApp.h"
 
 namespace velmora {
@@ -66,6 +66,27 @@ TEST_F(ProgressTest, BarFillsInRedAndStartsOverAtTheMaximum) {
   p.CountProgress();
   EXPECT_EQ(p.Count(), 1);
   EXPECT_FALSE(p.Cancel());
+}
+
+// A pass that learns its real size on the way: the bar shows the same
+// count against the new maximum and is full at the last page.
+TEST_F(ProgressTest, AMaximumChangedMidPassKeepsTheCount) {
+  ui.BeginProgress(39);
+  frmProgress* p = ui.ProgressWindow();
+  p->SetRestartPauseMs(60000);
+  ui.StepProgress();
+  ui.StepProgress();
+  ui.SetProgressMaximum(4);
+  EXPECT_EQ(p->Maximum(), 4);
+  EXPECT_EQ(p->Count(), 2);
+  EXPECT_DOUBLE_EQ(p->Bar()->Fraction(), 0.5);
+  ui.SetProgressMaximum(0);  // nothing sensible: kept
+  EXPECT_EQ(p->Maximum(), 4);
+  ui.StepProgress();
+  ui.StepProgress();
+  EXPECT_TRUE(p->Bar()->Holding());
+  EXPECT_EQ(p->Bar()->FilledWidth(), p->Bar()->width());
+  ui.EndProgress();
 }
 
 TEST_F(ProgressTest, CancelStopsAPassBetweenPages) {
