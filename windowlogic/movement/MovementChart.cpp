@@ -19,9 +19,6 @@ constexpr int kMaxTimeSteps = 8;
 constexpr double kMinTimeSpan = 10;  // minutes: one snapshot still gets an axis to stand on
 constexpr std::array<int, 12> kMinuteSteps{1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360};
 
-// A colour a white plot would swallow: white, yellow.
-bool NeedsCasing(Rgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b > 0.8 * 255; }
-
 std::string LegendLabel(const HorseMovement& horse, std::int32_t mark) {
   std::string label = HorseLabel(horse);
   if (mark != kNoMark) label += " " + MarkSymbol(mark);
@@ -56,7 +53,6 @@ void StyleLines(std::vector<ChartLine>& lines, bool anyMarked) {
       line.Width = line.Marked ? chartstyle::kMarkedWidth : chartstyle::kFadedWidth;
       line.Alpha = line.Marked ? 255 : chartstyle::kFadedAlpha;
     }
-    if (NeedsCasing(line.Color)) line.Casing = chartstyle::kCasing;
     line.Dots = line.Marked || line.Points.size() < 2;
   }
   // Same bracket, same colour: every horse after the first is dashed.
@@ -71,6 +67,13 @@ void StyleLines(std::vector<ChartLine>& lines, bool anyMarked) {
 }
 
 }  // namespace
+
+Rgb LineColor(int bracket) {
+  if (bracket == 1) return chartstyle::kBracket1Line;
+  if (bracket == 5) return chartstyle::kBracket5Line;
+  const auto colours = GetBracketColors(bracket);
+  return colours ? colours->back : chartstyle::kNoBracket;
+}
 
 std::string HorseLabel(const HorseMovement& horse) {
   return GetCircledNumber(horse.Horse) + (text::CodePointCount(horse.Name) > 9 ? text::Narrow(horse.Name) : horse.Name);
@@ -138,8 +141,7 @@ MovementChart BuildMovementChart(const RaceMovement& movement, const PerBrowserH
       line.Horse = horse.Horse;
       line.Label = LegendLabel(horse, mark);
       line.Marked = mark != kNoMark;
-      const auto colours = GetBracketColors(horse.Bracket);
-      line.Color = colours ? colours->back : chartstyle::kNoBracket;
+      line.Color = LineColor(horse.Bracket);
       line.Points = std::move(points);
       anyMarked = anyMarked || line.Marked;
       chart.Lines.push_back(std::move(line));

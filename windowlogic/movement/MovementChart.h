@@ -9,12 +9,15 @@
 //   y  log10 of the win odds, ticks on the 1-2-5 sequence (labels "1", "2",
 //      "5", "10", ...), so equal ratios of odds are equal distances.
 //
-// Line colours are the bracket colours of the horse grid. The plot is white,
-// so a line in a light bracket colour (bracket 1 white, bracket 5 yellow)
-// gets a casing: it is drawn over a wider dark grey line and reads as a
-// white (yellow) line with dark edges. The second horse of a bracket is
+// Line colours are the bracket colours of the horse grid, except the two
+// that a white plot would swallow: bracket 1 (white) draws in a mid grey and
+// bracket 5 (yellow) in a darker gold. (A white line over a wider dark one
+// would keep the white, but the second line of each costs a fifth of the
+// chart's drawing at every race change.) The second horse of a bracket is
 // dashed. When the user has marked horses (◎ ▲ ×), their lines are drawn
-// thicker and every other line thinner and faded.
+// thick and every other line faded. Lines are one pixel wide otherwise:
+// sixteen thick lines cost more to draw at a race change than the whole
+// browser.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,13 +34,13 @@
 namespace velmora::windowlogic {
 
 namespace chartstyle {
-inline constexpr double kLineWidth = 2.0;    // no horse marked
-inline constexpr double kMarkedWidth = 3.5;  // a marked horse
-inline constexpr double kFadedWidth = 1.5;   // the others while some horse is marked
+inline constexpr double kLineWidth = 1.0;    // no horse marked
+inline constexpr double kMarkedWidth = 3.0;  // a marked horse
+inline constexpr double kFadedWidth = 1.0;   // the others while some horse is marked
 inline constexpr std::uint8_t kFadedAlpha = 96;
-inline constexpr double kCasingExtra = 2.0;  // the casing is this much wider than its line
-inline constexpr Rgb kCasing{96, 96, 96};
-inline constexpr Rgb kNoBracket{128, 128, 128};
+inline constexpr Rgb kBracket1Line{150, 150, 150};  // white
+inline constexpr Rgb kBracket5Line{215, 190, 0};    // yellow
+inline constexpr Rgb kNoBracket{96, 96, 96};
 }  // namespace chartstyle
 
 struct ChartPoint {
@@ -50,13 +53,12 @@ struct ChartPoint {
 
 struct ChartLine {
   int Horse = 0;      // 1..
-  std::string Label;  // legend: "①ウマ1", with the mark symbol after it when marked
+  std::string Label;  // "①ウマ1", with the mark symbol after it when marked
   bool Marked = false;
   Rgb Color;
   std::uint8_t Alpha = 255;
   double Width = chartstyle::kLineWidth;
   bool Dashed = false;
-  std::optional<Rgb> Casing;
   // A dot on every point: on the marked horses' lines, and on a line of one
   // point (which draws nothing otherwise).
   bool Dots = false;
@@ -93,6 +95,9 @@ inline constexpr const char* kNoMovementText = "オッズ推移はまだあり�
 // "①ウマ1": the circled number and the name (narrowed beyond nine
 // characters, as the horse grid does).
 std::string HorseLabel(const HorseMovement& horse);
+
+// The colour of a bracket's lines (and of its piece in the key).
+Rgb LineColor(int bracket);
 
 // The chart of a race for the browser's marks (per horse index, 0 none).
 MovementChart BuildMovementChart(const RaceMovement& movement, const PerBrowserHorse<std::int32_t>& marks);

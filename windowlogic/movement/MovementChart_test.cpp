@@ -66,23 +66,26 @@ TEST_F(MovementChartTest, NothingToDrawGivesTheMessageAndKeepsTheProblems) {
   EXPECT_TRUE(chart.Problems.empty());
 }
 
-TEST_F(MovementChartTest, BracketColoursWithCasingsAndDashes) {
+TEST_F(MovementChartTest, BracketColoursAndDashes) {
   movement = test::MakeMovement(16, 3);  // two horses a bracket
   movement.Horses[15].Bracket = 0;       // no bracket known
   const MovementChart chart = Build();
   ASSERT_EQ(chart.Lines.size(), 16U);
   for (const ChartLine& line : chart.Lines) {
     const int bracket = movement.Horses[static_cast<std::size_t>(line.Horse - 1)].Bracket;
-    const auto colours = GetBracketColors(bracket);
-    EXPECT_EQ(line.Color, colours ? colours->back : chartstyle::kNoBracket) << line.Horse;
-    // White (bracket 1) and yellow (bracket 5) would vanish on the white plot.
-    EXPECT_EQ(line.Casing.has_value(), bracket == 1 || bracket == 5) << line.Horse;
+    EXPECT_EQ(line.Color, LineColor(bracket)) << line.Horse;
     EXPECT_EQ(line.Dashed, line.Horse % 2 == 0 && line.Horse < 16) << line.Horse;
     EXPECT_EQ(line.Width, chartstyle::kLineWidth);
     EXPECT_EQ(line.Alpha, 255);
     EXPECT_FALSE(line.Dots);
   }
-  EXPECT_EQ(*chart.Lines[0].Casing, chartstyle::kCasing);
+  // White (bracket 1) and yellow (bracket 5) would vanish on the white plot.
+  EXPECT_EQ(LineColor(1), chartstyle::kBracket1Line);
+  EXPECT_EQ(LineColor(5), chartstyle::kBracket5Line);
+  EXPECT_EQ(LineColor(3), colors::kRed);
+  EXPECT_EQ(LineColor(2), GetBracketColors(2)->back);
+  EXPECT_EQ(LineColor(0), chartstyle::kNoBracket);
+  EXPECT_EQ(LineColor(9), chartstyle::kNoBracket);
 }
 
 TEST_F(MovementChartTest, MarkedHorsesStandOutAndTheOthersFade) {

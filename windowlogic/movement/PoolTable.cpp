@@ -1,25 +1,29 @@
 #include "windowlogic/movement/PoolTable.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/VbNumber.h"
-#include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/oddsbrowser/OddsColors.h"
 
 namespace velmora::windowlogic {
 namespace {
 
-constexpr std::array<int, kPoolColumns> kWidthsAt9{140, 48, 48, 48, 40, 58, 58};
-constexpr std::array<const char*, kPoolColumns> kHeaders{"馬", "単勝", "馬連", "3連単", "差", "初回比", "直近"};
+constexpr std::array<int, kPoolColumns> kWidthsAt9{48, 46, 46, 46, 38};
+constexpr std::array<const char*, kPoolColumns> kHeaders{"馬", "単勝%", "馬連%", "3連単%", "差"};
 
 int PoolsPresent(const PoolShares& p) { return (p.Win > 0) + (p.Quinella > 0) + (p.Trifecta > 0); }
 
 }  // namespace
 
-PoolTable::PoolTable(const RaceMovement& movement, const PerBrowserHorse<std::int32_t>& marks, int fontPoints)
+PoolTable::PoolTable(const RaceMovement& movement, const MovementChart& chart,
+                     const PerBrowserHorse<std::int32_t>& marks, int fontPoints)
     : marks_(marks), fontPoints_(fontPoints) {
   for (const HorseMovement& horse : movement.Horses) {
-    if (!horse.Out && horse.Horse >= 1) rows_.push_back(&horse);
+    if (horse.Out || horse.Horse < 1) continue;
+    const auto line = std::find_if(chart.Lines.begin(), chart.Lines.end(),
+                                   [&](const ChartLine& l) { return l.Horse == horse.Horse; });
+    rows_.push_back(Row{&horse, line == chart.Lines.end() ? nullptr : &*line});
   }
 }
 
@@ -36,17 +40,10 @@ int PoolTable::GridWidth() const {
 
 int PoolTable::HorseOfRow(int row) const {
   if (row < 1 || row >= RowCount()) return 0;
-  return rows_[static_cast<std::size_t>(row - 1)]->Horse;
+  return rows_[static_cast<std::size_t>(row - 1)].horse->Horse;
 }
 
-std::string PoolTable::PercentText(double percent) {
-  return percent > 0 ? FormatFixed(percent, 1) + "%" : std::string("-");
-}
-
-std::string PoolTable::ChangeText(const std::optional<double>& change) {
-  if (!change) return "-";
-  return (*change > 0 ? "+" : "") + FormatFixed(*change, 1) + "%";
-}
+std::string PoolTable::PercentText(double percent) { return percent > 0 ? FormatFixed(percent, 1) : std::string("-"); }
 
 Cell PoolTable::At(int row, int column) const {
   Cell cell;
@@ -55,14 +52,19 @@ Cell PoolTable::At(int row, int column) const {
     cell.text = kHeaders[static_cast<std::size_t>(column)];
     return cell;
   }
-  const HorseMovement& horse = *rows_[static_cast<std::size_t>(row - 1)];
+  const Row& r = rows_[static_cast<std::size_t>(row - 1)];
+  const HorseMovement& horse = *r.horse;
   cell.text = Text(horse, column);
   cell.align = column == kPoolHorse ? Align::Left : Align::Right;
   if (column == kPoolHorse) {
+    if (r.line != nullptr) {
+      cell.text += r.line->Dashed ? "╍╍" : "━━";
+      cell.fore = r.line->Color;
+    }
     const auto h = static_cast<std::size_t>(horse.Horse - 1);
     cell.bold = horse.Horse <= kBrowserHorses && marks_[h] != kNoMark;
     if (horse.SharpFall) cell.back = colors::kSharpFall;
-  } else if (column <= kPoolSpread && horse.Pools.Disagrees) {
+  } else if (horse.Pools.Disagrees) {
     cell.back = colors::kDisagree;
     cell.bold = column == kPoolSpread;
   }
@@ -73,19 +75,15 @@ std::string PoolTable::Text(const HorseMovement& horse, int column) const {
   const PoolShares& p = horse.Pools;
   switch (column) {
     case kPoolHorse:
-      return HorseLabel(horse);
+      return GetCircledNumber(horse.Horse);
     case kPoolWin:
       return PercentText(p.Win);
     case kPoolQuinella:
       return PercentText(p.Quinella);
     case kPoolTrifecta:
       return PercentText(p.Trifecta);
-    case kPoolSpread:
-      return PoolsPresent(p) >= 2 ? FormatFixed(p.Spread, 1) : std::string("-");
-    case kPoolSinceFirst:
-      return ChangeText(horse.ChangeSinceFirst);
     default:
-      return ChangeText(horse.ChangeRecent);
+      return PoolsPresent(p) >= 2 ? FormatFixed(p.Spread, 1) : std::string("-");
   }
 }
 

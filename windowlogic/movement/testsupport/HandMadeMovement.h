@@ -13,6 +13,7 @@
 
 #include "core/clsHorseRace.h"
 #include "windowlogic/movement/OddsMovement.h"
+#include "windowlogic/oddsbrowser/RaceData.h"
 
 namespace velmora::windowlogic::test {
 
@@ -55,6 +56,13 @@ inline RaceMovement MakeMovement(int horses, int snapshots, int minutesApart = 2
     p.Spread = std::max({p.Win, p.Quinella, p.Trifecta}) - std::min({p.Win, p.Quinella, p.Trifecta});
     p.Disagrees = p.Spread >= 3.0;
   }
+  return movement;
+}
+
+// The same over a loaded race's runners, with their names.
+inline RaceMovement MakeMovementOf(const RaceData& race, int snapshots) {
+  RaceMovement movement = MakeMovement(race.ShownHorses(), snapshots);
+  for (HorseMovement& h : movement.Horses) h.Name = race.Info.Horse.Name[static_cast<std::size_t>(h.Horse - 1)];
   return movement;
 }
 
