@@ -4,11 +4,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -23,6 +23,7 @@ namespace wl = windowlogic;
 
 constexpr int kDefaultWidth = 980;
 constexpr int kDefaultHeight = 520;
+constexpr double kHoverReach = 12;  // pixels from the mouse to a point it names
 
 QColor ToColor(const wl::Rgb& c, std::uint8_t alpha = 255) { return QColor(c.r, c.g, c.b, alpha); }
 
@@ -59,7 +60,7 @@ MovementView::MovementView(QWidget* parent) : QWidget(parent, Qt::Window) {
   qchart_->setMargins(QMargins(4, 4, 20, 4));  // room for the last time label
   qchart_->setBackgroundRoundness(0);
   // The pools' table is the key: a legend of sixteen names would be laid
-  // out again at every race change, at a cost near the whole browser's.
+  // out again at every race change, adding a third to the browser's cost.
   qchart_->legend()->hide();
   timeAxis_ = new QCategoryAxis;
   oddsAxis_ = new QCategoryAxis;
@@ -77,9 +78,13 @@ MovementView::MovementView(QWidget* parent) : QWidget(parent, Qt::Window) {
   chartView_->setFrameShape(QFrame::NoFrame);
   chartView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chartView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Without antialiasing: smoothed lines cost twice the browser's own race
-  // change to draw.
+  // Without antialiasing: smoothed lines add a fifth to the browser's own
+  // race change.
   chartView_->setRenderHint(QPainter::Antialiasing, false);
+  // The hover: the point nearest the mouse (a series reports a hover only on
+  // its line itself, 1.4 pixels wide here).
+  chartView_->viewport()->setMouseTracking(true);
+  chartView_->viewport()->installEventFilter(this);
 
   lblMessage_ = new QLabel;
   lblMessage_->setObjectName(QStringLiteral("lblMovementMessage"));
@@ -98,6 +103,7 @@ MovementView::MovementView(QWidget* parent) : QWidget(parent, Qt::Window) {
   lblHover_->setObjectName(QStringLiteral("lblHover"));
   lblHover_->setFont(MakeFont(FontFace::Gothic, 10, true));
   lblHover_->setMinimumHeight(22);
+  lblHover_->setWordWrap(true);  // as wide as the table, never wider
   lblProblems_ = new QLabel;
   lblProblems_->setObjectName(QStringLiteral("lblProblems"));
   lblProblems_->setWordWrap(true);
@@ -148,6 +154,7 @@ void MovementView::Apply() {
       pools_.get(), poolView_->font(), [rowHeight](int) { return rowHeight; }, 0);
   // As large as its rows: at most 17 of them fit the window at any font.
   poolView_->setFixedSize(pools_->GridWidth() + 2 * poolView_->frameWidth(), poolView_->ContentHeight());
+  lblHover_->setFixedWidth(poolView_->width());
   lblHover_->clear();
   if (chart_.Empty()) {
     lblMessage_->setText(Q(chart_.Message));
@@ -165,13 +172,10 @@ void MovementView::Apply() {
 
 QLineSeries* MovementView::SlotAt(std::size_t index) {
   while (slots_.size() <= index) {
-    const std::size_t at = slots_.size();
     auto* line = new QLineSeries;
     qchart_->addSeries(line);
     line->attachAxis(timeAxis_);
     line->attachAxis(oddsAxis_);
-    connect(line, &QLineSeries::hovered, this,
-            [this, at](const QPointF& point, bool entered) { OnHovered(at, point.x(), entered); });
     slots_.push_back(line);
   }
   return slots_[index];
@@ -195,17 +199,28 @@ void MovementView::ApplyAxis(QCategoryAxis* axis, const wl::ChartAxis& model, wl
   shown = model;
 }
 
-void MovementView::OnHovered(std::size_t slot, double x, bool entered) {
-  if (!entered || slot >= chart_.Lines.size()) {
+bool MovementView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == chartView_->viewport() && event->type() == QEvent::MouseMove)
+    OnMouseMoved(static_cast<QMouseEvent*>(event)->position());
+  return QWidget::eventFilter(watched, event);
+}
+
+void MovementView::OnMouseMoved(const QPointF& at) {
+  if (chart_.Empty() || slots_.empty()) return;
+  const QPointF mouse = qchart_->mapFromScene(chartView_->mapToScene(at.toPoint()));
+  QLineSeries* any = slots_.front();
+  const auto hit = wl::PointNear(chart_, mouse.x(), mouse.y(), kHoverReach, [this, any](double x, double y) {
+    const QPointF p = qchart_->mapToPosition(QPointF(x, y), any);
+    return std::pair{p.x(), p.y()};
+  });
+  if (!hit) {
     QToolTip::hideText();
     return;
   }
-  const wl::ChartLine& line = chart_.Lines[slot];
-  const auto at = wl::NearestPoint(line, x);
-  if (!at) return;
-  const QString text = Q(wl::HoverText(line, line.Points[*at]));
+  const wl::ChartLine& line = chart_.Lines[hit->Line];
+  const QString text = Q(wl::HoverText(line, line.Points[hit->Point]));
   lblHover_->setText(text);
-  QToolTip::showText(QCursor::pos(), text, chartView_);
+  QToolTip::showText(chartView_->viewport()->mapToGlobal(at.toPoint()), text, chartView_);
 }
 
 QLineSeries* MovementView::LineOf(int horse) const {

@@ -5,7 +5,7 @@
 // (also the chart's key),
 // a line naming the point under the mouse, and the snapshots that could
 // not be read. What it shows is computed by windowlogic/movement; this
-// class copies it into Qt Charts.
+// class copies it into Qt Charts and names the point nearest the mouse.
 //
 // A race switch must stay cheap: the series are made once and kept (a
 // horse's line gets its points replaced), the axes' labels are rewritten
@@ -64,6 +64,7 @@ class MovementView final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Apply();
@@ -71,7 +72,7 @@ class MovementView final : public QWidget {
   QLineSeries* SlotAt(std::size_t index);
   void ApplyLine(QLineSeries* series, const windowlogic::ChartLine& line);
   void ApplyAxis(QCategoryAxis* axis, const windowlogic::ChartAxis& model, windowlogic::ChartAxis& shown);
-  void OnHovered(std::size_t slot, double x, bool entered);
+  void OnMouseMoved(const QPointF& at);
 
   windowlogic::RaceMovement movement_;
   windowlogic::PerBrowserHorse<std::int32_t> marks_{};

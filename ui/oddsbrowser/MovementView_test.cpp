@@ -83,28 +83,36 @@ TEST_F(MovementViewTest, MarkedHorseIsDrawnThickerThanTheFadedRest) {
   EXPECT_TRUE(view_->PoolView().model()->index(3, wl::kPoolHorse).data(Qt::FontRole).value<QFont>().bold());
 }
 
-TEST_F(MovementViewTest, HoverNamesThePointsTimeAndOdds) {
+TEST_F(MovementViewTest, HoverNamesThePointNearestTheMouse) {
   wl::RaceMovement movement = wl::test::MakeMovement(8, 6);
   movement.Horses[4].Points[2].Win = 56;  // horse 5 at 13:04: 5.6
   Show(movement);
-  QLineSeries* five = view_->LineOf(5);
-  ASSERT_NE(five, nullptr);
-  // The series reports a place along the line, near the third point.
-  emit five->hovered(QPointF(13 * 60 + 4.4, 0.75), true);
-  EXPECT_EQ(view_->HoverText().toStdString(), "⑤ウマ5  13:04  5.6倍");
-  emit five->hovered(QPointF(13 * 60 + 9.8, 0.75), true);
-  EXPECT_TRUE(view_->HoverText().startsWith(QStringLiteral("⑤ウマ5  13:10  ")));
-
-  // The mouse itself over the line at its second point.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
   test::Settle();
   auto* chartView = view_->findChild<QChartView*>(QStringLiteral("chartMovement"));
   ASSERT_NE(chartView, nullptr);
-  const wl::ChartPoint& p = view_->Chart().Lines[4].Points[1];
-  const QPointF inChart = view_->ChartItem()->mapToPosition(QPointF(p.X, p.Y), five);
-  const QPoint at = chartView->mapFromScene(view_->ChartItem()->mapToScene(inChart));
-  QTest::mouseMove(chartView->viewport(), at + QPoint(0, 8));  // off the line first
-  QTest::mouseMove(chartView->viewport(), at);
-  EXPECT_TRUE(view_->HoverText().startsWith(QStringLiteral("⑤ウマ5  13:02  "))) << view_->HoverText().toStdString();
+  const auto onScreen = [&](const wl::ChartPoint& p) {
+    const QPointF inChart = view_->ChartItem()->mapToPosition(QPointF(p.X, p.Y), view_->LineOf(5));
+    return chartView->mapFromScene(view_->ChartItem()->mapToScene(inChart));
+  };
+  // A window system delivers a move a moment later; offscreen at once.
+  const auto hoverAt = [&](const QPoint& at, const QString& expected) {
+    QTest::mouseMove(chartView->viewport(), at);
+    for (int i = 0; i < 100 && !view_->HoverText().startsWith(expected); ++i) QTest::qWait(10);
+    return view_->HoverText();
+  };
+  const wl::ChartLine& five = view_->Chart().Lines[4];
+  // Beside the point, not on the line: the point is named all the same.
+  const QString third = QStringLiteral("⑤ウマ5  13:04  5.6倍");
+  EXPECT_EQ(hoverAt(onScreen(five.Points[2]) + QPoint(3, -4), third), third);
+  const QString second = QStringLiteral("⑤ウマ5  13:02  ");
+  EXPECT_TRUE(hoverAt(onScreen(five.Points[1]) + QPoint(-2, 2), second).startsWith(second));
+  // Far from every point the last one stays named.
+  QTest::mouseMove(chartView->viewport(), QPoint(2, 2));
+  QTest::qWait(20);
+  EXPECT_TRUE(view_->HoverText().startsWith(second));
+  Show(movement);  // a new race: nothing named yet
+  EXPECT_TRUE(view_->HoverText().isEmpty());
 }
 
 TEST_F(MovementViewTest, PoolTableRowsAndDisagreement) {

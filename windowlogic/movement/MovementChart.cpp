@@ -178,6 +178,23 @@ std::optional<std::size_t> NearestPoint(const ChartLine& line, double x) {
   return best;
 }
 
+std::optional<ChartHit> PointNear(const MovementChart& chart, double mouseX, double mouseY, double reach,
+                                  const ToScreen& toScreen) {
+  std::optional<ChartHit> hit;
+  double best = reach * reach;
+  for (std::size_t l = 0; l < chart.Lines.size(); ++l) {
+    const std::vector<ChartPoint>& points = chart.Lines[l].Points;
+    for (std::size_t p = 0; p < points.size(); ++p) {
+      const auto [x, y] = toScreen(points[p].X, points[p].Y);
+      const double d = (x - mouseX) * (x - mouseX) + (y - mouseY) * (y - mouseY);
+      if (d > best) continue;
+      best = d;
+      hit = ChartHit{l, p};
+    }
+  }
+  return hit;
+}
+
 std::string HoverText(const ChartLine& line, const ChartPoint& point) {
   return line.Label + "  " + FormatHm(point.Time) + "  " + FormatFixed(point.Odds / 10.0, 1) + "倍";
 }

@@ -16,13 +16,15 @@
 // chart's drawing at every race change.) The second horse of a bracket is
 // dashed. When the user has marked horses (◎ ▲ ×), their lines are drawn
 // thick and every other line faded. Lines are one pixel wide otherwise:
-// sixteen thick lines cost more to draw at a race change than the whole
-// browser.
+// a wider line is stroked as an outline and filled, several times the cost
+// of a thin one at every race change.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -102,9 +104,19 @@ Rgb LineColor(int bracket);
 // The chart of a race for the browser's marks (per horse index, 0 none).
 MovementChart BuildMovementChart(const RaceMovement& movement, const PerBrowserHorse<std::int32_t>& marks);
 
-// The point of the line nearest to x (the line's hover reports a position
-// along it, not a point); none for a line without points.
+// The point of the line nearest to x; none for a line without points.
 std::optional<std::size_t> NearestPoint(const ChartLine& line, double x);
+
+// The point under the mouse: of all lines' points, the one nearest to the
+// mouse at (mouseX, mouseY) on screen, if it lies within `reach` pixels.
+// (Thin lines are hard to hit exactly; a point near the mouse is enough.)
+struct ChartHit {
+  std::size_t Line = 0;
+  std::size_t Point = 0;
+};
+using ToScreen = std::function<std::pair<double, double>(double x, double y)>;
+std::optional<ChartHit> PointNear(const MovementChart& chart, double mouseX, double mouseY, double reach,
+                                  const ToScreen& toScreen);
 // "①ウマ1  13:42  5.6倍"
 std::string HoverText(const ChartLine& line, const ChartPoint& point);
 

@@ -177,6 +177,26 @@ TEST_F(MovementChartTest, HoverNamesTheNearestPointsTimeAndOdds) {
   EXPECT_FALSE(NearestPoint(ChartLine{}, 10));
 }
 
+TEST_F(MovementChartTest, PointNearTheMouseWithinReach) {
+  movement.Horses[2].Points[3].Win = 56;  // horse 3 at 13:06: 5.6
+  movement.Horses[4].Points[3].Win = 60;  // horse 5 at 13:06: 6.0, close by
+  const MovementChart chart = Build();
+  // Ten pixels a minute from 13:00, 300 pixels a decade upwards.
+  const ToScreen toScreen = [](double x, double y) { return std::pair{(x - 780) * 10, 500 - y * 300}; };
+  const double x = 60;  // 13:06
+  const double y3 = 500 - std::log10(5.6) * 300;
+  const double y5 = 500 - std::log10(6.0) * 300;
+  const auto near3 = PointNear(chart, x + 4, y3 + 1, 8, toScreen);
+  ASSERT_TRUE(near3);
+  EXPECT_EQ(chart.Lines[near3->Line].Horse, 3);
+  EXPECT_EQ(near3->Point, 3U);
+  const auto near5 = PointNear(chart, x - 3, y5 - 2, 8, toScreen);  // the nearer of the two wins
+  ASSERT_TRUE(near5);
+  EXPECT_EQ(chart.Lines[near5->Line].Horse, 5);
+  EXPECT_FALSE(PointNear(chart, x + 30, y3, 8, toScreen)) << "between snapshots, out of reach";
+  EXPECT_FALSE(PointNear(MovementChart{}, x, y3, 8, toScreen));
+}
+
 TEST_F(MovementChartTest, OnePointLinesGetDots) {
   movement = test::MakeMovement(3, 1);
   const MovementChart chart = Build();
