@@ -19,7 +19,7 @@ constexpr int kMaxTimeSteps = 8;
 constexpr double kMinTimeSpan = 10;  // minutes: one snapshot still gets an axis to stand on
 constexpr std::array<int, 12> kMinuteSteps{1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360};
 
-std::string LegendLabel(const HorseMovement& horse, std::int32_t mark) {
+std::string LineLabel(const HorseMovement& horse, std::int32_t mark) {
   std::string label = HorseLabel(horse);
   if (mark != kNoMark) label += " " + MarkSymbol(mark);
   return label;
@@ -139,7 +139,7 @@ MovementChart BuildMovementChart(const RaceMovement& movement, const PerBrowserH
           horse.Horse <= kBrowserHorses ? marks[static_cast<std::size_t>(horse.Horse - 1)] : std::int32_t{kNoMark};
       ChartLine line;
       line.Horse = horse.Horse;
-      line.Label = LegendLabel(horse, mark);
+      line.Label = LineLabel(horse, mark);
       line.Marked = mark != kNoMark;
       line.Color = LineColor(horse.Bracket);
       line.Points = std::move(points);

@@ -1,7 +1,7 @@
 #pragma once
 // What the odds browser's movement view draws for a race: one line per
 // running horse of its win odds over the odds snapshots, the two axes with
-// their round ticks and labels, the legend labels and the hover texts. The
+// their round ticks and labels, each line's label and the hover texts. The
 // view only copies these values into its chart.
 //
 // The axes are plain numbers so that every label is decided here:
