@@ -5,6 +5,11 @@
 //   BM_RaceSwitch  one race change between two 16-runner races: the three
 //                  race files read, the figures computed, every grid filled
 //                  and the window painted once (target: median <= 8 ms)
+//   BM_RaceSwitchWithMovement
+//                  the same with the movement view open: its provider asked
+//                  for the race's movement (hand-made here, 30 snapshots of
+//                  every runner), the chart and the pools' table refilled and
+//                  both windows painted once (target: median <= 8 ms)
 //   BM_Reload      the shown race's odds file newer in the meeting table:
 //                  the 5-second check reloads it and the window is painted
 //                  (target: median <= 8 ms)
@@ -29,6 +34,7 @@
 #include "program/MeetingDownload.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/oddsbrowser/OffscreenBrowser.h"
+#include "windowlogic/movement/testsupport/HandMadeMovement.h"
 
 namespace velmora {
 namespace {
@@ -131,6 +137,21 @@ void BM_RaceSwitch(benchmark::State& state) {
   state.counters["rss_mb"] = ResidentMegabytes();
 }
 BENCHMARK(BM_RaceSwitch)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_RaceSwitchWithMovement(benchmark::State& state) {
+  day->view->SetMovementProvider([](const KaisaiRecord&, int, const windowlogic::RaceData& race) {
+    return windowlogic::test::MakeMovementOf(race, 30);
+  });
+  day->view->ShowMovementView(true);
+  bool onA = true;
+  for (auto _ : state) {
+    onA = !onA;
+    day->view->SelectRace(onA ? day->raceA : day->raceB);
+  }
+  day->view->ShowMovementView(false);
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+BENCHMARK(BM_RaceSwitchWithMovement)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_Reload(benchmark::State& state) {
   day->view->SelectRace(day->raceA);

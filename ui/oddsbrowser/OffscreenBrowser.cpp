@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "ui/UiStyle.h"
+#include "ui/oddsbrowser/MovementView.h"
 #include "ui/oddsbrowser/frmView.h"
 
 namespace velmora {
@@ -29,6 +30,12 @@ struct OffscreenBrowser::Window {
   PaintCounter counter;
   frmView view;
   explicit Window(mMain& main) : view(main, actions) { view.setAttribute(Qt::WA_DeleteOnClose, false); }
+  void Repaint() {
+    view.repaint();
+    // The movement view repaints as a window does: its chart lays itself out
+    // and asks for its paint in posted events.
+    if (view.MovementViewOpen()) QCoreApplication::sendPostedEvents();
+  }
 };
 
 void OffscreenBrowser::StartApplication() {
@@ -60,12 +67,21 @@ void OffscreenBrowser::Open(int meeting, int race) {
 
 void OffscreenBrowser::SelectRace(int race) {
   window_->view.SelectRace(race);
-  window_->view.repaint();
+  window_->Repaint();
+}
+
+void OffscreenBrowser::SetMovementProvider(MovementProvider provider) {
+  window_->view.SetMovementProvider(std::move(provider));
+}
+
+void OffscreenBrowser::ShowMovementView(bool open) {
+  window_->view.ShowMovementView(open);
+  QCoreApplication::processEvents();
 }
 
 bool OffscreenBrowser::CheckForNewFiles() {
   const bool reloaded = window_->view.CheckForNewFiles();
-  window_->view.repaint();
+  window_->Repaint();
   return reloaded;
 }
 

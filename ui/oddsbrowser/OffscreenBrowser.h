@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "program/mMain.h"
+#include "ui/oddsbrowser/MovementProvider.h"
 
 namespace velmora {
 
@@ -21,8 +22,12 @@ class OffscreenBrowser {
 
   // Opens the window on the race with every bet type switched on.
   void Open(int meeting, int race);
-  // A race change, then one paint of the window.
+  // A race change, then one paint of the window (and of the movement view
+  // when it is open).
   void SelectRace(int race);
+  // The movement view's data, and the view opened or closed.
+  void SetMovementProvider(MovementProvider provider);
+  void ShowMovementView(bool open);
   // The 5-second check, then one paint; false when nothing was reloaded.
   bool CheckForNewFiles();
   // Paints of the odds matrix since the window opened.

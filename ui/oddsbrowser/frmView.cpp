@@ -1,5 +1,6 @@
 #include "ui/oddsbrowser/frmView.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -10,11 +11,14 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 #include "core/AtomicFile.h"
 #include "export/clsCsvOdds.h"
 #include "ui/UiStyle.h"
 #include "ui/oddsbrowser/ConditionIcons.h"
+#include "ui/oddsbrowser/MovementView.h"
+#include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 #include "windowlogic/oddsbrowser/MatrixActions.h"
 #include "windowlogic/oddsbrowser/OddsColors.h"
@@ -46,6 +50,24 @@ QIcon ButtonPicture(const QString& glyph, const QColor& colour) {
   p.setFont(font);
   p.setPen(colour);
   p.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, glyph);
+  return QIcon(pixmap);
+}
+
+// The movement button's face: a small line chart.
+QIcon ChartPicture() {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(96, 96, 96), 1));
+  p.drawLine(2, 2, 2, 17);
+  p.drawLine(2, 17, 18, 17);
+  p.setPen(QPen(QColor(192, 0, 0), 2));
+  const QPoint fall[] = {{4, 5}, {8, 7}, {12, 6}, {17, 14}};
+  p.drawPolyline(fall, 4);
+  p.setPen(QPen(QColor(0, 0, 192), 2));
+  const QPoint rise[] = {{4, 13}, {8, 12}, {12, 10}, {17, 5}};
+  p.drawPolyline(rise, 4);
   return QIcon(pixmap);
 }
 
@@ -206,6 +228,14 @@ void frmView::BuildBottomBar() {
   connect(btnCSV_, &QToolButton::clicked, this, &frmView::SaveCsv);
   connect(btnPAT_, &QToolButton::clicked, this, &frmView::OutputPat);
   connect(btnDownLoad_, &QToolButton::clicked, this, &frmView::Download);
+  btnMovement_ = PictureButton(this, "btnMovement", ChartPicture(), "オッズ推移を表示する (F6)");
+  btnMovement_->setCheckable(true);
+  connect(btnMovement_, &QToolButton::clicked, this, [this](bool on) { ShowMovementView(on); });
+  auto* movementKey = new QAction(this);
+  movementKey->setObjectName(QStringLiteral("mMovement"));
+  movementKey->setShortcut(QKeySequence(Qt::Key_F6));
+  connect(movementKey, &QAction::triggered, this, [this] { ShowMovementView(!movementOpen_); });
+  addAction(movementKey);
   ckFilter_ = new QCheckBox(QStringLiteral("フィルタ"), this);
   ckFilter_->setObjectName(QStringLiteral("ckFilter"));
   connect(ckFilter_, &QCheckBox::clicked, this, [this](bool on) { SetFilter(on); });
@@ -308,6 +338,11 @@ void frmView::ShowRace(bool reload) {
   } else {
     wl::RaceShown(state_, race_);
   }
+  std::optional<wl::RaceMovement> movement;
+  if (reload && movementOpen_) {
+    movement = AskMovement();
+    sharpFalls_ = wl::SharpFallFlags(*movement);
+  }
   setUpdatesEnabled(false);
   ShowRaceHeader();
   FillHorseGrid();
@@ -318,6 +353,7 @@ void frmView::ShowRace(bool reload) {
   setUpdatesEnabled(true);
   setWindowTitle(ui::Q(wl::TitleText(Meeting(), state_.raceNo)));
   ShowLoadReport();
+  if (movement) ShowMovement(std::move(*movement));
 }
 
 void frmView::ShowRaceHeader() {
@@ -368,6 +404,7 @@ void frmView::SetStatus(const QString& text, bool problem) {
 void frmView::FillHorseGrid() {
   const int points = FontPoints();
   horseGrid_ = std::make_unique<wl::HorseGrid>(state_, race_, points);
+  horseGrid_->SetSharpFalls(sharpFalls_);
   const int rowHeight = horseGrid_->RowHeight();
   fUma_->ShowGrid(
       horseGrid_.get(), GridFont(), [rowHeight](int) { return rowHeight; }, 0);
@@ -419,6 +456,7 @@ void frmView::OnHorseGridPressed(int row, int column, Qt::MouseButton button) {
   }
   if (!wl::ToggleMark(state_, race_, row, column)) return;
   fUma_->Refresh();
+  if (movementOpen_) movementView_->SetMarks(state_.Marks);
   if (state_.FilterOn) {
     FillOddsMatrix();
     ArrangeControls();
@@ -599,6 +637,57 @@ void frmView::Download() {
   CheckForNewFiles();
 }
 
+// ---- The movement view ------------------------------------------------------------------
+
+void frmView::SetMovementProvider(MovementProvider provider) {
+  movementProvider_ = std::move(provider);
+  if (movementOpen_) ShowMovementView(true);
+}
+
+void frmView::ShowMovementView(bool open) {
+  btnMovement_->setChecked(open);
+  if (!open) {
+    if (movementView_ != nullptr) movementView_->hide();
+    OnMovementClosed();
+    return;
+  }
+  if (movementView_ == nullptr) {
+    movementView_ = new ui::MovementView(this);
+    movementView_->addActions(actions());
+    connect(movementView_, &ui::MovementView::Closed, this, &frmView::OnMovementClosed);
+  }
+  movementOpen_ = true;
+  wl::RaceMovement movement = AskMovement();
+  sharpFalls_ = wl::SharpFallFlags(movement);
+  if (horseGrid_) {
+    horseGrid_->SetSharpFalls(sharpFalls_);
+    fUma_->Refresh();
+  }
+  ShowMovement(std::move(movement));
+  movementView_->show();
+  movementView_->raise();
+}
+
+void frmView::OnMovementClosed() {
+  movementOpen_ = false;
+  btnMovement_->setChecked(false);
+  sharpFalls_ = {};
+  if (horseGrid_) {
+    horseGrid_->SetSharpFalls(sharpFalls_);
+    fUma_->Refresh();
+  }
+}
+
+wl::RaceMovement frmView::AskMovement() {
+  if (!movementProvider_ || !loaded_) return {};
+  return movementProvider_(Meeting(), state_.raceNo, race_);
+}
+
+void frmView::ShowMovement(wl::RaceMovement movement) {
+  movementView_->ShowMovement(std::move(movement), state_.Marks, GridFont(), FontPoints(),
+                              ui::Q(wl::MovementTitle(Meeting(), state_.raceNo)));
+}
+
 // ---- Layout and events -----------------------------------------------------------------
 
 void frmView::ArrangeControls() {
@@ -607,7 +696,7 @@ void frmView::ArrangeControls() {
   const int bottom = std::max(kGridTop + fUma_->height(), 100);
   picBaken_->setGeometry(4, bottom + 4, 4 + 50 * wl::kMatrixBetTypes, kBarHeight);
   int x = picBaken_->geometry().right() + 8;
-  for (QToolButton* b : {btnCSV_, btnPAT_, btnDownLoad_}) {
+  for (QToolButton* b : {btnCSV_, btnPAT_, btnDownLoad_, btnMovement_}) {
     b->move(x, bottom + 5);
     x += 28;
   }
@@ -659,6 +748,7 @@ void frmView::closeEvent(QCloseEvent* event) {
   }
   watchTimer_.stop();
   wheelTimer_.stop();
+  if (movementOpen_) ShowMovementView(false);
   QWidget::closeEvent(event);
 }
 

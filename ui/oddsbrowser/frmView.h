@@ -10,6 +10,11 @@
 // by any window (or the unattended mode) that gives the shown race newer
 // files reloads it at once, and the 5-second timer catches what came
 // otherwise; marks, bet types, the axis horse and the odds mode survive.
+//
+// The movement view (オッズ推移, F6) opens beside it and follows the shown
+// race: at every load and reload it asks the movement provider for the
+// race's odds movement, and while it is open the horse grid colours the
+// win odds of a horse that fell sharply.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,6 +28,7 @@
 #include "core/MeetingTable.h"
 #include "program/mMain.h"
 #include "racefiles/RaceDataStore.h"
+#include "ui/oddsbrowser/MovementProvider.h"
 #include "ui/oddsbrowser/OddsBrowserActions.h"
 #include "ui/oddsbrowser/OddsGridView.h"
 #include "windowlogic/oddsbrowser/HorseGrid.h"
@@ -38,6 +44,10 @@ class QPushButton;
 class QToolButton;
 
 namespace velmora {
+
+namespace ui {
+class MovementView;
+}
 
 class frmView : public QWidget {
   Q_OBJECT
@@ -59,6 +69,15 @@ class frmView : public QWidget {
   // proposed path, the chosen one, or empty for a cancel.
   using SaveDialog = std::function<QString(QWidget*, const QString& proposed)>;
   void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+
+  // Where the movement view gets a race's movement; without one it says
+  // that there is none. Asked again at once when the view is open.
+  void SetMovementProvider(MovementProvider provider);
+  // Opens or closes the movement view (the オッズ推移 button, F6).
+  void ShowMovementView(bool open);
+  bool MovementViewOpen() const { return movementOpen_; }
+  // The view once it was opened, otherwise null.
+  ui::MovementView* MovementWindow() { return movementView_; }
 
   const windowlogic::OddsBrowserState& State() const { return state_; }
   const windowlogic::RaceData& Race() const { return race_; }
@@ -114,6 +133,9 @@ class frmView : public QWidget {
   void PopUpHorseMenu(const QPoint& at);
   void PopUpOddsModeMenu(const QPoint& at);
   void SetStatus(const QString& text, bool problem);
+  windowlogic::RaceMovement AskMovement();
+  void ShowMovement(windowlogic::RaceMovement movement);
+  void OnMovementClosed();
   KaisaiRecord& Meeting();
   const KaisaiRecord& Meeting() const;
   int FontPoints() const;
@@ -135,6 +157,9 @@ class frmView : public QWidget {
   bool wheelHooked_ = false;
   QFont gridFont_;  // the wheel moves the axis horse (setting Option3)
   SaveDialog saveDialog_;
+  MovementProvider movementProvider_;
+  bool movementOpen_ = false;
+  windowlogic::PerBrowserHorse<bool> sharpFalls_{};  // while the movement view is open
 
   QLabel* lblRNo_ = nullptr;
   std::array<QToolButton*, 2> btnUpDown_{};
@@ -153,6 +178,8 @@ class frmView : public QWidget {
   QToolButton* btnCSV_ = nullptr;
   QToolButton* btnPAT_ = nullptr;
   QToolButton* btnDownLoad_ = nullptr;
+  QToolButton* btnMovement_ = nullptr;
+  ui::MovementView* movementView_ = nullptr;
   QCheckBox* ckFilter_ = nullptr;
   QCheckBox* ckShare_ = nullptr;
   QLabel* lblStatus_ = nullptr;

@@ -1,13 +1,17 @@
 // The odds browser driven as a user drives it, offscreen, on a day
 // downloaded from the simulated site: race choice, the wheel, a reload
 // when the race's files change, the CSV button with its dialog answered,
-// and a download from the button with the progress window.
+// a download from the button with the progress window, and the movement
+// view following the race (on hand-made movements until the day has a
+// timeline to read).
 #include "ui/oddsbrowser/frmView.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -24,8 +28,12 @@
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/main/AppActions.h"
+#include "ui/oddsbrowser/MovementView.h"
 #include "ui/progress/frmProgress.h"
 #include "ui/testsupport/QtTestApp.h"
+#include "windowlogic/movement/MovementChart.h"
+#include "windowlogic/movement/testsupport/HandMadeMovement.h"
+#include "windowlogic/oddsbrowser/HorseSelection.h"
 #include "windowlogic/oddsbrowser/OddsColors.h"
 
 namespace velmora {
@@ -251,6 +259,80 @@ TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
   EXPECT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Read);
   EXPECT_EQ(view_->LoadReport().State(wl::kRaceCardFile), wl::RaceFileState::Read);
   EXPECT_NE(view_->windowTitle().toStdString().find("[更新時間："), std::string::npos);
+}
+
+TEST_F(BrowserFixture, MovementViewFollowsTheRaceAndMarksSharpFalls) {
+  view_->ShowRaceOf(0, 1);
+  view_->show();
+  auto* key = view_->findChild<QAction*>(QStringLiteral("mMovement"));
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->shortcut(), QKeySequence(Qt::Key_F6));
+  key->trigger();  // no provider yet: the view says there is nothing
+  ASSERT_TRUE(view_->MovementViewOpen());
+  ui::MovementView* movement = view_->MovementWindow();
+  ASSERT_NE(movement, nullptr);
+  EXPECT_TRUE(movement->isVisible());
+  EXPECT_EQ(movement->MessageText(), QStringLiteral("オッズ推移はまだありません"));
+
+  std::vector<int> asked;
+  view_->SetMovementProvider([&](const KaisaiRecord& meeting, int race, const wl::RaceData& data) {
+    EXPECT_EQ(&meeting, &main_->Meetings()[0]);
+    asked.push_back(race);
+    wl::RaceMovement m = wl::test::MakeMovementOf(data, 30);
+    m.Horses[1].SharpFall = true;
+    return m;
+  });
+  EXPECT_EQ(asked, std::vector<int>{1}) << "a new provider is asked at once";
+  const auto horses = static_cast<std::size_t>(view_->Race().ShownHorses());
+  EXPECT_EQ(movement->Chart().Lines.size(), horses);
+  EXPECT_TRUE(movement->windowTitle().contains(QStringLiteral("1R")));
+  ui::OddsGridView& grid = view_->HorseGridView();
+  const auto winBack = [&](int horse) {
+    const int row = wl::RowOfHorse(view_->State(), view_->Race(), horse) + 1;
+    return grid.model()->index(row, wl::kColWin).data(Qt::BackgroundRole).value<QBrush>().color();
+  };
+  const wl::Rgb fall = wl::colors::kSharpFall;
+  EXPECT_EQ(winBack(1), QColor(fall.r, fall.g, fall.b));
+  EXPECT_NE(winBack(0), QColor(fall.r, fall.g, fall.b));
+
+  view_->ClickHorseGrid(3, 0);  // 軸 on the third row's horse: its line stands out
+  const int marked = view_->State().HorseOrder[2] + 1;
+  EXPECT_EQ(movement->LineOf(marked)->pen().widthF(), wl::chartstyle::kMarkedWidth);
+  if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    // Pictures for a look at the windows: VELMORA_SCREENSHOT_DIR=... ui_tests --gtest_filter=*Movement*
+    view_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-movement-browser.png"));
+    movement->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-movement.png"));
+  }
+
+  view_->SelectRace(2);  // a race change: asked for the new race, marks gone
+  EXPECT_EQ(asked.back(), 2);
+  EXPECT_EQ(movement->Chart().Lines.size(), static_cast<std::size_t>(view_->Race().ShownHorses()));
+  EXPECT_EQ(movement->LineOf(marked)->pen().widthF(), wl::chartstyle::kLineWidth);
+  EXPECT_TRUE(movement->windowTitle().contains(QStringLiteral("2R")));
+  KaisaiRecord& k = main_->Meetings().Edit(0);
+  k.OddsTime[1] = k.OddsTime[1].AddSeconds(60);
+  ASSERT_TRUE(view_->CheckForNewFiles());
+  EXPECT_EQ(asked, (std::vector<int>{1, 2, 2})) << "a reload asks again";
+
+  auto* button = view_->findChild<QToolButton*>(QStringLiteral("btnMovement"));
+  EXPECT_TRUE(button->isChecked());
+  QTest::mouseClick(button, Qt::LeftButton);  // closed: nothing asked, no sharp falls shown
+  EXPECT_FALSE(view_->MovementViewOpen());
+  EXPECT_FALSE(movement->isVisible());
+  EXPECT_NE(winBack(1), QColor(fall.r, fall.g, fall.b));
+  view_->SelectRace(3);
+  EXPECT_EQ(asked.size(), 3U);
+  QTest::mouseClick(button, Qt::LeftButton);  // open again on the race shown now
+  EXPECT_TRUE(view_->MovementViewOpen());
+  EXPECT_EQ(asked.back(), 3);
+  movement->close();  // the window's own close button tells the browser
+  EXPECT_FALSE(view_->MovementViewOpen());
+  EXPECT_FALSE(button->isChecked());
+  key->trigger();
+  ASSERT_TRUE(movement->isVisible());
+  view_->close();  // the browser takes its view along
+  EXPECT_FALSE(movement->isVisible());
+  EXPECT_FALSE(view_->MovementViewOpen());
 }
 
 TEST(OddsBrowserWithoutMeetings, OpensWithTheListsOffAndLoadsNothing) {

@@ -86,6 +86,8 @@ Cell HorseGrid::At(int row, int column) const {
       cell.back = colors::kHighlight;
     else if (race_.Win(h) == kOddsOut)
       cell.back = colors::kLightGrey;
+  } else if (column == kColWin && sharpFalls_[static_cast<std::size_t>(h)] && race_.Win(h) > 0) {
+    cell.back = colors::kSharpFall;
   }
   return cell;
 }

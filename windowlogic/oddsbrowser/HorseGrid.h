@@ -45,6 +45,9 @@ class HorseGrid final : public GridSource {
   int GridWidth() const { return fontPoints_ * 637 / 9; }
   int RowHeight() const { return 2 * fontPoints_; }
   std::int32_t Rank(int horse) const { return ranks_[static_cast<std::size_t>(horse)]; }
+  // Horses (by index) whose win odds fell sharply: their win cell takes
+  // colors::kSharpFall. None unless set.
+  void SetSharpFalls(const PerBrowserHorse<bool>& flags) { sharpFalls_ = flags; }
 
   static std::string HeaderText(int column, std::int32_t oddsMode);
   // The finish column: a place, "" for none, 取消 / 除外 / 中止 / 失格.
@@ -61,6 +64,7 @@ class HorseGrid final : public GridSource {
   const RaceData& race_;
   int fontPoints_;
   PerBrowserHorse<std::int32_t> ranks_{};
+  PerBrowserHorse<bool> sharpFalls_{};
   clsHorseRace codes_;
 };
 

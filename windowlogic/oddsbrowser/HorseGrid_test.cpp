@@ -82,6 +82,29 @@ TEST_F(HorseGridTest, HighlightColoursColumnsFourToNine) {
   EXPECT_FALSE(grid.At(1, 4).back);
 }
 
+TEST_F(HorseGridTest, SharpFallColoursTheWinCellOnly) {
+  race.Odds.TanFukuWaku.Tansho[4] = kOddsOut;
+  PerBrowserHorse<bool> falls{};
+  falls[2] = true;  // horse 3
+  falls[4] = true;  // horse 5, scratched: nothing to mark
+  state.HighlightPos = {2, 2};
+  HorseGrid grid(state, race);
+  EXPECT_FALSE(grid.At(3, kColWin).back) << "no flags set";
+  grid.SetSharpFalls(falls);
+  EXPECT_EQ(grid.At(3, kColWin).back, colors::kSharpFall);
+  EXPECT_EQ(grid.At(3, kColNumber).back, colors::kHighlight);
+  EXPECT_FALSE(grid.At(3, kColPlace).back);
+  EXPECT_FALSE(grid.At(2, kColWin).back);
+  EXPECT_FALSE(grid.At(5, kColWin).back);
+  // The flags follow the horse when the rows are sorted.
+  SortHorses(state, race, HorseSortKey::Win);
+  SortHorses(state, race, HorseSortKey::Win);
+  HorseGrid sorted(state, race);
+  sorted.SetSharpFalls(falls);
+  EXPECT_EQ(sorted.At(RowOfHorse(state, race, 2) + 1, kColWin).back, colors::kSharpFall);
+  EXPECT_EQ(sorted.ColumnCount(), 13);
+}
+
 TEST_F(HorseGridTest, BracketColumnTakesTheBracketColours) {
   const HorseGrid grid(state, race);  // 12 runners: horse 9 is in bracket 7
   EXPECT_EQ(grid.At(9, 3).text, "7");

@@ -20,6 +20,9 @@ inline constexpr Rgb kLightGreen{192, 255, 192};   // win-odds header row, post 
 inline constexpr Rgb kLightGrey{224, 224, 224};    // negative odds values, scratched rows
 inline constexpr Rgb kLightOrange{255, 192, 128};  // bet-type header row
 inline constexpr Rgb kHighlight{255, 224, 192};    // highlighted horse row
+// The win odds of a horse that fell sharply (odds movement): a light cyan,
+// a hue no bracket, odds level or other cell of the browser uses.
+inline constexpr Rgb kSharpFall{150, 230, 255};
 inline constexpr Rgb kButtonOn = kRed;
 inline constexpr Rgb kButtonOff = kWhite;
 }  // namespace colors
