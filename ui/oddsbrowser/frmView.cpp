@@ -19,6 +19,7 @@
 #include "ui/oddsbrowser/ConditionIcons.h"
 #include "ui/oddsbrowser/MovementView.h"
 #include "windowlogic/movement/MovementChart.h"
+#include "windowlogic/movement/MovementLoader.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 #include "windowlogic/oddsbrowser/MatrixActions.h"
 #include "windowlogic/oddsbrowser/OddsColors.h"
@@ -122,6 +123,10 @@ frmView::frmView(mMain& main, OddsBrowserActions& actions, QWidget* parent)
       CheckForNewFiles();
     }
   });
+  auto loader = std::make_shared<wl::MovementLoader>();
+  movementProvider_ = [this, loader](const KaisaiRecord& meeting, int race, const wl::RaceData& shown) {
+    return loader->Load(main_.Env().programFolder.DataFolder(main_.Settings), meeting, race, shown);
+  };
   move(main_.Settings.OddsLEFT / 15, main_.Settings.OddsTOP / 15);
   FillCourseList();
 }

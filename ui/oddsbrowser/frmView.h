@@ -70,8 +70,11 @@ class frmView : public QWidget {
   using SaveDialog = std::function<QString(QWidget*, const QString& proposed)>;
   void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
-  // Where the movement view gets a race's movement; without one it says
-  // that there is none. Asked again at once when the view is open.
+  // Where the movement view gets a race's movement. By default the window
+  // reads the day's odds snapshots in the program folder (through a
+  // MovementLoader that keeps what it read for the window's life); an empty
+  // provider makes the view say that there is none. Asked again at once
+  // when the view is open.
   void SetMovementProvider(MovementProvider provider);
   // Opens or closes the movement view (the オッズ推移 button, F6).
   void ShowMovementView(bool open);

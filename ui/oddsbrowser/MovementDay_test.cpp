@@ -1,0 +1,69 @@
+// The movement view on a day whose odds moved: the simulated site's odds
+// downloaded five times before the races, with timeline copies, and read
+// back by the window from the program folder as a user would see them.
+
+#include <gtest/gtest.h>
+
+#include <QLineSeries>
+
+#include "automation/testsupport/SimOddsDay.h"
+#include "ui/main/AppActions.h"
+#include "ui/oddsbrowser/MovementView.h"
+#include "ui/oddsbrowser/frmView.h"
+#include "ui/testsupport/QtTestApp.h"
+#include "windowlogic/movement/MovementChart.h"
+
+namespace velmora {
+namespace {
+
+namespace wl = windowlogic;
+
+TEST(MovementDay, TheViewDrawsTheSnapshotsOfTheShownRaceAndFollowsARaceChange) {
+  test::QtApp();
+  test::SimOddsDay day;
+  test::SimOddsDayOptions o;
+  o.races = {1, 2};
+  o.snapshots = 5;
+  o.mask = 5;  // win, place and 馬連 before the last pass
+  ASSERT_TRUE(day.Make(o)) << day.Error();
+
+  AppActions actions(day.Main(), day.Site().site);
+  auto* view = new frmView(day.Main(), actions);
+  view->setAttribute(Qt::WA_DeleteOnClose, false);
+  const std::unique_ptr<frmView> owner(view);
+  view->ShowRaceOf(0, 1);
+  view->ShowMovementView(true);
+  ui::MovementView* movement = view->MovementWindow();
+  ASSERT_NE(movement, nullptr);
+  EXPECT_TRUE(movement->ProblemsText().isEmpty()) << movement->ProblemsText().toStdString();
+  EXPECT_TRUE(movement->MessageText().isEmpty()) << movement->MessageText().toStdString();
+
+  const auto checkRace = [&](int race) {
+    SCOPED_TRACE(race);
+    const wl::MovementChart& chart = movement->Chart();
+    ASSERT_FALSE(chart.Empty());
+    EXPECT_TRUE(movement->windowTitle().contains(QString::number(race) + QStringLiteral("R")));
+    int drawn = 0;
+    for (const wl::ChartLine& line : chart.Lines) {
+      if (line.Points.empty()) continue;  // a horse out of the race
+      ++drawn;
+      ASSERT_EQ(line.Points.size(), day.PassTimes().size()) << "horse " << line.Horse;
+      for (std::size_t i = 0; i < line.Points.size(); ++i) {
+        // Each point carries the time its snapshot was written: the pass's.
+        EXPECT_NEAR(line.Points[i].Time.Serial(), day.PassTimes()[i].Serial(), 1.0 / 1440) << line.Horse;
+        EXPECT_GT(line.Points[i].Odds, 0);
+      }
+      QLineSeries* series = movement->LineOf(line.Horse);
+      ASSERT_NE(series, nullptr);
+      EXPECT_EQ(series->count(), static_cast<int>(line.Points.size()));
+    }
+    EXPECT_GE(drawn, 5);
+    EXPECT_EQ(movement->ShownSeries(), drawn);
+  };
+  checkRace(1);
+  view->SelectRace(2);
+  checkRace(2);
+}
+
+}  // namespace
+}  // namespace velmora
