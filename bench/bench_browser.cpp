@@ -10,6 +10,12 @@
 //                  for the race's movement (hand-made here, 30 snapshots of
 //                  every runner), the chart and the pools' table refilled and
 //                  both windows painted once (target: median <= 8 ms)
+//   BM_RaceSwitchWithTimeline
+//                  the same on real snapshots: the same two races downloaded
+//                  30 times a minute apart with timeline copies (as the
+//                  timed downloads keep them), the view reading them through
+//                  its own loader; the first visit of each race reads its 30
+//                  snapshots, later ones find them read (target: median <= 8 ms)
 //   BM_Reload      the shown race's odds file newer in the meeting table:
 //                  the 5-second check reloads it and the window is painted
 //                  (target: median <= 8 ms)
@@ -29,6 +35,7 @@
 #include <string>
 
 #include "automation/clsVelmora.h"
+#include "automation/testsupport/SimOddsDay.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
 #include "program/MeetingDownload.h"
@@ -60,13 +67,17 @@ struct Day {
   int meeting = 0;
   int raceA = 0;
   int raceB = 0;
+  std::uint64_t seed = 0;
   std::string error;
 
   // The first seed of the simulated site whose day has a meeting with two
   // 16-runner races.
   bool Prepare() {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-      if (TryDay(seed)) return Open();
+      if (TryDay(seed)) {
+        this->seed = seed;
+        return Open();
+      }
       if (!error.empty()) return Fail(error);
     }
     return Fail("no simulated day with two 16-runner races in one meeting");
@@ -152,6 +163,31 @@ void BM_RaceSwitchWithMovement(benchmark::State& state) {
   state.counters["rss_mb"] = ResidentMegabytes();
 }
 BENCHMARK(BM_RaceSwitchWithMovement)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_RaceSwitchWithTimeline(benchmark::State& state) {
+  test::SimOddsDay timeline;
+  test::SimOddsDayOptions o;
+  o.seed = day->seed;
+  o.meetings = {day->meeting};
+  o.races = {day->raceA, day->raceB};
+  o.snapshots = 30;
+  o.minutesApart = 1;
+  o.mask = 5;  // what the series take; the last pass has every bet type
+  if (!timeline.Make(o)) {
+    state.SkipWithError(("no timeline: " + timeline.Error()).c_str());
+    return;
+  }
+  OffscreenBrowser view(timeline.Main());
+  view.Open(day->meeting, day->raceA);
+  view.ShowMovementView(true);
+  bool onA = true;
+  for (auto _ : state) {
+    onA = !onA;
+    view.SelectRace(onA ? day->raceA : day->raceB);
+  }
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+BENCHMARK(BM_RaceSwitchWithTimeline)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_Reload(benchmark::State& state) {
   day->view->SelectRace(day->raceA);

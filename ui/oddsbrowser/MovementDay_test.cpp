@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QLineSeries>
 
 #include "automation/testsupport/SimOddsDay.h"
@@ -61,6 +62,12 @@ TEST(MovementDay, TheViewDrawsTheSnapshotsOfTheShownRaceAndFollowsARaceChange) {
     EXPECT_EQ(movement->ShownSeries(), drawn);
   };
   checkRace(1);
+  if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    // The README's picture: VELMORA_SCREENSHOT_DIR=... ui_tests --gtest_filter=MovementDay.*
+    view->ClickHorseGrid(1, 0);  // 軸 on the favourite: its line stands out
+    movement->show();
+    movement->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-movement.png"));
+  }
   view->SelectRace(2);
   checkRace(2);
 }
