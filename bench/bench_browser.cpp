@@ -67,7 +67,7 @@ struct Day {
   int meeting = 0;
   int raceA = 0;
   int raceB = 0;
-  std::uint64_t seed = 0;
+  std::uint64_t daySeed = 0;  // the simulated site's day found
   std::string error;
 
   // The first seed of the simulated site whose day has a meeting with two
@@ -75,7 +75,7 @@ struct Day {
   bool Prepare() {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
       if (TryDay(seed)) {
-        this->seed = seed;
+        daySeed = seed;
         return Open();
       }
       if (!error.empty()) return Fail(error);
@@ -167,7 +167,7 @@ BENCHMARK(BM_RaceSwitchWithMovement)->Unit(benchmark::kMillisecond)->Repetitions
 void BM_RaceSwitchWithTimeline(benchmark::State& state) {
   test::SimOddsDay timeline;
   test::SimOddsDayOptions o;
-  o.seed = day->seed;
+  o.seed = day->daySeed;
   o.meetings = {day->meeting};
   o.races = {day->raceA, day->raceB};
   o.snapshots = 30;

@@ -64,7 +64,7 @@ TEST(MovementDay, TheViewDrawsTheSnapshotsOfTheShownRaceAndFollowsARaceChange) {
   checkRace(1);
   if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
     // The README's picture: VELMORA_SCREENSHOT_DIR=... ui_tests --gtest_filter=MovementDay.*
-    view->ClickHorseGrid(1, 0);  // 軸 on the favourite: its line stands out
+    view->ClickHorseGrid(3, 0);  // 軸 on the third row's horse: its line stands out
     movement->show();
     movement->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-movement.png"));
   }
