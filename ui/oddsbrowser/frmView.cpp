@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -396,9 +397,9 @@ void frmView::ShowLoadReport() {
   SetStatus(text, problem);
 }
 
-void frmView::SetStatus(const QString& text, bool problem) {
+void frmView::SetStatus(const QString& text, bool problem, const QString& detail) {
   lblStatus_->setText(text);
-  lblStatus_->setToolTip(text);
+  lblStatus_->setToolTip(detail.isEmpty() ? text : detail);
   QPalette palette = lblStatus_->palette();
   palette.setColor(QPalette::WindowText, problem ? QColor(192, 0, 0) : QColor(Qt::gray));
   lblStatus_->setPalette(palette);
@@ -610,9 +611,11 @@ void frmView::SaveCsv() {
   csv.SetDataFolder(main_.Env().programFolder.DataFolder(main_.Settings));
   csv.SetFileName(PathFromUtf8(ui::S(chosen)));
   if (csv.WriteCsvOdds(Meeting(), state_.raceNo)) {
-    SetStatus(QStringLiteral("CSVファイルを出力しました: ") + chosen, false);
+    SetStatus(QStringLiteral("CSV出力: ") + QFileInfo(chosen).fileName(), false,
+              QStringLiteral("CSVファイルを出力しました: ") + chosen);
   } else {
-    SetStatus(QStringLiteral("CSVファイルを出力できませんでした（オッズ未取得か、書き込めない場所です）"), true);
+    SetStatus(QStringLiteral("CSV出力失敗（オッズ未取得か書込不可）"), true,
+              QStringLiteral("CSVファイルを出力できませんでした（オッズ未取得か、書き込めない場所です）"));
   }
 }
 
@@ -623,8 +626,8 @@ void frmView::OutputPat() {
   } else if (!actions_.LastRefusal().empty()) {
     SetStatus(QStringLiteral("PAT出力中止（他のプロセスが書込中）"), true);
   } else {
-    SetStatus(QStringLiteral("PATファイルを出力できませんでした（環境設定のPAT出力とフォルダを確認してください）"),
-              true);
+    SetStatus(QStringLiteral("PAT出力失敗（環境設定を確認）"), true,
+              QStringLiteral("PATファイルを出力できませんでした（環境設定のPAT出力とフォルダを確認してください）"));
   }
 }
 

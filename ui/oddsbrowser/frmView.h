@@ -135,7 +135,9 @@ class frmView : public QWidget {
   void PopUpRaceMenu(const QPoint& at);
   void PopUpHorseMenu(const QPoint& at);
   void PopUpOddsModeMenu(const QPoint& at);
-  void SetStatus(const QString& text, bool problem);
+  // The status line under the buttons; `detail`, when given, is its tooltip
+  // (a short line on screen, the whole story on hover).
+  void SetStatus(const QString& text, bool problem, const QString& detail = {});
   windowlogic::RaceMovement AskMovement();
   void ShowMovement(windowlogic::RaceMovement movement);
   void OnMovementClosed();

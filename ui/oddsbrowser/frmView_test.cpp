@@ -27,6 +27,7 @@
 #include "program/MeetingDownload.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
+#include "ui/TextFit.h"
 #include "ui/main/AppActions.h"
 #include "ui/oddsbrowser/MovementView.h"
 #include "ui/progress/frmProgress.h"
@@ -241,6 +242,22 @@ TEST_F(BrowserFixture, CsvButtonWritesWhatTheDialogChose) {
   view_->SaveCsv();
   EXPECT_FALSE(std::filesystem::exists(chosen));
   EXPECT_EQ(Text("lblStatus"), before);
+
+  // The status line fits its text, the whole story on hover: after the
+  // file was written, and after a place that cannot be written.
+  auto* status = view_->findChild<QLabel*>(QStringLiteral("lblStatus"));
+  ASSERT_NE(status, nullptr);
+  view_->show();
+  for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << "after writing: " << cut;
+  EXPECT_TRUE(status->toolTip().contains(QString::fromStdString(PathToUtf8(chosen))))
+      << status->toolTip().toStdString();
+  ASSERT_TRUE(WriteFileAtomic(home_->path() / "a file", "x"));
+  view_->SetSaveDialog(
+      [&](QWidget*, const QString&) { return QString::fromStdString(PathToUtf8(home_->path() / "a file" / "x.csv")); });
+  view_->SaveCsv();
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("CSV出力失敗"))) << status->text().toStdString();
+  EXPECT_TRUE(status->toolTip().contains(QStringLiteral("書き込めない場所"))) << status->toolTip().toStdString();
+  for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
 }
 
 TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
