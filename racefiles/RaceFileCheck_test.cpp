@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/Text.h"
+#include "core/testsupport/FileDamages.h"
 #include "racefiles/OddsFile.h"
 #include "racefiles/RaceformFile.h"
 #include "racefiles/SeisekiFile.h"
@@ -69,55 +70,10 @@ const Kind kKinds[] = {
     {"seiseki_oi05.SEI", racefile::CheckSeisekiText, SeisekiFigures},
 };
 
-// The ways a file gets damaged, each at line k of the code page 932 bytes.
-using Damage = std::function<bool(std::vector<std::string>& lines, std::size_t k)>;
-const std::pair<const char*, Damage> kDamages[] = {
-    {"garbled",
-     [](std::vector<std::string>& l, std::size_t k) {
-       if (l[k].empty()) return false;
-       l[k][l[k].size() / 2] = '\xFF';
-       return true;
-     }},
-    {"digit changed to a letter",
-     [](std::vector<std::string>& l, std::size_t k) {
-       std::size_t d = l[k].find_last_of("0123456789");
-       if (d == std::string::npos) return false;
-       l[k][d] = 'O';
-       return true;
-     }},
-    {"cut",
-     [](std::vector<std::string>& l, std::size_t k) {
-       l[k].resize(l[k].size() / 2);
-       l.resize(k + 1);
-       return true;
-     }},
-    {"swapped",
-     [](std::vector<std::string>& l, std::size_t k) {
-       if (k + 1 >= l.size() || l[k] == l[k + 1]) return false;
-       std::swap(l[k], l[k + 1]);
-       return true;
-     }},
-    {"doubled",
-     [](std::vector<std::string>& l, std::size_t k) {
-       l.insert(l.begin() + static_cast<std::ptrdiff_t>(k), l[k]);
-       return true;
-     }},
-};
-
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (std::size_t next; (next = bytes.find("\r\n", at)) != std::string::npos; at = next + 2)
-    lines.push_back(bytes.substr(at, next - at));
-  lines.push_back(bytes.substr(at));
-  return lines;
-}
-
-std::string JoinCrLf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
-  return out;
-}
+using test::Damage;
+using test::JoinCrLf;
+using test::kDamages;
+using test::SplitCrLf;
 
 TEST(RaceFileCheck, WhatTheWritersWriteIsIntact) {
   for (const Kind& kind : kKinds) EXPECT_EQ(kind.check(test::FixtureText(kind.fixture)), "") << kind.fixture;
