@@ -35,7 +35,7 @@
 #include <string>
 
 #include "automation/clsVelmora.h"
-#include "automation/testsupport/SimOddsDay.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
 #include "program/MeetingDownload.h"

@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "automation/testsupport/SimOddsDay.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "racefiles/RaceDataStore.h"
 #include "racefiles/TimelineReader.h"
 #include "tools/spat4sim/SimDay.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/cli/CliRun.h"
-#include "automation/testsupport/SimOddsDay.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
 #include "core/Text.h"

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QLineSeries>
 
-#include "automation/testsupport/SimOddsDay.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "ui/main/AppActions.h"
 #include "ui/oddsbrowser/MovementView.h"
 #include "ui/oddsbrowser/frmView.h"

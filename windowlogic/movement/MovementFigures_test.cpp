@@ -8,7 +8,7 @@
 #include <memory>
 #include <numeric>
 
-#include "automation/testsupport/SimOddsDay.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "racefiles/RaceDataStore.h"
 #include "tools/spat4sim/SimRaceModel.h"
 #include "windowlogic/movement/MovementLoader.h"

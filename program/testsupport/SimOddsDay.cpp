@@ -1,4 +1,4 @@
-#include "automation/testsupport/SimOddsDay.h"
+#include "program/testsupport/SimOddsDay.h"
 
 #include <algorithm>
 #include <chrono>
