@@ -35,10 +35,10 @@
 #include <string>
 
 #include "automation/clsVelmora.h"
-#include "program/testsupport/SimOddsDay.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
 #include "program/MeetingDownload.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/oddsbrowser/OffscreenBrowser.h"
 #include "windowlogic/movement/testsupport/HandMadeMovement.h"
@@ -154,11 +154,14 @@ void BM_RaceSwitchWithMovement(benchmark::State& state) {
     return windowlogic::test::MakeMovementOf(race, 30);
   });
   day->view->ShowMovementView(true);
+  const int paintsBefore = day->view->MatrixPaints();
   bool onA = true;
   for (auto _ : state) {
     onA = !onA;
     day->view->SelectRace(onA ? day->raceA : day->raceB);
   }
+  state.counters["paints"] =
+      static_cast<double>(day->view->MatrixPaints() - paintsBefore) / static_cast<double>(state.iterations());
   day->view->ShowMovementView(false);
   state.counters["rss_mb"] = ResidentMegabytes();
 }
