@@ -171,7 +171,7 @@ TEST_F(MovementViewTest, RaceChangeReplacesTheLinesInTheSameSeries) {
   EXPECT_EQ(static_cast<int>(view_->ChartItem()->series().size()), seriesBefore);
   EXPECT_EQ(KeyNames().size(), 5);
   auto* odds = qobject_cast<QCategoryAxis*>(view_->ChartItem()->axes(Qt::Vertical).first());
-  EXPECT_EQ(odds->categoriesLabels(), (QStringList{"1", "2", "5", "10", "20"}));
+  EXPECT_EQ(odds->categoriesLabels(), (QStringList{"1", "2", "5", "10", "20", "50", "100"}));
 }
 
 }  // namespace

@@ -82,10 +82,13 @@ std::string HorseLabel(const HorseMovement& horse) {
 ChartAxis OddsAxis(double low, double high) {
   low = std::max(low, 1.0);
   high = std::max(high, low);
+  // Whole decades (steps 0, 3, 6, ... are the powers of ten): most races
+  // share a scale, so a race change seldom moves the axis, which makes the
+  // chart lay out every label and line again.
   int first = 0;
-  while (Step125(first + 1) <= low * (1 + 1e-9)) ++first;
-  int last = first + 1;
-  while (Step125(last) < high * (1 - 1e-9)) ++last;
+  while (Step125(first + 3) <= low * (1 + 1e-9)) first += 3;
+  int last = first + 3;
+  while (Step125(last) < high * (1 - 1e-9)) last += 3;
   ChartAxis axis;
   axis.Title = "単勝オッズ（倍）";
   axis.Min = std::log10(Step125(first));

@@ -120,9 +120,10 @@ std::optional<ChartHit> PointNear(const MovementChart& chart, double mouseX, dou
 // "①ウマ1  13:42  5.6倍"
 std::string HoverText(const ChartLine& line, const ChartPoint& point);
 
-// The 1-2-5 values from the largest not above `low` to the smallest not
-// below `high` (odds, at least 1); beyond ten ticks only the powers of ten
-// and the two bounds are labelled.
+// The 1-2-5 values over whole decades, from the largest power of ten not
+// above `low` to the smallest not below `high` (odds, at least 1: 1 to 100,
+// 1 to 1000, 10 to 1000 ...), so that races share a scale; beyond ten
+// ticks only the powers of ten are labelled.
 ChartAxis OddsAxis(double low, double high);
 // Round steps of minutes (1, 2, 5, 10, 15, 30, 60 ...) covering first..last
 // (at least ten minutes around them) in at most eight steps.

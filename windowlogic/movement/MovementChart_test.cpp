@@ -107,9 +107,10 @@ TEST_F(MovementChartTest, AxesCoverEveryPointOnRoundValues) {
   for (MovementPoint& p : movement.Horses[0].Points) p.Win = 23;  // lowest odds 2.3
   movement.Horses[7].Points[4].Win = 480;                         // highest 48.0
   const MovementChart chart = Build();
-  EXPECT_EQ(Labels(chart.Odds), (std::vector<std::string>{"2", "5", "10", "20", "50"}));
-  EXPECT_DOUBLE_EQ(chart.Odds.Min, std::log10(2.0));
-  EXPECT_DOUBLE_EQ(chart.Odds.Max, std::log10(50.0));
+  // Whole decades, so that most races share the scale.
+  EXPECT_EQ(Labels(chart.Odds), (std::vector<std::string>{"1", "2", "5", "10", "20", "50", "100"}));
+  EXPECT_DOUBLE_EQ(chart.Odds.Min, 0.0);
+  EXPECT_DOUBLE_EQ(chart.Odds.Max, 2.0);
   // 13:00 to 13:08, widened to ten minutes around the middle.
   EXPECT_EQ(Labels(chart.Time),
             (std::vector<std::string>{"12:58", "13:00", "13:02", "13:04", "13:06", "13:08", "13:10"}));
@@ -123,17 +124,18 @@ TEST_F(MovementChartTest, AxesCoverEveryPointOnRoundValues) {
   }
 }
 
-TEST(MovementAxes, OddsTicksOnTheOneTwoFiveSequence) {
+TEST(MovementAxes, OddsTicksOnTheOneTwoFiveSequenceOverWholeDecades) {
   const struct {
     double low, high;
     std::vector<std::string> labels;
   } cases[] = {
-      {2.3, 48.0, {"2", "5", "10", "20", "50"}},
-      {2.0, 50.0, {"2", "5", "10", "20", "50"}},  // bounds that are ticks stay
-      {5.0, 5.0, {"5", "10"}},                    // one value: up to the next tick
+      {2.3, 48.0, {"1", "2", "5", "10", "20", "50", "100"}},
+      {1.0, 100.0, {"1", "2", "5", "10", "20", "50", "100"}},  // bounds that are powers of ten stay
+      {5.0, 5.0, {"1", "2", "5", "10"}},                       // one value: its decade
+      {12.0, 80.0, {"10", "20", "50", "100"}},
       {1.0, 999.9, {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"}},
-      {1.2, 2500.0, {"1", "10", "100", "1000", "5000"}},  // too many: powers of ten and the bounds
-      {0.5, 1.5, {"1", "2"}},                             // odds below 1 do not exist
+      {1.2, 2500.0, {"1", "10", "100", "1000", "10000"}},  // too many: powers of ten only
+      {0.5, 1.5, {"1", "2", "5", "10"}},                   // odds below 1 do not exist
   };
   for (const auto& c : cases) {
     const ChartAxis axis = OddsAxis(c.low, c.high);
