@@ -136,17 +136,21 @@ struct Day {
 
 Day* day = nullptr;
 
-void BM_RaceSwitch(benchmark::State& state) {
-  const int paintsBefore = day->view->MatrixPaints();
+// The timed loop: the view switches between the day's two races; the odds
+// matrix's paints per switch and the process's memory are reported.
+void SwitchRaces(benchmark::State& state, OffscreenBrowser& view) {
+  const int paintsBefore = view.MatrixPaints();
   bool onA = true;
   for (auto _ : state) {
     onA = !onA;
-    day->view->SelectRace(onA ? day->raceA : day->raceB);
+    view.SelectRace(onA ? day->raceA : day->raceB);
   }
   state.counters["paints"] =
-      static_cast<double>(day->view->MatrixPaints() - paintsBefore) / static_cast<double>(state.iterations());
+      static_cast<double>(view.MatrixPaints() - paintsBefore) / static_cast<double>(state.iterations());
   state.counters["rss_mb"] = ResidentMegabytes();
 }
+
+void BM_RaceSwitch(benchmark::State& state) { SwitchRaces(state, *day->view); }
 BENCHMARK(BM_RaceSwitch)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_RaceSwitchWithMovement(benchmark::State& state) {
@@ -154,21 +158,26 @@ void BM_RaceSwitchWithMovement(benchmark::State& state) {
     return windowlogic::test::MakeMovementOf(race, 30);
   });
   day->view->ShowMovementView(true);
-  const int paintsBefore = day->view->MatrixPaints();
-  bool onA = true;
-  for (auto _ : state) {
-    onA = !onA;
-    day->view->SelectRace(onA ? day->raceA : day->raceB);
-  }
-  state.counters["paints"] =
-      static_cast<double>(day->view->MatrixPaints() - paintsBefore) / static_cast<double>(state.iterations());
+  SwitchRaces(state, *day->view);
   day->view->ShowMovementView(false);
-  state.counters["rss_mb"] = ResidentMegabytes();
 }
 BENCHMARK(BM_RaceSwitchWithMovement)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
-void BM_RaceSwitchWithTimeline(benchmark::State& state) {
-  test::SimOddsDay timeline;
+// The two races downloaded 30 times with timeline copies, and a browser on
+// them with the movement view open: made once for every repetition (a day
+// takes some seconds), on the first call.
+struct TimelineDay {
+  test::SimOddsDay day;
+  std::unique_ptr<OffscreenBrowser> view;
+  std::string error;
+};
+
+std::unique_ptr<TimelineDay> timelineDay;  // dropped in main, before the application
+
+TimelineDay& Timeline() {
+  if (timelineDay) return *timelineDay;
+  timelineDay = std::make_unique<TimelineDay>();
+  TimelineDay& t = *timelineDay;
   test::SimOddsDayOptions o;
   o.seed = day->daySeed;
   o.meetings = {day->meeting};
@@ -176,19 +185,23 @@ void BM_RaceSwitchWithTimeline(benchmark::State& state) {
   o.snapshots = 30;
   o.minutesApart = 1;
   o.mask = 5;  // what the series take; the last pass has every bet type
-  if (!timeline.Make(o)) {
-    state.SkipWithError(("no timeline: " + timeline.Error()).c_str());
+  if (!t.day.Make(o)) {
+    t.error = "no timeline: " + t.day.Error();
+    return t;
+  }
+  t.view = std::make_unique<OffscreenBrowser>(t.day.Main());
+  t.view->Open(day->meeting, day->raceA);
+  t.view->ShowMovementView(true);
+  return t;
+}
+
+void BM_RaceSwitchWithTimeline(benchmark::State& state) {
+  TimelineDay& timeline = Timeline();
+  if (!timeline.view) {
+    state.SkipWithError(timeline.error.c_str());
     return;
   }
-  OffscreenBrowser view(timeline.Main());
-  view.Open(day->meeting, day->raceA);
-  view.ShowMovementView(true);
-  bool onA = true;
-  for (auto _ : state) {
-    onA = !onA;
-    view.SelectRace(onA ? day->raceA : day->raceB);
-  }
-  state.counters["rss_mb"] = ResidentMegabytes();
+  SwitchRaces(state, *timeline.view);
 }
 BENCHMARK(BM_RaceSwitchWithTimeline)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
@@ -217,6 +230,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  velmora::timelineDay.reset();
   velmora::day = nullptr;
   return 0;
 }
