@@ -134,6 +134,8 @@ std::string CheckRaceColumns(std::string_view value) {
   if (const auto tou = Number(c[1], 2, 2); !tou || *tou > kMaxHorses) return "頭数が範囲外です";
   if (!IsScratchColumn(c[2])) return "出走取消の馬番が壊れています";
   if (c[3] != "0" || c[5] != "2" || !c[7].empty()) return "レースの欄の並びが壊れています";
+  // The reader ends a value at ';' (the writer never leaves one in a name).
+  if (c[4].find(';') != std::string_view::npos) return "レース名に ; があります";
   if (const auto d = Number(c[6], 1, 5); !d || *d > kMaxDistance) return "距離が範囲外です";
   if (const auto sale = Number(c[8], 1, 1); !sale || *sale > 2) return "発売状況が範囲外です";
   return {};

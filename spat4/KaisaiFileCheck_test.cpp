@@ -150,6 +150,7 @@ TEST_F(KaisaiCheckFixture, DamagesAreNamedWithTheirLine) {
       {with(",2,1500,,", ",2,1500,"), kDay, "行 20: 05R: レースの欄が 9 個ではありません"},
       {with(",2,1500,,", ",3,1500,,"), kDay, "行 20: 05R: レースの欄の並びが壊れています"},
       {with(",2,1500,,", ",2,99999,,"), kDay, "行 20: 05R: 距離が範囲外です"},
+      {with(",030716,0,", ",030716,0,;"), kDay, "行 20: 05R: レース名に ; があります"},
       {with("05R=", "06R="), kDay, "行 20: 05R= がありません"},
       {with("Course=61", "Course=61\x01"), kDay, "行 9: 制御文字があります"},
       {with("Course=61", "Course=61\uFFFD"), kDay, "行 9: 読めない文字があります"},
