@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QLineSeries>
 
 #include "program/testsupport/SimOddsDay.h"
 #include "ui/main/AppActions.h"
@@ -44,22 +43,22 @@ TEST(MovementDay, TheViewDrawsTheSnapshotsOfTheShownRaceAndFollowsARaceChange) {
     const wl::MovementChart& chart = movement->Chart();
     ASSERT_FALSE(chart.Empty());
     EXPECT_TRUE(movement->windowTitle().contains(QString::number(race) + QStringLiteral("R")));
-    int drawn = 0;
+    int linesDrawn = 0;
     for (const wl::ChartLine& line : chart.Lines) {
       if (line.Points.empty()) continue;  // a horse out of the race
-      ++drawn;
+      ++linesDrawn;
       ASSERT_EQ(line.Points.size(), day.PassTimes().size()) << "horse " << line.Horse;
       for (std::size_t i = 0; i < line.Points.size(); ++i) {
         // Each point carries the time its snapshot was written: the pass's.
         EXPECT_NEAR(line.Points[i].Time.Serial(), day.PassTimes()[i].Serial(), 1.0 / 1440) << line.Horse;
         EXPECT_GT(line.Points[i].Odds, 0);
       }
-      QLineSeries* series = movement->LineOf(line.Horse);
-      ASSERT_NE(series, nullptr);
-      EXPECT_EQ(series->count(), static_cast<int>(line.Points.size()));
+      const ui::MovementLines::Line* drawn = movement->LineOf(line.Horse);
+      ASSERT_NE(drawn, nullptr);
+      EXPECT_EQ(drawn->Values.size(), static_cast<qsizetype>(line.Points.size()));
     }
-    EXPECT_GE(drawn, 5);
-    EXPECT_EQ(movement->ShownSeries(), drawn);
+    EXPECT_GE(linesDrawn, 5);
+    EXPECT_EQ(movement->ShownLines(), linesDrawn);
   };
   checkRace(1);
   if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {

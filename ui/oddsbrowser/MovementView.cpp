@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
-#include <QLineSeries>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QToolTip>
@@ -25,27 +24,6 @@ constexpr int kDefaultWidth = 980;
 constexpr int kDefaultHeight = 520;
 constexpr double kHoverReach = 12;  // pixels from the mouse to a point it names
 
-QColor ToColor(const wl::Rgb& c, std::uint8_t alpha = 255) { return QColor(c.r, c.g, c.b, alpha); }
-
-// One-pixel lines take the painter's fast path; wider ones are stroked.
-QPen Pen(const QColor& colour, double width, bool dashed) {
-  QPen pen(colour, width);
-  pen.setCosmetic(true);
-  pen.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  return pen;
-}
-
-QPen LinePen(const wl::ChartLine& line) { return Pen(ToColor(line.Color, line.Alpha), line.Width, line.Dashed); }
-
-QList<QPointF> Points(const wl::ChartLine& line) {
-  QList<QPointF> points;
-  points.reserve(static_cast<qsizetype>(line.Points.size()));
-  for (const wl::ChartPoint& p : line.Points) points.append(QPointF(p.X, p.Y));
-  return points;
-}
-
 }  // namespace
 
 MovementView::MovementView(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -59,6 +37,9 @@ MovementView::MovementView(QWidget* parent) : QWidget(parent, Qt::Window) {
   qchart_->setAnimationOptions(QChart::NoAnimation);
   qchart_->setMargins(QMargins(4, 4, 20, 4));  // room for the last time label
   qchart_->setBackgroundRoundness(0);
+  // A plain white: the theme's background is a gradient (white to white),
+  // filled pixel by pixel under the lines at every race change.
+  qchart_->setBackgroundBrush(QBrush(Qt::white));
   // The pools' table is the key: a legend of sixteen names would be laid
   // out again at every race change, adding a third to the browser's cost.
   qchart_->legend()->hide();
@@ -73,6 +54,8 @@ MovementView::MovementView(QWidget* parent) : QWidget(parent, Qt::Window) {
   timeAxis_->setGridLineVisible(false);  // the hover names the time; each line costs
   qchart_->addAxis(timeAxis_, Qt::AlignBottom);
   qchart_->addAxis(oddsAxis_, Qt::AlignLeft);
+  lines_ = new MovementLines(qchart_);
+  connect(qchart_, &QChart::plotAreaChanged, this, [this] { lines_->PlotAreaChanged(); });
   chartView_ = new QChartView(qchart_);
   chartView_->setObjectName(QStringLiteral("chartMovement"));
   chartView_->setFrameShape(QFrame::NoFrame);
@@ -160,33 +143,11 @@ void MovementView::Apply() {
     lblMessage_->setText(Q(chart_.Message));
     stack_->setCurrentWidget(lblMessage_);
   }
-  for (std::size_t i = 0; i < chart_.Lines.size(); ++i) ApplyLine(SlotAt(i), chart_.Lines[i]);
-  for (std::size_t i = chart_.Lines.size(); i < slots_.size(); ++i) {
-    slots_[i]->setVisible(false);
-  }
+  lines_->SetLines(chart_);
   if (chart_.Empty()) return;
   ApplyAxis(timeAxis_, chart_.Time, shownTime_);
   ApplyAxis(oddsAxis_, chart_.Odds, shownOdds_);
   stack_->setCurrentWidget(chartView_);
-}
-
-QLineSeries* MovementView::SlotAt(std::size_t index) {
-  while (slots_.size() <= index) {
-    auto* line = new QLineSeries;
-    qchart_->addSeries(line);
-    line->attachAxis(timeAxis_);
-    line->attachAxis(oddsAxis_);
-    slots_.push_back(line);
-  }
-  return slots_[index];
-}
-
-void MovementView::ApplyLine(QLineSeries* series, const wl::ChartLine& line) {
-  series->replace(Points(line));
-  const QPen pen = LinePen(line);
-  if (series->pen() != pen) series->setPen(pen);
-  if (series->pointsVisible() != line.Dots) series->setPointsVisible(line.Dots);
-  if (!series->isVisible()) series->setVisible(true);
 }
 
 void MovementView::ApplyAxis(QCategoryAxis* axis, const wl::ChartAxis& model, wl::ChartAxis& shown) {
@@ -206,11 +167,10 @@ bool MovementView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MovementView::OnMouseMoved(const QPointF& at) {
-  if (chart_.Empty() || slots_.empty()) return;
+  if (chart_.Empty()) return;
   const QPointF mouse = qchart_->mapFromScene(chartView_->mapToScene(at.toPoint()));
-  QLineSeries* any = slots_.front();
-  const auto hit = wl::PointNear(chart_, mouse.x(), mouse.y(), kHoverReach, [this, any](double x, double y) {
-    const QPointF p = qchart_->mapToPosition(QPointF(x, y), any);
+  const auto hit = wl::PointNear(chart_, mouse.x(), mouse.y(), kHoverReach, [this](double x, double y) {
+    const QPointF p = lines_->ToChart(x, y);
     return std::pair{p.x(), p.y()};
   });
   if (!hit) {
@@ -223,18 +183,9 @@ void MovementView::OnMouseMoved(const QPointF& at) {
   QToolTip::showText(chartView_->viewport()->mapToGlobal(at.toPoint()), text, chartView_);
 }
 
-QLineSeries* MovementView::LineOf(int horse) const {
-  for (std::size_t i = 0; i < chart_.Lines.size() && i < slots_.size(); ++i) {
-    if (chart_.Lines[i].Horse == horse) return slots_[i];
-  }
-  return nullptr;
-}
-
-int MovementView::ShownSeries() const {
-  int shown = 0;
-  for (const QLineSeries* series : slots_) shown += static_cast<int>(series->isVisible());
-  return shown;
-}
+const MovementLines::Line* MovementView::LineOf(int horse) const { return lines_->LineOf(horse); }
+int MovementView::ShownLines() const { return chart_.Empty() ? 0 : lines_->Count(); }
+QPointF MovementView::PositionOf(const wl::ChartPoint& point) const { return lines_->ToChart(point.X, point.Y); }
 
 QString MovementView::MessageText() const {
   return stack_->currentWidget() == lblMessage_ ? lblMessage_->text() : QString();

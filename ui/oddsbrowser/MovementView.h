@@ -7,14 +7,15 @@
 // not be read. What it shows is computed by windowlogic/movement; this
 // class copies it into Qt Charts and names the point nearest the mouse.
 //
-// A race switch must stay cheap: the series are made once and kept (a
-// horse's line gets its points replaced), the axes' labels are rewritten
-// only when they change, and lines not needed are hidden.
+// A race switch must stay cheap: the chart's axes and grid are kept (their
+// labels rewritten only when they change), and the lines are drawn by one
+// item of our own over them (MovementLines) rather than a series a horse.
 
 #include <QWidget>
 #include <memory>
 #include <vector>
 
+#include "ui/oddsbrowser/MovementLines.h"
 #include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/movement/OddsMovement.h"
 #include "windowlogic/movement/PoolTable.h"
@@ -25,7 +26,6 @@ class QStackedWidget;
 class QChart;
 class QChartView;
 class QCategoryAxis;
-class QLineSeries;
 
 namespace velmora::ui {
 
@@ -48,10 +48,12 @@ class MovementView final : public QWidget {
   // What is shown, for the window and its tests.
   const windowlogic::MovementChart& Chart() const { return chart_; }
   QChart* ChartItem() const { return qchart_; }
-  // The line series of a horse (1..) while it is shown, otherwise null.
-  QLineSeries* LineOf(int horse) const;
-  // The series shown.
-  int ShownSeries() const;
+  // The line of a horse (1..) while it is drawn, otherwise null.
+  const MovementLines::Line* LineOf(int horse) const;
+  // The lines drawn.
+  int ShownLines() const;
+  // Where a point of the chart's lines lies, in the chart's coordinates.
+  QPointF PositionOf(const windowlogic::ChartPoint& point) const;
   OddsGridView& PoolView() { return *poolView_; }
   QString MessageText() const;
   QString ProblemsText() const;
@@ -68,9 +70,6 @@ class MovementView final : public QWidget {
 
  private:
   void Apply();
-  // The series of line `index`, made when first needed and kept.
-  QLineSeries* SlotAt(std::size_t index);
-  void ApplyLine(QLineSeries* series, const windowlogic::ChartLine& line);
   void ApplyAxis(QCategoryAxis* axis, const windowlogic::ChartAxis& model, windowlogic::ChartAxis& shown);
   void OnMouseMoved(const QPointF& at);
 
@@ -87,7 +86,7 @@ class MovementView final : public QWidget {
   QCategoryAxis* oddsAxis_ = nullptr;
   windowlogic::ChartAxis shownTime_;
   windowlogic::ChartAxis shownOdds_;
-  std::vector<QLineSeries*> slots_;  // owned by the chart
+  MovementLines* lines_ = nullptr;  // owned by the chart
   QLabel* lblMessage_ = nullptr;
   QLabel* lblHover_ = nullptr;
   QLabel* lblProblems_ = nullptr;

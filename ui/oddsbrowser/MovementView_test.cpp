@@ -1,7 +1,6 @@
 // The movement view on hand-made movements, offscreen: the lines and their
 // points, the marked horse's highlight, the hover text, the pools' table,
-// the text for a race without snapshots, and a race change that reuses the
-// series.
+// the text for a race without snapshots, and a race change.
 #include "ui/oddsbrowser/MovementView.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QLineSeries>
 #include <QTest>
 
 #include "ui/UiStyle.h"
@@ -54,12 +52,12 @@ TEST_F(MovementViewTest, OneLineAHorseWithItsPoints) {
   movement.Horses[6].Out = true;
   Show(movement);
   ASSERT_TRUE(view_->ChartShown());
-  EXPECT_EQ(view_->ShownSeries(), 7);
+  EXPECT_EQ(view_->ShownLines(), 7);
   EXPECT_EQ(view_->LineOf(7), nullptr);
   ASSERT_NE(view_->LineOf(4), nullptr);
-  EXPECT_EQ(view_->LineOf(4)->count(), 5);
-  EXPECT_EQ(view_->LineOf(1)->count(), 6);
-  EXPECT_EQ(view_->LineOf(3)->pen().color(), QColor(255, 0, 0));  // bracket 3
+  EXPECT_EQ(view_->LineOf(4)->Values.size(), 5);
+  EXPECT_EQ(view_->LineOf(1)->Values.size(), 6);
+  EXPECT_EQ(view_->LineOf(3)->Pen.color(), QColor(255, 0, 0));  // bracket 3
   EXPECT_EQ(KeyNames(), (QStringList{"①━━", "②━━", "③━━", "④━━", "⑤━━", "⑥━━", "⑧━━"}));
   auto* time = qobject_cast<QCategoryAxis*>(view_->ChartItem()->axes(Qt::Horizontal).first());
   ASSERT_NE(time, nullptr);
@@ -71,14 +69,14 @@ TEST_F(MovementViewTest, OneLineAHorseWithItsPoints) {
 
 TEST_F(MovementViewTest, MarkedHorseIsDrawnThickerThanTheFadedRest) {
   Show(wl::test::MakeMovement(8, 6));
-  EXPECT_EQ(view_->LineOf(3)->pen().widthF(), wl::chartstyle::kLineWidth);
+  EXPECT_EQ(view_->LineOf(3)->Pen.widthF(), wl::chartstyle::kLineWidth);
   marks_[2] = wl::kAxisMark;
   view_->SetMarks(marks_);
-  EXPECT_EQ(view_->LineOf(3)->pen().widthF(), wl::chartstyle::kMarkedWidth);
-  EXPECT_EQ(view_->LineOf(3)->pen().color().alpha(), 255);
-  EXPECT_TRUE(view_->LineOf(3)->pointsVisible());
-  EXPECT_EQ(view_->LineOf(4)->pen().widthF(), wl::chartstyle::kFadedWidth);
-  EXPECT_EQ(view_->LineOf(4)->pen().color().alpha(), wl::chartstyle::kFadedAlpha);
+  EXPECT_EQ(view_->LineOf(3)->Pen.widthF(), wl::chartstyle::kMarkedWidth);
+  EXPECT_EQ(view_->LineOf(3)->Pen.color().alpha(), 255);
+  EXPECT_TRUE(view_->LineOf(3)->Dots);
+  EXPECT_EQ(view_->LineOf(4)->Pen.widthF(), wl::chartstyle::kFadedWidth);
+  EXPECT_EQ(view_->LineOf(4)->Pen.color().alpha(), wl::chartstyle::kFadedAlpha);
   EXPECT_EQ(view_->Chart().Lines[2].Label, "③ウマ3 ◎");
   EXPECT_TRUE(view_->PoolView().model()->index(3, wl::kPoolHorse).data(Qt::FontRole).value<QFont>().bold());
 }
@@ -92,8 +90,7 @@ TEST_F(MovementViewTest, HoverNamesThePointNearestTheMouse) {
   auto* chartView = view_->findChild<QChartView*>(QStringLiteral("chartMovement"));
   ASSERT_NE(chartView, nullptr);
   const auto onScreen = [&](const wl::ChartPoint& p) {
-    const QPointF inChart = view_->ChartItem()->mapToPosition(QPointF(p.X, p.Y), view_->LineOf(5));
-    return chartView->mapFromScene(view_->ChartItem()->mapToScene(inChart));
+    return chartView->mapFromScene(view_->ChartItem()->mapToScene(view_->PositionOf(p)));
   };
   // A window system delivers a move a moment later; offscreen at once.
   const auto hoverAt = [&](const QPoint& at, const QString& expected) {
@@ -113,6 +110,33 @@ TEST_F(MovementViewTest, HoverNamesThePointNearestTheMouse) {
   EXPECT_TRUE(view_->HoverText().startsWith(second));
   Show(movement);  // a new race: nothing named yet
   EXPECT_TRUE(view_->HoverText().isEmpty());
+}
+
+// The lines are painted over the chart where their points lie, also after
+// the window (and with it the plot area) changed size.
+TEST_F(MovementViewTest, LinesArePaintedAtTheirPoints) {
+  Show(wl::test::MakeMovement(8, 6));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+  auto* chartView = view_->findChild<QChartView*>(QStringLiteral("chartMovement"));
+  ASSERT_NE(chartView, nullptr);
+  const wl::ChartLine& three = view_->Chart().Lines[2];
+  const QColor red(255, 0, 0);  // bracket 3
+  const auto redNear = [&](const QImage& image, const wl::ChartPoint& p) {
+    const QPoint at = chartView->mapFromScene(view_->ChartItem()->mapToScene(view_->PositionOf(p)));
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (image.pixelColor(at + QPoint(dx, dy)) == red) return true;
+      }
+    }
+    return false;
+  };
+  for (const QSize size : {QSize(980, 520), QSize(700, 400)}) {
+    SCOPED_TRACE(size.width());
+    view_->resize(size);
+    test::Settle();
+    const QImage image = chartView->viewport()->grab().toImage();
+    for (const wl::ChartPoint& p : three.Points) EXPECT_TRUE(redNear(image, p)) << p.X;
+  }
 }
 
 TEST_F(MovementViewTest, PoolTableRowsAndDisagreement) {
@@ -145,7 +169,7 @@ TEST_F(MovementViewTest, RaceWithoutSnapshotsSaysSoAndNamesUnreadSnapshots) {
   Show(none);
   EXPECT_FALSE(view_->ChartShown());
   EXPECT_EQ(view_->MessageText(), QStringLiteral("オッズ推移はまだありません"));
-  EXPECT_EQ(view_->ShownSeries(), 0);
+  EXPECT_EQ(view_->ShownLines(), 0);
   EXPECT_TRUE(KeyNames().isEmpty());
   EXPECT_EQ(view_->ProblemsText(),
             QStringLiteral("大井05R03オッズ.ODD: 途中で切れています\n大井05R04オッズ.ODD: 読めません"));
@@ -154,21 +178,18 @@ TEST_F(MovementViewTest, RaceWithoutSnapshotsSaysSoAndNamesUnreadSnapshots) {
   EXPECT_TRUE(view_->ProblemsText().isEmpty());
 }
 
-TEST_F(MovementViewTest, RaceChangeReplacesTheLinesInTheSameSeries) {
+TEST_F(MovementViewTest, RaceChangeReplacesTheLines) {
   Show(wl::test::MakeMovement(12, 30));
-  QLineSeries* first = view_->LineOf(1);
-  const int seriesBefore = static_cast<int>(view_->ChartItem()->series().size());
-  EXPECT_EQ(view_->ShownSeries(), 12);
+  EXPECT_EQ(view_->ShownLines(), 12);
 
   wl::RaceMovement next = wl::test::MakeMovement(5, 8);
   next.Horses[0].Name = "ツギノウマ";
   Show(next);
   EXPECT_EQ(view_->Chart().Lines[0].Label, "①ツギノウマ");
-  EXPECT_EQ(view_->LineOf(1), first) << "the series are kept";
-  EXPECT_EQ(view_->LineOf(1)->count(), 8);
-  EXPECT_EQ(view_->ShownSeries(), 5);
+  EXPECT_EQ(view_->LineOf(1)->Values.size(), 8);
+  EXPECT_EQ(view_->ShownLines(), 5);
   EXPECT_EQ(view_->LineOf(6), nullptr);
-  EXPECT_EQ(static_cast<int>(view_->ChartItem()->series().size()), seriesBefore);
+  EXPECT_TRUE(view_->ChartItem()->series().isEmpty()) << "the lines are drawn by one item, not by series";
   EXPECT_EQ(KeyNames().size(), 5);
   auto* odds = qobject_cast<QCategoryAxis*>(view_->ChartItem()->axes(Qt::Vertical).first());
   EXPECT_EQ(odds->categoriesLabels(), (QStringList{"1", "2", "5", "10", "20", "50", "100"}));

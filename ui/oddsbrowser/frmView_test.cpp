@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -314,7 +313,7 @@ TEST_F(BrowserFixture, MovementViewFollowsTheRaceAndMarksSharpFalls) {
 
   view_->ClickHorseGrid(3, 0);  // 軸 on the third row's horse: its line stands out
   const int marked = view_->State().HorseOrder[2] + 1;
-  EXPECT_EQ(movement->LineOf(marked)->pen().widthF(), wl::chartstyle::kMarkedWidth);
+  EXPECT_EQ(movement->LineOf(marked)->Pen.widthF(), wl::chartstyle::kMarkedWidth);
   if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
     // Pictures for a look at the windows: VELMORA_SCREENSHOT_DIR=... ui_tests --gtest_filter=*Movement*
     view_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-movement-browser.png"));
@@ -324,7 +323,7 @@ TEST_F(BrowserFixture, MovementViewFollowsTheRaceAndMarksSharpFalls) {
   view_->SelectRace(2);  // a race change: asked for the new race, marks gone
   EXPECT_EQ(asked.back(), 2);
   EXPECT_EQ(movement->Chart().Lines.size(), static_cast<std::size_t>(view_->Race().ShownHorses()));
-  EXPECT_EQ(movement->LineOf(marked)->pen().widthF(), wl::chartstyle::kLineWidth);
+  EXPECT_EQ(movement->LineOf(marked)->Pen.widthF(), wl::chartstyle::kLineWidth);
   EXPECT_TRUE(movement->windowTitle().contains(QStringLiteral("2R")));
   KaisaiRecord& k = main_->Meetings().Edit(0);
   k.OddsTime[1] = k.OddsTime[1].AddSeconds(60);

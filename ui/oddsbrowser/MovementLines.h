@@ -1,0 +1,63 @@
+#pragma once
+// The movement chart's lines: every horse's win odds drawn by one item in
+// the chart's plot area, over the chart's own axes and grid.
+//
+// A line series of the chart would do the same, sixteen times over: each
+// keeps its points, works out its outline (for its own hover, which the view
+// does not use) and is laid out and painted on its own, about a millisecond
+// at every race change. This item keeps the lines' pens and values and maps
+// them to the plot area when it paints.
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QPen>
+#include <QPointF>
+#include <vector>
+
+#include "windowlogic/movement/MovementChart.h"
+
+class QChart;
+
+namespace velmora::ui {
+
+class MovementLines final : public QGraphicsItem {
+ public:
+  // A line as drawn: its pen, dots on its points or not, and its points in
+  // axis values (minutes, log10 of the odds).
+  struct Line {
+    int Horse = 0;
+    QPen Pen;
+    bool Dots = false;
+    QList<QPointF> Values;
+  };
+
+  // A child of the chart, above its grid; the chart owns it.
+  explicit MovementLines(QChart* chart);
+
+  // The lines of a chart, drawn against its axes' ranges.
+  void SetLines(const windowlogic::MovementChart& chart);
+  // The plot area moved or changed size.
+  void PlotAreaChanged();
+
+  // Where an axis value lies, in the chart's coordinates.
+  QPointF ToChart(double x, double y) const;
+  // The line of a horse (1..) while it is drawn, otherwise null.
+  const Line* LineOf(int horse) const;
+  int Count() const { return static_cast<int>(lines_.size()); }
+
+  QRectF boundingRect() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ private:
+  QPointF Map(const QRectF& plot, double x, double y) const;
+
+  QChart* chart_;
+  std::vector<Line> lines_;
+  QRectF plot_;  // the plot area the lines were last laid out for
+  double minX_ = 0;
+  double maxX_ = 1;
+  double minY_ = 0;
+  double maxY_ = 1;
+};
+
+}  // namespace velmora::ui
