@@ -4,24 +4,57 @@
 // cheaper than the style's item painting (no elision, no icons, no focus
 // frame), which matters for a matrix of hundreds of cells redrawn at every
 // race change.
+//
+// The cells are read from the grid's model directly, and each text's glyphs
+// are looked up once per font and kept: the same few hundred texts (odds,
+// shares, horse numbers) come back at every paint.
 
 #include <QAbstractItemDelegate>
+#include <QByteArray>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QStaticText>
+#include <array>
+#include <string>
 
 namespace velmora::ui {
+
+class GridModel;
 
 class GridDelegate final : public QAbstractItemDelegate {
   Q_OBJECT
 
  public:
-  using QAbstractItemDelegate::QAbstractItemDelegate;
+  // Paints the cells of `model` (which outlives the delegate).
+  GridDelegate(const GridModel* model, QObject* parent);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
-  static bool DrawGlyphs(QPainter* painter, const QRectF& r, Qt::Alignment flags, const QString& text);
-  static void DrawShaped(QPainter* painter, const QRect& cell, const QRectF& r, Qt::Alignment flags,
-                         const QString& text);
+  // A text as drawn in one font: its glyphs straight from the font file
+  // when the font has them all (no shaping needed for digits, kana, kanji
+  // and circled numbers), else shaped with the font's fallbacks.
+  struct Prepared {
+    QGlyphRun Run;  // empty when the font lacks a glyph of the text
+    qreal Width = 0;
+    QStaticText Shaped;  // made when first needed
+    bool HasShaped = false;
+  };
+  // The texts met in one of the model's two fonts (regular, bold).
+  struct FontTexts {
+    QRawFont Raw;
+    QHash<QByteArray, Prepared> Texts;
+  };
+
+  Prepared& PreparedText(bool bold, const std::string& text) const;
+  void DrawShaped(QPainter* painter, const QRect& cell, const QRectF& r, Qt::Alignment flags, bool bold,
+                  const std::string& source, Prepared& text) const;
+
+  const GridModel* model_;
+  mutable int fontGeneration_ = -1;
+  mutable std::array<FontTexts, 2> fonts_;
 };
 
 }  // namespace velmora::ui

@@ -11,7 +11,9 @@ namespace {
 
 QColor ToColor(const windowlogic::Rgb& c) { return QColor(c.r, c.g, c.b); }
 
-Qt::Alignment ToAlignment(windowlogic::Align a) {
+}  // namespace
+
+Qt::Alignment GridModel::AlignmentOf(windowlogic::Align a) {
   switch (a) {
     case windowlogic::Align::Left:
       return Qt::AlignLeft | Qt::AlignVCenter;
@@ -23,7 +25,13 @@ Qt::Alignment ToAlignment(windowlogic::Align a) {
   return Qt::AlignCenter;
 }
 
-}  // namespace
+void GridModel::SetFont(const QFont& font) {
+  if (font == font_ && fontGeneration_ > 0) return;
+  font_ = font;
+  bold_ = font;
+  bold_.setBold(true);
+  ++fontGeneration_;
+}
 
 void GridModel::SetSource(const windowlogic::GridSource* source) {
   beginResetModel();
@@ -54,6 +62,13 @@ const windowlogic::Cell& GridModel::CellAt(int row, int column) const {
   return cached_;
 }
 
+std::optional<QBrush> GridModel::BackgroundAt(int row, int column) const {
+  const auto& back = CellAt(row, column).back;
+  if (back) return QBrush(ToColor(*back));
+  if (row < source_->FixedRows() || column < source_->FixedColumns()) return QPalette().brush(QPalette::Button);
+  return std::nullopt;
+}
+
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || source_ == nullptr) return {};
   const int row = index.row();
@@ -66,19 +81,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       return fore ? QBrush(ToColor(*fore)) : QVariant();
     }
     case Qt::BackgroundRole: {
-      const auto& back = CellAt(row, column).back;
-      if (back) return QBrush(ToColor(*back));
-      if (row < source_->FixedRows() || column < source_->FixedColumns()) return QPalette().brush(QPalette::Button);
-      return {};
+      const std::optional<QBrush> back = BackgroundAt(row, column);
+      return back ? QVariant(*back) : QVariant();
     }
-    case Qt::FontRole: {
-      if (!CellAt(row, column).bold) return font_;
-      QFont bold = font_;
-      bold.setBold(true);
-      return bold;
-    }
+    case Qt::FontRole:
+      return FontOf(CellAt(row, column).bold);
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(ToAlignment(CellAt(row, column).align));
+      return QVariant::fromValue(AlignmentOf(CellAt(row, column).align));
     default:
       return {};
   }

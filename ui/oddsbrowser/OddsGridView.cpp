@@ -14,7 +14,7 @@ namespace velmora::ui {
 
 OddsGridView::OddsGridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
   setModel(model_);
-  setItemDelegate(new GridDelegate(this));
+  setItemDelegate(new GridDelegate(model_, this));
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
