@@ -19,6 +19,10 @@
 //   BM_Reload      the shown race's odds file newer in the meeting table:
 //                  the 5-second check reloads it and the window is painted
 //                  (target: median <= 8 ms)
+//   BM_ReloadWithTimeline
+//                  the same with the movement view open on the 30 real
+//                  snapshots: the reload asks the view's loader again, which
+//                  finds the snapshots read (target: median <= 8 ms)
 // Both report rss_mb, the resident memory of the whole program with the
 // browser open (target: < 100 MB; the simulated site runs in the same
 // process), and BM_RaceSwitch paints, the odds matrix's paints per switch
@@ -216,6 +220,23 @@ void BM_Reload(benchmark::State& state) {
   state.counters["rss_mb"] = ResidentMegabytes();
 }
 BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_ReloadWithTimeline(benchmark::State& state) {
+  TimelineDay& timeline = Timeline();
+  if (!timeline.view) {
+    state.SkipWithError(timeline.error.c_str());
+    return;
+  }
+  timeline.view->SelectRace(day->raceA);
+  const int slot = KaisaiRecord::Slot(day->raceA);
+  for (auto _ : state) {
+    KaisaiRecord& k = timeline.day.Main().Meetings().Edit(day->meeting);
+    k.OddsTime[static_cast<std::size_t>(slot)] = k.OddsTime[static_cast<std::size_t>(slot)].AddSeconds(1);
+    if (!timeline.view->CheckForNewFiles()) state.SkipWithError("no reload");
+  }
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+BENCHMARK(BM_ReloadWithTimeline)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace velmora
