@@ -14,6 +14,8 @@ namespace {
 // Texts kept per font before the list starts over: far more than the
 // distinct texts of the largest odds matrix.
 constexpr qsizetype kMaxTexts = 8192;
+// Texts kept drawn before all start over: some 2 KB each.
+constexpr qsizetype kMaxDrawn = 4096;
 
 // The left edge of a text `width` wide in `r` as the alignment puts it.
 qreal AlignedLeft(const QRectF& r, Qt::Alignment flags, qreal width) {
@@ -34,11 +36,15 @@ GridDelegate::Prepared& GridDelegate::PreparedText(bool bold, const std::string&
       f.Raw = QRawFont::fromFont(model_->FontOf(b));
       f.Texts.clear();
     }
+    drawnCount_ = 0;
   }
   FontTexts& font = fonts_[static_cast<std::size_t>(bold)];
   const auto size = static_cast<qsizetype>(text.size());
   if (auto it = font.Texts.find(QByteArray::fromRawData(text.data(), size)); it != font.Texts.end()) return *it;
-  if (font.Texts.size() >= kMaxTexts) font.Texts.clear();
+  if (font.Texts.size() >= kMaxTexts || drawnCount_ >= kMaxDrawn) {
+    for (FontTexts& f : fonts_) f.Texts.clear();
+    drawnCount_ = 0;
+  }
   Prepared prepared;
   if (font.Raw.isValid()) {
     const QList<quint32> glyphs = font.Raw.glyphIndexesForString(QString::fromUtf8(text.data(), size));
@@ -53,9 +59,28 @@ GridDelegate::Prepared& GridDelegate::PreparedText(bool bold, const std::string&
       prepared.Run.setRawFont(font.Raw);
       prepared.Run.setGlyphIndexes(glyphs);
       prepared.Run.setPositions(positions);
+      // A pixel around the glyphs for their smoothed edges.
+      prepared.DrawnAt = prepared.Run.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).topLeft();
     }
   }
   return *font.Texts.insert(QByteArray(text.data(), size), std::move(prepared));
+}
+
+const QImage& GridDelegate::DrawnText(Prepared& text, const QColor& fore, const QColor& back) const {
+  const QRgb f = fore.rgba();
+  const QRgb b = back.rgba();
+  for (const Drawn& d : text.Colours) {
+    if (d.Fore == f && d.Back == b) return d.Pixels;
+  }
+  const QRect box = text.Run.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+  QImage pixels(box.size(), QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(back);
+  QPainter painter(&pixels);
+  painter.setPen(fore);
+  painter.drawGlyphRun(-QPointF(text.DrawnAt), text.Run);
+  painter.end();
+  ++drawnCount_;
+  return text.Colours.emplace_back(Drawn{f, b, std::move(pixels)}).Pixels;
 }
 
 // Shaped with the font's fallbacks, cut at the cell's edge when too wide.
@@ -81,14 +106,17 @@ void GridDelegate::DrawShaped(QPainter* painter, const QRect& cell, const QRectF
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int row = index.row();
   const int column = index.column();
-  if (const std::optional<QBrush> back = model_->BackgroundAt(row, column)) painter->fillRect(option.rect, *back);
+  const std::optional<QBrush> back = model_->BackgroundAt(row, column);
+  if (back) painter->fillRect(option.rect, *back);
   const windowlogic::Cell& cell = model_->CellAt(row, column);
   if (cell.text.empty()) return;
-  painter->setPen(cell.fore ? QColor(cell.fore->r, cell.fore->g, cell.fore->b) : option.palette.color(QPalette::Text));
+  const QColor color =
+      cell.fore ? QColor(cell.fore->r, cell.fore->g, cell.fore->b) : option.palette.color(QPalette::Text);
   const Qt::Alignment flags = GridModel::AlignmentOf(cell.align);
   const QRectF r = QRectF(option.rect).adjusted(2, 0, -2, 0);
   Prepared& text = PreparedText(cell.bold, cell.text);
   if (text.Run.isEmpty() || text.Width > r.width()) {
+    painter->setPen(color);
     DrawShaped(painter, option.rect, r, flags, cell.bold, cell.text, text);
     return;
   }
@@ -96,6 +124,19 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   const qreal height = raw.ascent() + raw.descent();
   const QPointF baseline(std::round(AlignedLeft(r, flags, text.Width)),
                          std::round(r.top() + (r.height() - height) / 2 + raw.ascent()));
+  // Kept pixels only where they land on whole device pixels and the cell is
+  // of one colour; otherwise the glyphs are drawn.
+  const bool plain = keepDrawn_ && (!back || back->style() == Qt::SolidPattern) &&
+                     painter->deviceTransform().type() <= QTransform::TxTranslate &&
+                     painter->device()->devicePixelRatio() == 1.0;
+  if (plain) {
+    const QImage& pixels = DrawnText(text, color, back ? back->color() : option.palette.color(QPalette::Base));
+    const QPoint at = baseline.toPoint() + text.DrawnAt;
+    const QRect target = QRect(at, pixels.size()).intersected(option.rect);
+    if (!target.isEmpty()) painter->drawImage(target.topLeft(), pixels, target.translated(-at));
+    return;
+  }
+  painter->setPen(color);
   painter->drawGlyphRun(baseline, text.Run);
 }
 

@@ -12,9 +12,10 @@
 
 namespace velmora::ui {
 
-OddsGridView::OddsGridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
+OddsGridView::OddsGridView(QWidget* parent)
+    : QTableView(parent), model_(new GridModel(this)), delegate_(new GridDelegate(model_, this)) {
   setModel(model_);
-  setItemDelegate(new GridDelegate(model_, this));
+  setItemDelegate(delegate_);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -11,6 +11,8 @@
 
 namespace velmora::ui {
 
+class GridDelegate;
+
 class OddsGridView final : public QTableView {
   Q_OBJECT
 
@@ -25,6 +27,7 @@ class OddsGridView final : public QTableView {
   // The same grid with new content (marks, highlight, share display).
   void Refresh() { model_->Refresh(); }
   GridModel& Model() { return *model_; }
+  GridDelegate& Delegate() { return *delegate_; }
   // Height the whole grid takes, with its frame.
   int ContentHeight() const;
 
@@ -40,6 +43,7 @@ class OddsGridView final : public QTableView {
 
  private:
   GridModel* model_;
+  GridDelegate* delegate_;
 };
 
 }  // namespace velmora::ui
