@@ -125,12 +125,13 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   const QPointF baseline(std::round(AlignedLeft(r, flags, text.Width)),
                          std::round(r.top() + (r.height() - height) / 2 + raw.ascent()));
   // Kept pixels only where they land on whole device pixels and the cell is
-  // of one colour; otherwise the glyphs are drawn.
-  const bool plain = keepDrawn_ && (!back || back->style() == Qt::SolidPattern) &&
+  // of one opaque colour; otherwise the glyphs are drawn.
+  const QColor backColor = back ? back->color() : option.palette.color(QPalette::Base);
+  const bool plain = keepDrawn_ && (!back || back->style() == Qt::SolidPattern) && backColor.alpha() == 255 &&
                      painter->deviceTransform().type() <= QTransform::TxTranslate &&
                      painter->device()->devicePixelRatio() == 1.0;
   if (plain) {
-    const QImage& pixels = DrawnText(text, color, back ? back->color() : option.palette.color(QPalette::Base));
+    const QImage& pixels = DrawnText(text, color, backColor);
     const QPoint at = baseline.toPoint() + text.DrawnAt;
     const QRect target = QRect(at, pixels.size()).intersected(option.rect);
     if (!target.isEmpty()) painter->drawImage(target.topLeft(), pixels, target.translated(-at));
