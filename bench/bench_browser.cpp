@@ -41,7 +41,6 @@
 #include "automation/clsVelmora.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
-#include "program/MeetingDownload.h"
 #include "program/testsupport/SimOddsDay.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/oddsbrowser/OffscreenBrowser.h"
@@ -92,11 +91,7 @@ struct Day {
     std::error_code ec;
     std::filesystem::remove_all(home / "data", ec);
     if (!sim.Start(seed, DateTime::FromDate(2024, 5, 20), clock)) return Error(sim.error);
-    main.Settings.ID = 12345678;
-    main.Settings.Birth = DateTime::FromDate(1970, 1, 1);
-    main.InitFolders();
-    clsSPAT4 session(env, sim.site);
-    if (!DownloadMeetings(main, session)) return Error("no meetings");
+    if (!test::DownloadSimulatedMeetings(main, env, sim.site)) return Error("no meetings");
     // Race cards first (one page a race) to find two 16-runner races of one
     // meeting, then their odds of every bet type and results.
     clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});

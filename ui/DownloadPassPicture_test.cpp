@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/testsupport/TempDir.h"
-#include "program/MeetingDownload.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "program/mMain.h"
 #include "spat4/OddsPages.h"
 #include "tools/spat4sim/SimTestSite.h"
@@ -28,11 +28,7 @@ struct PassPicture : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(sim.Start(9, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
-    m.Settings.ID = 12345678;
-    m.Settings.Birth = DateTime::FromDate(1970, 1, 1);
-    m.InitFolders();
-    clsSPAT4 session(env, sim.site);
-    ASSERT_TRUE(DownloadMeetings(m, session));
+    ASSERT_TRUE(test::DownloadSimulatedMeetings(m, env, sim.site));
   }
 };
 

@@ -15,7 +15,7 @@
 
 #include "automation/clsVelmora.h"
 #include "core/testsupport/TempDir.h"
-#include "program/MeetingDownload.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/about/frmAbout.h"
@@ -99,11 +99,7 @@ struct WindowsAtEachFont : ::testing::Test {
   void SetUp() override {
     ui.SetUnattended(true);
     ASSERT_TRUE(sim.Start(9, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
-    main.Settings.ID = 12345678;
-    main.Settings.Birth = DateTime::FromDate(1970, 1, 1);
-    main.InitFolders();
-    clsSPAT4 session(env, sim.site);
-    ASSERT_TRUE(DownloadMeetings(main, session));
+    ASSERT_TRUE(test::DownloadSimulatedMeetings(main, env, sim.site));
     KaisaiRecord& k = main.Meetings().Edit(0);
     for (int s = 0; s < 3; ++s) k.DownloadRaceform[s] = k.DownloadOdds[s] = k.DownloadSeiseki[s] = 1;
     clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});

@@ -28,6 +28,14 @@ bool SimOddsDay::Fail(std::string why) {
   return false;
 }
 
+bool DownloadSimulatedMeetings(mMain& main, const Environment& env, const SiteConfig& site) {
+  main.Settings.ID = 12345678;
+  main.Settings.Birth = DateTime::FromDate(1970, 1, 1);
+  main.InitFolders();
+  clsSPAT4 session(env, site);
+  return DownloadMeetings(main, session);
+}
+
 bool SimOddsDay::Make(const SimOddsDayOptions& options) {
   if (options.snapshots < 1 || options.minutesApart < 1) return Fail("snapshots and minutesApart must be at least 1");
   // Early in the morning of the day: every race on sale.

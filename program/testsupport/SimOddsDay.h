@@ -65,6 +65,11 @@ struct SimOddsDayOptions {
   int minutesBeforePost = 5;
 };
 
+// The simulated site's test account set in `main` (in memory; the folders
+// made) and the day's meetings downloaded from `site`, as a test of a
+// window starts; false when the meeting download failed.
+bool DownloadSimulatedMeetings(mMain& main, const Environment& env, const SiteConfig& site);
+
 class SimOddsDay {
  public:
   SimOddsDay();

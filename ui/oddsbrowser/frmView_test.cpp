@@ -23,7 +23,7 @@
 #include "core/Text.h"
 #include "core/clsHorseRace.h"
 #include "core/testsupport/TempDir.h"
-#include "program/MeetingDownload.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/TextFit.h"
@@ -54,11 +54,7 @@ class BrowserFixture : public ::testing::Test {
     ui_ = new QtUserInterface;
     env_ = new Environment{home_->path(), *clock_, *ui_};
     main_ = new mMain(*env_, "");
-    main_->Settings.ID = 12345678;
-    main_->Settings.Birth = DateTime::FromDate(1970, 1, 1);
-    main_->InitFolders();
-    clsSPAT4 session(*env_, sim_->site);
-    ASSERT_TRUE(DownloadMeetings(*main_, session));
+    ASSERT_TRUE(test::DownloadSimulatedMeetings(*main_, *env_, sim_->site));
     KaisaiRecord& k = main_->Meetings().Edit(0);
     for (int s = 0; s < 3; ++s) k.DownloadRaceform[s] = k.DownloadOdds[s] = k.DownloadSeiseki[s] = 1;
     clsVelmora velmora(*env_, sim_->site, ProgramState{main_->Settings, main_->Meetings()});
