@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/testsupport/TempDir.h"
-#include "program/testsupport/SimOddsDay.h"
 #include "program/mMain.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "spat4/OddsPages.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"

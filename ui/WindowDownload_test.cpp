@@ -9,8 +9,8 @@
 #include "automation/clsVelmora.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
-#include "program/MeetingDownload.h"
 #include "program/mMain.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/progress/frmProgress.h"
@@ -30,13 +30,7 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   QtUserInterface ui;
   Environment env{home.path(), *clock, ui};
   mMain m(env, "");
-  m.Settings.ID = 12345678;
-  m.Settings.Birth = DateTime::FromDate(1970, 1, 1);
-  m.InitFolders();
-  {
-    clsSPAT4 session(env, site);
-    ASSERT_TRUE(DownloadMeetings(m, session));
-  }
+  ASSERT_TRUE(test::DownloadSimulatedMeetings(m, env, site));
   // Race 1 first (race card, results, odds), then the odds of race 2, which
   // the cancel interrupts.
   KaisaiRecord& meeting = m.Meetings().Edit(0);

@@ -17,8 +17,7 @@
 
 #include "core/RacePaths.h"
 #include "core/testsupport/TempDir.h"
-#include "program/MeetingDownload.h"
-#include "spat4/clsSPAT4.h"
+#include "program/testsupport/SimOddsDay.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/UiStyle.h"
@@ -270,13 +269,7 @@ TEST(DownloadListWindow, DownloadFromTheWindowUpdatesItsRows) {
   ui.SetUnattended(true);
   Environment env{home.path(), *clock, ui};
   mMain m(env, "");
-  m.Settings.ID = 12345678;
-  m.Settings.Birth = DateTime::FromDate(1970, 1, 1);
-  m.InitFolders();
-  {
-    clsSPAT4 session(env, sim.site);
-    ASSERT_TRUE(DownloadMeetings(m, session));
-  }
+  ASSERT_TRUE(test::DownloadSimulatedMeetings(m, env, sim.site));
   AppActions actions(m, sim.site);
   EXPECT_TRUE(actions.IsAvailable(MainAction::ShowDownloadList));
   actions.ShowDownloadList(nullptr);
