@@ -77,6 +77,18 @@ Prepared* prepared = nullptr;
 // it tells what the code costs.
 double Min(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
+// Both benchmarks: without the cache (every file read again) and with it,
+// ten repetitions each.
+void UncachedAndCached(benchmark::internal::Benchmark* b) {
+  b->ArgName("cached")
+      ->Arg(0)
+      ->Arg(1)
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(10)
+      ->ComputeStatistics("min", Min)
+      ->ReportAggregatesOnly(true);
+}
+
 void BM_ReadTimeline(benchmark::State& state) {
   const bool cached = state.range(0) != 0;
   TimelineReader reader;
@@ -89,14 +101,7 @@ void BM_ReadTimeline(benchmark::State& state) {
   if (snapshots != kSnapshots) state.SkipWithError("not every snapshot was read");
   state.counters["snapshots"] = static_cast<double>(snapshots);
 }
-BENCHMARK(BM_ReadTimeline)
-    ->ArgName("cached")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(10)
-    ->ComputeStatistics("min", Min)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadTimeline)->Apply(UncachedAndCached);
 
 void BM_LoadMovement(benchmark::State& state) {
   const bool cached = state.range(0) != 0;
@@ -112,14 +117,7 @@ void BM_LoadMovement(benchmark::State& state) {
   }
   if (horses != 16) state.SkipWithError("not 16 horses");
 }
-BENCHMARK(BM_LoadMovement)
-    ->ArgName("cached")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(10)
-    ->ComputeStatistics("min", Min)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadMovement)->Apply(UncachedAndCached);
 
 }  // namespace
 }  // namespace velmora
