@@ -39,7 +39,7 @@ namespace chartstyle {
 inline constexpr double kLineWidth = 1.0;    // no horse marked
 inline constexpr double kMarkedWidth = 3.0;  // a marked horse
 inline constexpr double kFadedWidth = 1.0;   // the others while some horse is marked
-inline constexpr std::uint8_t kFadedAlpha = 96;
+inline constexpr std::uint8_t kFadedAlpha = 150;  // still readable for the yellow and pink brackets
 inline constexpr Rgb kBracket1Line{150, 150, 150};  // white
 inline constexpr Rgb kBracket5Line{215, 190, 0};    // yellow
 inline constexpr Rgb kNoBracket{96, 96, 96};
