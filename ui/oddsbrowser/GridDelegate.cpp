@@ -60,7 +60,7 @@ GridDelegate::Prepared& GridDelegate::PreparedText(bool bold, const std::string&
       prepared.Run.setGlyphIndexes(glyphs);
       prepared.Run.setPositions(positions);
       // A pixel around the glyphs for their smoothed edges.
-      prepared.DrawnAt = prepared.Run.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).topLeft();
+      prepared.DrawnBox = prepared.Run.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     }
   }
   return *font.Texts.insert(QByteArray(text.data(), size), std::move(prepared));
@@ -72,12 +72,11 @@ const QImage& GridDelegate::DrawnText(Prepared& text, const QColor& fore, const 
   for (const Drawn& d : text.Colours) {
     if (d.Fore == f && d.Back == b) return d.Pixels;
   }
-  const QRect box = text.Run.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-  QImage pixels(box.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage pixels(text.DrawnBox.size(), QImage::Format_ARGB32_Premultiplied);
   pixels.fill(back);
   QPainter painter(&pixels);
   painter.setPen(fore);
-  painter.drawGlyphRun(-QPointF(text.DrawnAt), text.Run);
+  painter.drawGlyphRun(-QPointF(text.DrawnBox.topLeft()), text.Run);
   painter.end();
   ++drawnCount_;
   return text.Colours.emplace_back(Drawn{f, b, std::move(pixels)}).Pixels;
@@ -132,7 +131,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                      painter->device()->devicePixelRatio() == 1.0;
   if (plain) {
     const QImage& pixels = DrawnText(text, color, backColor);
-    const QPoint at = baseline.toPoint() + text.DrawnAt;
+    const QPoint at = baseline.toPoint() + text.DrawnBox.topLeft();
     const QRect target = QRect(at, pixels.size()).intersected(option.rect);
     if (!target.isEmpty()) painter->drawImage(target.topLeft(), pixels, target.translated(-at));
     return;

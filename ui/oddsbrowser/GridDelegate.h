@@ -14,8 +14,8 @@
 #include <QAbstractItemDelegate>
 #include <QByteArray>
 #include <QGlyphRun>
-#include <QImage>
 #include <QHash>
+#include <QImage>
 #include <QRawFont>
 #include <QStaticText>
 #include <array>
@@ -53,7 +53,7 @@ class GridDelegate final : public QAbstractItemDelegate {
     qreal Width = 0;
     QStaticText Shaped;  // made when first needed
     bool HasShaped = false;
-    QPoint DrawnAt;              // the drawn pixels' top left, from the baseline
+    QRect DrawnBox;              // where the drawn pixels lie, from the baseline
     std::vector<Drawn> Colours;  // the text drawn, per pair of colours met
   };
   // The texts met in one of the model's two fonts (regular, bold).
