@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "automation/PassLoginMessage.h"
 #include "automation/clsArchive.h"
 #include "core/AtomicFile.h"
 #include "core/VbNumber.h"
@@ -16,7 +17,6 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kCaption = "ベルモラSPAT4";
-constexpr std::string_view kLoginFailed = "SPAT4のログインに失敗しました";
 
 template <typename Table>
 void FillNoOdds(Table& table) {
@@ -101,6 +101,7 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
   }
   PassGuard guard;
   patClashTold_ = false;
+  layoutClashTold_ = {};
   result.requested = CountRequests();
   progress_.Plan(state_.meetings.Entries(), mask);
   passUi_.SetHidden(hideDownload_);
@@ -113,8 +114,11 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
     session_.SaveKaisaiInfo(state_.meetings.Entries());
     session_.Logout();
   } else {
-    log_.WriteLog("DownloadData", 0, kLoginFailed);
-    if (!hideDownload_) env_.ui.ShowMessage(kLoginFailed, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+    const std::string message = PassLoginMessage(session_.LastLoginFailure(), session_.LastNetworkFailure());
+    std::string line = message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    log_.WriteLog("DownloadData", 0, line);
+    if (!hideDownload_) env_.ui.ShowMessage(message, kCaption, MessageIcon::Warning, MessageButtons::Ok);
   }
   session_.CheckFileState(state_.meetings.Entries());
   state_.meetings.NotifyUpdated();
@@ -212,13 +216,15 @@ FetchResult clsVelmora::FetchOdds(KaisaiRecord& meeting, int r) {
 
 // --- PAT export -------------------------------------------------------------------
 
-bool clsVelmora::PrepareExporter(clsPAT& pat, int k) {
+bool clsVelmora::PrepareExporter(clsPAT& pat, int k, std::string_view operation) {
   const Settings& s = state_.settings;
   if ((k == 1 ? s.PAT1 : s.PAT2) != 1) return false;
   pat.SetPatFormat(k);
   // A folder that is gone (an unplugged drive) skips the layout rather than
   // writing into the exporter's previous folder; the exporter logs it.
-  if (!pat.SetOutputFolder(PathFromUtf8(k == 1 ? s.Output1 : s.Output2))) return false;
+  const std::filesystem::path folder = PathFromUtf8(k == 1 ? s.Output1 : s.Output2);
+  if (!pat.SetOutputFolder(folder)) return false;
+  if (!LayoutFolderFree(k, folder, operation)) return false;
   pat.SetTreatJraCode(s.Option1);
   pat.SetDataFolder(DataFolder());
   pat.SetShowErrors(!hideDownload_);
@@ -236,6 +242,18 @@ bool clsVelmora::PatFoldersApart(std::string_view operation, bool show) {
   return false;
 }
 
+bool clsVelmora::LayoutFolderFree(int k, const std::filesystem::path& folder, std::string_view operation) {
+  const std::string clash = PatFolderHoldsOtherLayout(k, folder);
+  if (clash.empty()) return true;
+  bool& told = layoutClashTold_[static_cast<std::size_t>(k - 1)];
+  const bool batch = passRunning_ || allDataRunning_;
+  if (batch && told) return false;
+  log_.WriteLog(operation, 0, clash);
+  if (!hideDownload_) env_.ui.ShowMessage(clash, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+  told = batch;
+  return false;
+}
+
 bool clsVelmora::OutputPatFile(int i, int r) {
   if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return false;
   if (!PatFoldersApart("OutputPatFile", true)) return false;
@@ -246,7 +264,7 @@ bool clsVelmora::OutputPatFile(int i, int r) {
     // an earlier run are read again, not taken for the ones already loaded.
     auto store = std::make_unique<RaceDataStore>(env_);
     clsPAT pat(env_, *store);
-    if (!PrepareExporter(pat, k)) continue;
+    if (!PrepareExporter(pat, k, "OutputPatFile")) continue;
     LoadRaceData(i, r);
     if (!raceInfo_.Date.IsEmpty()) written = pat.WritePatRaceform(meeting, r) || written;
     if (tanFukuWaku_.TanshoOK) written = pat.WritePatOdds(meeting, r, 0) || written;
@@ -257,6 +275,18 @@ bool clsVelmora::OutputPatFile(int i, int r) {
 
 int clsVelmora::OutputPatAllData() {
   if (!PatFoldersApart("OutputPatAllData", false)) return 0;
+  // A layout refused for its folder is told once, not once a race.
+  struct Batch {
+    clsVelmora& v;
+    bool was;
+    explicit Batch(clsVelmora& velmora) : v(velmora), was(velmora.allDataRunning_) {
+      if (!was) v.layoutClashTold_ = {};
+      v.allDataRunning_ = true;
+    }
+    ~Batch() { v.allDataRunning_ = was; }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  } batch(*this);
   int races = 0;
   for (int i = 0; i < kMaxMeetings; ++i) {
     const KaisaiRecord& meeting = state_.meetings[i];
@@ -272,7 +302,8 @@ bool clsVelmora::OutputPatKaisaiInfo() {
   for (int k = 1; k <= 2; ++k) {
     auto store = std::make_unique<RaceDataStore>(env_);
     clsPAT pat(env_, *store);
-    if (PrepareExporter(pat, k)) written = pat.WritePatKaisaiInfo(state_.meetings.Entries()) || written;
+    if (PrepareExporter(pat, k, "OutputPatKaisaiInfo"))
+      written = pat.WritePatKaisaiInfo(state_.meetings.Entries()) || written;
   }
   return written;
 }

@@ -18,8 +18,10 @@
 // With HideDownload on the pass shows nothing: no progress, no message box,
 // and it is not cancelled from the progress display.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "automation/DownloadSummary.h"
 #include "automation/PassProgress.h"
@@ -67,7 +69,9 @@ class clsVelmora {
   // PAT files of race r (1..12) of meeting i in every switched-on layout;
   // true when any file was written. While both layouts are switched on with
   // one folder (export/PatFolders.h) nothing of either is written: that is
-  // logged and, unless HideDownload, shown, once per download pass.
+  // logged and, unless HideDownload, shown, once per download pass. A
+  // layout whose folder holds files of the other layout is skipped, told
+  // the same way (once per pass and per OutputPatAllData).
   bool OutputPatFile(int i, int r);
   // OutputPatFile for every race of every meeting; the number of races
   // that gave a file. With the layouts in one folder: 0, logged only (the
@@ -111,7 +115,10 @@ class clsVelmora {
   bool Cancelled() const { return !hideDownload_ && env_.ui.IsCancelled(); }
   // Sets up the exporter for layout k (1 PAT98, 2 PAT V50); false when the
   // layout is off or its folder is refused.
-  bool PrepareExporter(clsPAT& pat, int k);
+  bool PrepareExporter(clsPAT& pat, int k, std::string_view operation);
+  // False when the folder of layout k holds files of the other layout;
+  // told as PatFoldersApart tells, once per pass or OutputPatAllData.
+  bool LayoutFolderFree(int k, const std::filesystem::path& folder, std::string_view operation);
   // False, with nothing written, while both layouts are on with one folder;
   // the first time in a pass (every time outside one) it is logged under
   // `operation` and, with `show` and the pass not hidden, shown.
@@ -131,6 +138,8 @@ class clsVelmora {
   bool hideDownload_ = false;
   bool timelineOdds_ = false;
   bool patClashTold_ = false;  // in the running pass
+  bool allDataRunning_ = false;
+  std::array<bool, 2> layoutClashTold_{};  // per layout, in the running pass or OutputPatAllData
 
   TanFukuWakuOdds tanFukuWaku_{};
   UmarenOdds umaren_{};

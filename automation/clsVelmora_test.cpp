@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "automation/testsupport/VelmoraSimFixture.h"
+#include "racefiles/OddsPools.h"
 #include "racefiles/RaceDataStore.h"
 #include "spat4/OddsPages.h"
 #include "tools/spat4sim/SimDay.h"
@@ -267,11 +270,53 @@ TEST_F(VelmoraPass, AFailedLoginStillRefreshesTheFileTimes) {
       EXPECT_TRUE(ui.messages.empty());
     } else {
       ASSERT_EQ(ui.messages.size(), 1u);
-      EXPECT_EQ(ui.messages[0].text, "SPAT4のログインに失敗しました");
+      EXPECT_EQ(ui.messages[0].text.rfind("SPAT4のログインに失敗しました。\n", 0), 0u) << ui.messages[0].text;
       EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
     }
     Meeting(0).OddsTime[0] = DateTime::FromDate(2001, 1, 1);
   }
+}
+
+// A pass that cannot log in says what happened and what to do: a site that
+// cannot be reached is named so, with the client's reason, not as a login
+// the site refused.
+TEST_F(VelmoraPass, AFailedLoginSaysWhatHappenedAndWhatToDo) {
+  Start(kSeed);
+  Request(0, 1, true, false, false);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string head;
+    std::string todo;
+  } cases[] = {
+      {"login refused", [this] { settings.ID = 11111111; }, "SPAT4のログインに失敗しました。\n",
+       "ｵﾌﾟｼｮﾝの「環境設定」で加入者番号と利用者ID（生年月日）を確認してください。"},
+      {"service stopped",
+       [this] {
+         settings.ID = 12345678;
+         sim->SetServiceStopped(true);
+       },
+       "SPAT4サービスが停止しているか、開催時間外のためダウンロードできませんでした。\n",
+       "サービス時間内にもう一度ダウンロードしてください。"},
+      {"site not reached", [this] { sim->Stop(); }, "SPAT4のサイトに接続できませんでした（the site is unreachable (",
+       "）。\nネットワークの接続とProxyの設定を確認して、もう一度ダウンロードしてください。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    ui.messages.clear();
+    DownloadSummary summary;
+    EXPECT_FALSE(velmora->DownloadData(255, &summary));
+    EXPECT_FALSE(summary.loggedIn);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0].text;
+    EXPECT_EQ(text.rfind(c.head, 0), 0u) << text;
+    EXPECT_NE(text.find(c.todo), std::string::npos) << text;
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    EXPECT_NE(Log().find(line), std::string::npos) << text;
+  }
+  EXPECT_EQ(ui.messages[0].text.find("ログイン"), std::string::npos) << "an unreachable site is no failed login";
 }
 
 TEST_F(VelmoraPass, HiddenPassShowsNothingAndSeesNoCancel) {
@@ -289,6 +334,51 @@ TEST_F(VelmoraPass, HiddenPassShowsNothingAndSeesNoCancel) {
   EXPECT_EQ(ui.progressSteps, 0);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_GT(ui.eventPumps, 0);  // window events still run
+}
+
+// A download limited to some bet types (the download selection window's
+// default ticks give 31) fetches no three-horse page and keeps the 三連複
+// and 三連単 odds of the download before, with the time they were fetched.
+TEST_F(VelmoraPass, ALimitedDownloadKeepsThePoolsItDidNotFetch) {
+  Start(kSeed);
+  const int race = 3;
+  const int n = FieldSize(0, race);
+  velmora->SetTimelineOdds(1);
+  Request(0, race, false, false, true);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  auto second = [this] { return DateTime::FromCivil(clock->Now().ToCivil()); };  // pool times go to the second
+  const DateTime full = second();
+  clock->AdvanceSeconds(600);
+  sim->ClearRequests();
+  Request(0, race, false, false, true);
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(31, &summary));
+  EXPECT_TRUE(summary.AllConverted());
+  EXPECT_EQ(OddsPages(), ExpectedPages(n, 31));  // no first-horse page
+
+  RaceDataStore store(env);
+  store.SetFolder(data);
+  ASSERT_TRUE(store.LoadOdds(Meeting(0), race));
+  const RaceOdds& o = store.Odds();
+  EXPECT_TRUE(o.Sanrenpuku.OK);
+  EXPECT_TRUE(o.Sanrentan.OK);
+  const spat4sim::SimOdds shown = spat4sim::SimRaceModel::At(sim->Day(), 0, race)->FinalOdds();
+  for (int a = 1; a <= n; ++a) {
+    const int b = a % n + 1;
+    const int c = b % n + 1;
+    EXPECT_EQ(o.Sanrentan.Odds[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)]
+                              [static_cast<std::size_t>(c - 1)],
+              shown.Trifecta(a, b, c));
+  }
+  ASSERT_TRUE(store.PoolTimes());
+  const OddsPoolTimes& times = *store.PoolTimes();
+  EXPECT_EQ(times[OddsPool::Tan], second());
+  EXPECT_EQ(times[OddsPool::Sanrenpuku], full);
+  EXPECT_EQ(times[OddsPool::Sanrentan], full);
+  // The timeline copy of the limited download holds them too.
+  const std::string snapshot = test::TempDir::Read(RaceFile(0, race, "02オッズ.ODD"));
+  EXPECT_EQ(snapshot.rfind(test::TempDir::Read(RaceFile(0, race, "オッズ.ODD")), 0), 0u);
+  EXPECT_NE(snapshot.find("#ODDS09=" + std::to_string(n)), std::string::npos);
 }
 
 // --- PAT export -------------------------------------------------------------------
@@ -439,6 +529,52 @@ TEST_F(VelmoraPat, TheLayoutsAreNeverWrittenIntoOneFolder) {
   settings.PAT2 = 0;
   EXPECT_TRUE(velmora->OutputPatFile(0, 1));
   EXPECT_GT(patFiles(), 0);
+}
+
+// A layout's folder that holds files of the other layout (exported there
+// by hand, say) is skipped whatever the switches say, and told once per
+// pass and once per export of every race; the other layout is written.
+TEST_F(VelmoraPat, ALayoutIsNeverWrittenOverTheOtherLayoutsFiles) {
+  Start(kSeed);
+  for (int r = 1; r <= 2; ++r) Request(0, r, true, false, true);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->OutputPatFile(0, 1));
+  for (const auto& e : std::filesystem::directory_iterator(patv50))  // PAT V50 files where PAT98 goes
+    std::filesystem::copy_file(e.path(), pat98 / e.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  std::map<std::string, test::FileState> kept;
+  for (const auto& e : std::filesystem::directory_iterator(pat98))
+    kept[PathToUtf8(e.path().filename())] = test::StateOf(e.path());
+  auto told = [this] {
+    return std::count_if(ui.messages.begin(), ui.messages.end(), [](const ScriptedUserInterface::Message& m) {
+      return m.text.rfind("出力フォルダにはPAT V50形式のPATファイルがあります: ", 0) == 0 &&
+             m.icon == MessageIcon::Warning;
+    });
+  };
+  auto unchanged = [&] {
+    std::map<std::string, test::FileState> now;
+    for (const auto& e : std::filesystem::directory_iterator(pat98))
+      now[PathToUtf8(e.path().filename())] = test::StateOf(e.path());
+    return now == kept;
+  };
+  ui.messages.clear();
+  settings.Option2 = 1;
+  for (int r = 1; r <= 2; ++r) Request(0, r, false, false, true);
+  std::filesystem::remove_all(patv50);
+  std::filesystem::create_directories(patv50);
+  ASSERT_TRUE(velmora->DownloadData(255));
+  EXPECT_EQ(told(), 1);
+  EXPECT_TRUE(unchanged());
+  EXPECT_EQ(Prefixes(patv50).size(), 12u) << "PAT V50 is written: two races of six files (no results)";
+
+  EXPECT_EQ(velmora->OutputPatAllData(), 2);  // the PAT V50 files
+  EXPECT_EQ(told(), 2);
+  EXPECT_TRUE(velmora->OutputPatFile(0, 1));
+  EXPECT_TRUE(velmora->OutputPatKaisaiInfo());
+  EXPECT_EQ(told(), 4);
+  EXPECT_TRUE(unchanged());
+  EXPECT_FALSE(std::filesystem::exists(pat98 / "Uy-A.jra"));
+  EXPECT_NE(Log().find("出力フォルダにはPAT V50形式のPATファイルがあります"), std::string::npos);
 }
 
 // --- Day archive ------------------------------------------------------------------

@@ -9,9 +9,16 @@
 //
 // The first-run settings name the program folder for both layouts (both
 // switched off), so the message says what to do, with an example.
+//
+// Whatever the switches say, a layout is also never written into a folder
+// that holds files of the other layout (one layout exported there by hand,
+// then the other). The files tell their layout by name and size: Zo-, Uo-,
+// Ks- and Uy- are of fixed sizes that differ between the layouts, So- and
+// Yo- are written for PAT V50 only; De- and UT- are alike in both.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +40,22 @@ std::string PatFolderClash(const Settings& settings);
 // The message for two layouts sharing `folder` (the folder as the settings
 // name it).
 std::string PatFolderClashText(std::string_view folder);
+
+// The layout a file of that name and size was written in (kPat98 or
+// kPatV50); 0 for a file both layouts write alike or that is not a PAT file
+// of a size either layout writes.
+std::int32_t PatFileLayout(std::string_view fileName, std::uintmax_t size);
+
+// A file in `folder` of the layout other than `layout`: its name; nullopt
+// when there is none (or no folder).
+std::optional<std::string> OtherLayoutFile(std::int32_t layout, const std::filesystem::path& folder);
+
+// Why layout `layout` must not write into `folder`: the folder holds files
+// of the other layout. Empty when it may.
+std::string PatFolderHoldsOtherLayout(std::int32_t layout, const std::filesystem::path& folder);
+
+// The message for `folder`, which holds `file` of the layout other than
+// `layout`.
+std::string PatLayoutClashText(std::int32_t layout, std::string_view folder, std::string_view file);
 
 }  // namespace velmora

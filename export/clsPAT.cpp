@@ -7,6 +7,7 @@
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "export/PatFileNames.h"
+#include "export/PatFolders.h"
 #include "export/PatFormat.h"
 #include "export/PatKaisaiFile.h"
 #include "export/PatOddsFile.h"
@@ -69,6 +70,11 @@ bool clsPAT::BeginRun() {
   // The trailing separator makes the last piece a folder even when it holds a dot.
   if (!common_.MakeFolders(outputFolder_ / "")) {
     Fail("出力フォルダを作成できません: " + PathToUtf8(outputFolder_));
+    return false;
+  }
+  // The files of the two layouts share names: never one over the other's.
+  if (std::string clash = PatFolderHoldsOtherLayout(patFormat_, outputFolder_); !clash.empty()) {
+    Fail(std::move(clash));
     return false;
   }
   return true;

@@ -8,8 +8,8 @@
 // half-written file. Race files end with one CR (no line feed) and carry the
 // Update stamp of the race file they came from as their file times.
 //
-// A run that fails (the output folder cannot be made, a file cannot be
-// written) reports it: logged under the operation's name, kept in LastError
+// A run that fails (the output folder cannot be made or holds files of the
+// other layout, a file cannot be written) reports it: logged under the operation's name, kept in LastError
 // for the headless tool, and shown with a warning icon unless errors are
 // hidden. The result of every write operation tells whether any file was
 // written.

@@ -12,6 +12,7 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
+#include "export/PatFolders.h"
 #include "export/PatFormat.h"
 #include "export/testsupport/GoldenFiles.h"
 #include "export/testsupport/RaceCases.h"
@@ -133,6 +134,43 @@ TYPED_TEST(PatLayoutTest, AnOlderLongerFileIsReplacedWhole) {
   run.tmp.Write("PAT/Uo-3D3B.jra", old);
   ASSERT_TRUE(run.pat.WritePatOdds(run.meeting(), run.race()));
   EXPECT_EQ(run.Read("Uo-3D3B.jra").size(), 142 + TypeParam::kUo + 1);
+}
+
+// Exported one layout after the other into one folder (whatever the
+// switches say): the second refuses every run, says what to do and leaves
+// the first's files as they were; the files both layouts write alike do
+// not stand in its way.
+TYPED_TEST(PatLayoutTest, NeverWritesOverFilesOfTheOtherLayout) {
+  PatRun run(test::FindCase("oi08"));
+  const std::int32_t other = TypeParam::kFormat == kPat98 ? kPatV50 : kPat98;
+  run.pat.SetPatFormat(other);
+  ASSERT_TRUE(run.WriteAll());
+  auto contents = [&run] {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : test::FileNames(run.out)) files.emplace_back(name, run.Read(name));
+    return files;
+  };
+  const auto before = contents();
+  const int loads = run.store.oddsLoads;
+
+  run.pat.SetPatFormat(TypeParam::kFormat);
+  EXPECT_FALSE(run.WriteAll());
+  EXPECT_EQ(contents(), before);
+  ASSERT_EQ(run.ui.messages.size(), 3u);
+  const std::string head = "出力フォルダには" + std::string(PatLayoutName(other)) + "のPATファイルがあります: ";
+  EXPECT_EQ(run.ui.messages[0].text.rfind(head, 0), 0u) << run.ui.messages[0].text;
+  EXPECT_NE(run.pat.LastError().find("ｵﾌﾟｼｮﾝの「環境設定」で" + std::string(PatLayoutName(TypeParam::kFormat)) +
+                                     "の出力フォルダを別のフォルダにしてください"),
+            std::string::npos)
+      << run.pat.LastError();
+  EXPECT_EQ(run.store.oddsLoads, loads);  // refused before reading anything
+
+  // Without the other layout's own files the folder is this layout's.
+  for (const std::string& name : test::FileNames(run.out))
+    if (PatFileLayout(name, fs::file_size(run.out / name)) == other) fs::remove(run.out / name);
+  EXPECT_FALSE(test::FileNames(run.out).empty());  // De- and UT- stay
+  EXPECT_TRUE(run.WriteAll());
+  EXPECT_EQ(run.Read("Zo-3D3B.jra").size(), 142 + TypeParam::kZo + 1);
 }
 
 // --- Runs that write less or nothing ---------------------------------------------------

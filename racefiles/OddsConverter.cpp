@@ -12,6 +12,7 @@
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
 #include "racefiles/OddsFile.h"
+#include "racefiles/RaceFileCheck.h"
 
 namespace velmora {
 namespace {
@@ -504,6 +505,7 @@ bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::in
   // The day folder and the race's name are the same for every page.
   const std::filesystem::path day = DayFolder(folder_, meeting.Date);
   const std::string name = RaceFileName(horseRace_.GetCourse(meeting.Course), race, "");
+  const std::size_t before = parsed.size();
   auto run = [&](std::string_view suffix, std::int32_t firstHorse) {
     if (selector != 0 && selector != i) return;
     const std::filesystem::path page = day / PathFromUtf8(name + std::string(suffix));
@@ -530,7 +532,69 @@ bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::in
     default:
       break;
   }
+  const std::optional<OddsPool> pool = PoolOfBetType(static_cast<BetType>(i));
+  if (selector != 0 || !pool) return flag;
+  if (parsed.size() == before) {
+    CarryOver(meeting, race, *pool, flag);
+  } else {
+    times_[*pool] = PoolHasOdds(odds_, *pool) ? now_ : DateTime();
+    freshWin_ = freshWin_ || *pool == OddsPool::Tan;
+  }
   return flag;
+}
+
+// --- Pools not fetched ------------------------------------------------------------------
+
+void OddsConverter::TakePrevious(const KaisaiRecord& meeting, std::int32_t race) {
+  previous_.reset();
+  std::string bytes;
+  if (ReadRegularFile(RaceFilePath(meeting, race, "オッズ.ODD"), bytes) != FileRead::Read) return;
+  const std::string text = text::DecodeCp932(bytes);
+  // Only odds that are whole and of this race are carried over.
+  const std::optional<OddsFile::RaceHead> head = OddsFile::ReadRaceHead(text);
+  if (!head || head->date.DatePart() != meeting.Date.DatePart() || head->course != meeting.Course ||
+      head->raceNo != race || !racefile::CheckOddsText(text).empty())
+    return;
+  auto previous = std::make_unique<Previous>();
+  OddsFile::ClearOdds(previous->odds);
+  DateTime update;
+  OddsFile::Read(text, previous->odds, meeting.StartTime[static_cast<std::size_t>(KaisaiRecord::Slot(race))], &update);
+  previous->tou = head->tou;
+  std::string poolBytes;
+  std::optional<OddsPoolTimes> times;
+  if (ReadRegularFile(RaceFilePath(meeting, race, OddsPoolFile::kSuffix), poolBytes) == FileRead::Read)
+    times = OddsPoolFile::Read(text::DecodeCp932(poolBytes), text);
+  if (times) {
+    previous->times = *times;
+  } else {  // no pool file of that odds file: its pools are as old as the file
+    for (std::size_t p = 0; p < kOddsPools; ++p)
+      if (PoolHasOdds(previous->odds, static_cast<OddsPool>(p))) previous->times.fetched[p] = update;
+  }
+  previous_ = std::move(previous);
+}
+
+void OddsConverter::CarryOver(const KaisaiRecord& meeting, std::int32_t race, OddsPool pool, bool& flag) {
+  times_[pool] = DateTime();
+  if (!previous_ || !PoolHasOdds(previous_->odds, pool)) return;
+  CopyPool(previous_->odds, odds_, pool);
+  const std::string& scratch = meeting.Scratch[static_cast<std::size_t>(KaisaiRecord::Slot(race))];
+  MarkHorsesOut(odds_, pool, [&](int h) {
+    if (freshWin_ && odds_.TanFukuWaku.Tansho[Ix(h)] == kOddsOut) return true;
+    return h <= kMaxHorses && horseRace_.IsScratch(scratch, h);
+  });
+  times_[pool] = previous_->times[pool];
+  carried_[static_cast<std::size_t>(pool)] = true;
+  flag = true;
+  const bool givesField =
+      pool == OddsPool::Tan || pool == OddsPool::Umaren || pool == OddsPool::Umatan || pool == OddsPool::Wide;
+  if (tou_ == 0 && givesField) tou_ = std::clamp(previous_->tou, 0, kMaxHorses);
+}
+
+void OddsConverter::WritePoolFile(const KaisaiRecord& meeting, std::int32_t race, std::string_view oddsBytes) {
+  const std::string text = OddsPoolFile::Build(times_, text::DecodeCp932(oddsBytes));
+  WriteError error;
+  if (!WriteFileAtomic(RaceFilePath(meeting, race, OddsPoolFile::kSuffix), text::EncodeCp932(text), error))
+    log_.WriteLog("OutputOdds", 0, error.text);
 }
 
 ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector) {
@@ -538,6 +602,11 @@ ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t 
     if (!KaisaiRecord::IsRace(race)) throw PageError("レース番号が範囲外です(" + std::to_string(race) + ")");
     clsCommon(env_).MakeFolders(DayFolder(folder_, meeting.Date));
     tou_ = 0;
+    times_ = {};
+    carried_ = {};
+    freshWin_ = false;
+    now_ = DateTime::FromCivil(env_.clock.Now().ToCivil());
+    if (selector == 0) TakePrevious(meeting, race);
     bool flag = false;
     std::vector<std::filesystem::path> parsed;
     std::int32_t stopped = 0;  // the bet type whose pages held no odds
@@ -574,6 +643,7 @@ bool OddsConverter::OutputOdds(const KaisaiRecord& meeting, std::int32_t race, W
     error = {};
   }
   if (error.text.empty() && WriteFileAtomic(file, bytes, error)) {
+    WritePoolFile(meeting, race, bytes);
     if (timelineOdds_) {
       timeline_.SetFolder(folder_);
       timeline_.SaveTimeline(meeting, race, bytes);

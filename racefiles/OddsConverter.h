@@ -19,9 +19,17 @@
 // outside 1..18 where a value is stored, a value the odds file cannot hold)
 // ends the conversion: logged under "AnalyseOdds", no file, the meeting
 // record unchanged.
+//
+// A pool none of whose pages is there (a download limited to other bet
+// types) is carried over from the odds file being replaced, when that file
+// is intact and of the same race; horses out since then are marked out in
+// it. Beside the odds file the pool file (OddsPools.h) keeps when each pool
+// was fetched, so a carried pool keeps its own time.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +44,7 @@
 #include "core/clsHorseRace.h"
 #include "core/clsLog.h"
 #include "racefiles/ConversionResult.h"
+#include "racefiles/OddsPools.h"
 #include "racefiles/Timeline.h"
 
 namespace velmora {
@@ -71,6 +80,10 @@ class OddsConverter {
 
   // The tables of the last conversion.
   const RaceOdds& Odds() const { return odds_; }
+  // When each pool of the last conversion was fetched, and which of them
+  // came over from the odds file it replaced.
+  const OddsPoolTimes& PoolTimes() const { return times_; }
+  const std::array<bool, kOddsPools>& CarriedPools() const { return carried_; }
 
   // --- One page at a time (tests and fuzzers) ---------------------------------
 
@@ -106,6 +119,16 @@ class OddsConverter {
   bool Parse(BetType kind, HtmlBuffer& page, std::int32_t firstHorse);
   void SetWideCell(std::int32_t x, std::int32_t y, std::string_view cell);
 
+  // What the odds file being replaced holds, for the pools not fetched.
+  struct Previous {
+    RaceOdds odds;
+    OddsPoolTimes times;
+    std::int32_t tou = 0;
+  };
+  void TakePrevious(const KaisaiRecord& meeting, std::int32_t race);
+  void CarryOver(const KaisaiRecord& meeting, std::int32_t race, OddsPool pool, bool& flag);
+  void WritePoolFile(const KaisaiRecord& meeting, std::int32_t race, std::string_view oddsBytes);
+
   bool AnalyseTansho(HtmlBuffer& page);
   bool AnalyseWaku(HtmlBuffer& page);
   bool AnalyseUmaren(HtmlBuffer& page);
@@ -123,6 +146,11 @@ class OddsConverter {
   bool timelineOdds_ = false;
   RaceOdds odds_;
   std::int32_t tou_ = 0;  // the running field size of a conversion
+  std::unique_ptr<Previous> previous_;
+  DateTime now_;  // the fetch time of the pools converted now, to the second
+  OddsPoolTimes times_;
+  std::array<bool, kOddsPools> carried_{};
+  bool freshWin_ = false;  // the 単勝 page was converted in this run
 };
 
 }  // namespace velmora

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,6 +15,8 @@
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
 #include "racefiles/OddsFile.h"
+#include "racefiles/OddsPools.h"
+#include "racefiles/RaceDataStore.h"
 
 namespace velmora {
 namespace {
@@ -346,6 +351,158 @@ TEST_F(OddsConverterTest, ParsersYieldOnceAStep) {
   // odds cell, and the spacers up to the first one after the last odds
   // cell, where the scan ends.
   EXPECT_EQ(ui.eventPumps, 9 + 8 + 36 * 2 + 22);
+}
+
+// --- Pools a limited download did not fetch ------------------------------------------------
+
+// The odds file's text without its two stamps (作成日 and Update).
+std::string WithoutStamps(const std::string& file) {
+  std::string out;
+  for (std::string_view line : text::SplitLines(text::DecodeCp932(file)))
+    if (line.rfind(";作成日:", 0) != 0 && line.rfind("Update=", 0) != 0) (out += line) += '\n';
+  return out;
+}
+
+struct LimitedConversion : OddsConverterTest {
+  const DateTime first = DateTime::FromCivil({2024, 3, 15, 14, 5, 30});
+  const DateTime second = DateTime::FromCivil({2024, 3, 15, 14, 20, 10});
+  static constexpr std::array<std::string_view, kOddsPools> kPages{"単勝", "枠複",   "馬連",  "ワイド",
+                                                                   "馬単", "三連複", "三連単"};
+
+  // A full conversion at `first`, then one at `second` of the pages of
+  // `fetched` alone; the pool file of the second, read back.
+  void ConvertAllAtFirst() {
+    fs::remove_all(day);
+    clock.Set(first);
+    CopyRace();
+    EXPECT_TRUE(conv.AnalyseOdds(meeting, 5, 0).Ok());
+  }
+  std::optional<OddsPoolTimes> ConvertTwice(const std::set<OddsPool>& fetched) {
+    ConvertAllAtFirst();
+    clock.Set(second);
+    for (const fs::path& page : CopyRace()) {
+      const std::string name = PathToUtf8(page.filename());
+      bool wanted = false;
+      for (OddsPool p : fetched)
+        wanted = wanted || name.find("05R" + std::string(kPages[static_cast<std::size_t>(p)])) != std::string::npos;
+      if (!wanted) fs::remove(page);
+    }
+    const ConversionResult result = conv.AnalyseOdds(meeting, 5, 0);
+    EXPECT_TRUE(result.Ok()) << result.detail;
+    return OddsPoolFile::Read(text::DecodeCp932(test::TempDir::Read(day / PathFromUtf8("大井05Rオッズ取得.INI"))),
+                              text::DecodeCp932(test::TempDir::Read(OddsFile())));
+  }
+};
+
+// A download limited to some bet types fetches only their pages: the other
+// pools come over from the odds file being replaced, each with the time it
+// was fetched, and the file is the one the full set of the same pages gives.
+TEST_F(LimitedConversion, KeepsThePoolsItDidNotFetch) {
+  using P = OddsPool;
+  const struct {
+    const char* mask;
+    std::set<OddsPool> fetched;
+  } cases[] = {
+      {"31: no three-horse pages", {P::Tan, P::Waku, P::Umaren, P::Wide, P::Umatan}},
+      {"69: 単複, 馬連, ３連単", {P::Tan, P::Umaren, P::Sanrentan}},
+      {"64: ３連単 alone", {P::Sanrentan}},
+      {"1: 単複 alone", {P::Tan}},
+  };
+  const std::string expected =
+      WithoutStamps(test::TempDir::Read(kData / "race4" / PathFromUtf8("expected_大井05Rオッズ.ODD")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const std::optional<OddsPoolTimes> times = ConvertTwice(c.fetched);
+    const std::string written = test::TempDir::Read(OddsFile());
+    EXPECT_EQ(WithoutStamps(written), expected);
+    EXPECT_NE(text::DecodeCp932(written).find("\r\nUpdate=2024/03/15 14:20\r\n"), std::string::npos);
+    EXPECT_EQ(meeting.Tou[KaisaiRecord::Slot(5)], 4);
+    ASSERT_TRUE(times);
+    for (std::size_t p = 0; p < kOddsPools; ++p) {
+      const bool fresh = c.fetched.count(static_cast<OddsPool>(p)) > 0;
+      EXPECT_EQ((*times).fetched[p], fresh ? second : first) << kPages[p];
+      EXPECT_EQ(conv.CarriedPools()[p], !fresh) << kPages[p];
+    }
+    // The store hands the times to whoever shows the odds.
+    RaceDataStore store(env);
+    store.SetFolder(dir / "Data");
+    ASSERT_TRUE(store.LoadOdds(meeting, 5));
+    EXPECT_EQ(store.PoolTimes(), times);
+    EXPECT_TRUE(store.Odds().Sanrentan.OK);
+  }
+}
+
+// Horses out since a pool was fetched are out in the pool carried over:
+// those the fresh 単勝 page shows as 取消 and those the race's scratch
+// string names.
+TEST_F(LimitedConversion, CarriedPoolsTakeTheHorsesOutSince) {
+  ConvertTwice({OddsPool::Tan});
+  ASSERT_EQ(conv.Odds().Umaren.Umaren[0][1], 31);
+  clock.Set(second.AddMinutes(5));
+  std::string win = text::DecodeCp932(test::TempDir::Read(kData / "race4" / PathFromUtf8("大井05R単勝.htm")));
+  win = text::ReplaceAll(win, "<td nowrap>12.3</td><td nowrap>2.0&nbsp;-&nbsp;3.5</td>",
+                         "<td nowrap>取消</td><td nowrap>取消</td>");
+  SavePage("単勝.htm", win);
+  meeting.Scratch[KaisaiRecord::Slot(5)] = "0110000000000000";  // horse 2 as well
+  ASSERT_TRUE(conv.AnalyseOdds(meeting, 5, 0).Ok());
+  const RaceOdds& o = conv.Odds();
+  EXPECT_EQ(o.TanFukuWaku.Tansho[3], kOddsOut);
+  EXPECT_EQ(o.Umaren.Umaren[0][1], kOddsOut);  // horse 2
+  EXPECT_EQ(o.Umaren.Umaren[0][3], kOddsOut);  // horse 4
+  EXPECT_EQ(o.Wide.Lower[3][0], kOddsOut);
+  EXPECT_EQ(o.Umatan.Umatan[1][0], kOddsOut);
+  EXPECT_EQ(o.Sanrentan.Odds[3][0][1], kOddsOut);
+  EXPECT_EQ(o.Umaren.Umaren[0][0], kNoOdds);   // no value stays no value
+  EXPECT_EQ(o.TanFukuWaku.Wakuren[0][1], 41);  // brackets run on with their other horses
+  EXPECT_EQ(o.TanFukuWaku.Tansho[1], 38);      // the fresh page as it was
+  EXPECT_EQ(conv.PoolTimes()[OddsPool::Umaren], first);
+}
+
+// Only odds that are whole and of this race are carried over; without a
+// pool file of that odds file, its pools are as old as its Update stamp.
+TEST_F(LimitedConversion, WhatIsCarriedOverAndFromWhen) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& odds, const fs::path& pools)> change;
+    bool carried;
+    DateTime time;
+  } cases[] = {
+      {"the file and its pool file", [](const fs::path&, const fs::path&) {}, true, first},
+      {"no pool file", [](const fs::path&, const fs::path& pools) { fs::remove(pools); }, true,
+       DateTime::FromCivil({2024, 3, 15, 14, 5, 0})},
+      {"a pool file of another odds file",
+       [](const fs::path&, const fs::path& pools) {
+         const std::string text = test::TempDir::Read(pools);
+         ASSERT_TRUE(WriteFileAtomic(pools, text::ReplaceAll(text, "Odds=", "Odds=0")));
+       },
+       true, DateTime::FromCivil({2024, 3, 15, 14, 5, 0})},
+      {"no odds file", [](const fs::path& odds, const fs::path&) { fs::remove(odds); }, false, DateTime()},
+      {"a damaged odds file",
+       [](const fs::path& odds, const fs::path&) {
+         const std::string bytes = test::TempDir::Read(odds);
+         ASSERT_TRUE(WriteFileAtomic(odds, bytes.substr(0, bytes.size() - 200)));
+       },
+       false, DateTime()},
+      {"the odds file of another race",
+       [](const fs::path& odds, const fs::path&) {
+         const std::string bytes = test::TempDir::Read(odds);
+         ASSERT_TRUE(WriteFileAtomic(odds, text::ReplaceAll(bytes, "RaceNo=5\r\n", "RaceNo=6\r\n")));
+       },
+       false, DateTime()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConvertAllAtFirst();
+    c.change(OddsFile(), day / PathFromUtf8("大井05Rオッズ取得.INI"));
+    clock.Set(second);
+    for (const fs::path& page : CopyRace())
+      if (PathToUtf8(page.filename()).find("三連") != std::string::npos) fs::remove(page);
+    ASSERT_TRUE(conv.AnalyseOdds(meeting, 5, 0).Ok());
+    EXPECT_EQ(conv.Odds().Sanrentan.OK, c.carried);
+    EXPECT_EQ(conv.CarriedPools()[static_cast<std::size_t>(OddsPool::Sanrentan)], c.carried);
+    EXPECT_EQ(conv.PoolTimes()[OddsPool::Sanrenpuku], c.time);
+    EXPECT_EQ(conv.PoolTimes()[OddsPool::Tan], second);
+  }
 }
 
 }  // namespace

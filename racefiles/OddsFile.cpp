@@ -340,6 +340,37 @@ bool OddsFile::Read(std::string_view utf8Text, RaceOdds& odds, DateTime raceStar
   return result;
 }
 
+std::optional<OddsFile::RaceHead> OddsFile::ReadRaceHead(std::string_view utf8Text) {
+  RaceHead head;
+  int found = 0;
+  for (std::string_view raw : text::SplitLines(utf8Text)) {
+    const std::string line = AsciiLower(clsCommon::EraseComment(raw));
+    if (line.find("[odds]") != std::string::npos) break;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string_view key = std::string_view(line).substr(0, eq);
+    const std::string_view value = std::string_view(line).substr(eq + 1);
+    if (key == "date") {
+      const std::optional<DateTime> d = DateTime::Parse(value);
+      if (!d) return std::nullopt;
+      head.date = *d;
+      found |= 1;
+      continue;
+    }
+    std::int32_t* field = key == "course"   ? &head.course
+                          : key == "raceno" ? &head.raceNo
+                          : key == "tou"    ? &head.tou
+                                            : nullptr;
+    if (field == nullptr) continue;
+    const std::optional<double> v = ParseNumber(value);
+    if (!v || *v < 0 || *v > 1e6) return std::nullopt;
+    *field = static_cast<std::int32_t>(*v);
+    found |= key == "course" ? 2 : key == "raceno" ? 4 : 8;
+  }
+  if (found != 15) return std::nullopt;
+  return head;
+}
+
 void OddsFile::ClearOdds(RaceOdds& odds) {
   odds = RaceOdds{};
   TanFukuWakuOdds& t = odds.TanFukuWaku;

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,17 @@ class OddsFile {
   // the Update stamp when it reads as a date (1899/12/29 is replaced by
   // raceStartTime) and is left alone otherwise.
   static bool Read(std::string_view utf8Text, RaceOdds& odds, DateTime raceStartTime = {}, DateTime* update = nullptr);
+
+  // The [RaceInfo] values that say which race a file is of.
+  struct RaceHead {
+    DateTime date;
+    std::int32_t course = 0;
+    std::int32_t raceNo = 0;
+    std::int32_t tou = 0;
+  };
+  // Date, Course, RaceNo and Tou of the lines before [Odds]; nullopt when
+  // one of them is missing or does not read.
+  static std::optional<RaceHead> ReadRaceHead(std::string_view utf8Text);
 
   // The store's empty odds: every value and flag 0, then win, place,
   // 馬連, ワイド, 馬単 and both three-horse tables -1 for all 18 horses;

@@ -4,8 +4,10 @@
 
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
+#include "core/Text.h"
 #include "core/clsCommon.h"
 #include "racefiles/OddsFile.h"
+#include "racefiles/OddsPools.h"
 #include "racefiles/RaceFileCheck.h"
 #include "racefiles/RaceformFile.h"
 #include "racefiles/SeisekiFile.h"
@@ -69,7 +71,10 @@ bool RaceDataStore::Damaged(const std::filesystem::path& file, const std::string
   return true;
 }
 
-void RaceDataStore::ClearOdds() { OddsFile::ClearOdds(odds_); }
+void RaceDataStore::ClearOdds() {
+  OddsFile::ClearOdds(odds_);
+  poolTimes_.reset();
+}
 
 bool RaceDataStore::LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) {
   const std::filesystem::path file = RaceFile(meeting, race, "オッズ.ODD");
@@ -84,6 +89,13 @@ bool RaceDataStore::LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std
   }
   const DateTime start = meeting.StartTime[KaisaiRecord::Slot(race)];
   const bool read = OddsFile::Read(text, odds_, start, &oddsStamp_);
+  // The pool file goes only by the name the converter gives it: no search
+  // of the day folder on every load.
+  const std::filesystem::path pools =
+      file.parent_path() /
+      PathFromUtf8(RaceFileName(horseRace_.GetCourse(meeting.Course), race, OddsPoolFile::kSuffix));
+  if (std::string poolBytes; ReadRegularFile(pools, poolBytes) == FileRead::Read)
+    poolTimes_ = OddsPoolFile::Read(text::DecodeCp932(poolBytes), text);
   loadedMeeting_ = meeting;
   loadedRace_ = race;
   loadedTimeIndex_ = timeIndex;

@@ -9,6 +9,7 @@
 // stamp is not at least a whole minute newer than the loaded one.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "core/RaceResult.h"
 #include "core/clsHorseRace.h"
 #include "core/clsLog.h"
+#include "racefiles/OddsPools.h"
 
 namespace velmora {
 
@@ -68,6 +70,10 @@ class RaceDataStore final : public RaceDataSource {
   const RaceInfo& RaceCard() const { return raceInfo_; }
   const RaceResult& Results() const { return raceResult_; }
   const RaceOdds& Odds() const { return odds_; }
+  // When each pool of the loaded odds was fetched, as the pool file beside
+  // the odds file says (racefiles/OddsPools.h); nullopt when there is none
+  // of that odds file.
+  const std::optional<OddsPoolTimes>& PoolTimes() const { return poolTimes_; }
 
   // The Update stamps of the last files read; now when none was read.
   DateTime UpdateOdds() const override { return StampOrNow(oddsStamp_); }
@@ -91,6 +97,7 @@ class RaceDataStore final : public RaceDataSource {
   RaceInfo raceInfo_;
   RaceResult raceResult_;
   RaceOdds odds_{};
+  std::optional<OddsPoolTimes> poolTimes_;
   DateTime raceformStamp_;
   DateTime seisekiStamp_;
   DateTime oddsStamp_;

@@ -39,6 +39,7 @@ int RunConvert(CliContext& context, const std::vector<std::string>& args) {
 
   clsHorseRace codes;
   int written = 0;
+  int notFinal = 0;  // results pages saved before the race was final: nothing wrong, nothing to write yet
   int failed = 0;
   for (int i : meetings) {
     KaisaiRecord& meeting = m.Meetings().Edit(i);
@@ -48,23 +49,31 @@ int RunConvert(CliContext& context, const std::vector<std::string>& args) {
     request.kinds = kinds;
     for (const ConversionOutcome& o : ConvertSavedPages(context.env, m.Settings, meeting, request)) {
       const bool ok = o.result.Ok();
+      const bool early = o.pageFound && o.result.refusal == ConversionRefusal::NotFinal;
       context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(o.race, 2) << "R " << KindName(o.kind)
                   << ": "
                   << (ok            ? "written"
+                      : early       ? "not final yet: the saved results page was fetched before the race was final"
                       : o.pageFound ? "not converted: " + DescribeConversion(o.result)
                                     : "no saved page")
                   << "\n";
       written += ok ? 1 : 0;
-      failed += o.pageFound && !ok ? 1 : 0;
+      notFinal += early ? 1 : 0;
+      failed += o.pageFound && !ok && !early ? 1 : 0;
     }
   }
   // The conversions taught the meeting records field sizes, scratches and distances.
   clsKaisaiInfo info(context.env);
   info.SetFolder(m.Env().programFolder.DataFolder(m.Settings));
   info.SaveKaisaiInfo(m.Meetings().Entries());
-  context.out << written << " race files written, " << failed << " failed\n";
+  context.out << written << " race files written, ";
+  if (notFinal > 0) context.out << notFinal << " not final yet, ";
+  context.out << failed << " failed\n";
+  if (notFinal > 0)
+    context.out << "results not final yet: download them again once the race is final "
+                   "(velmora-cli download --kinds results)\n";
   if (failed > 0) return kExitFailed;
-  if (written == 0) return context.Fail("no saved pages to convert for that selection");
+  if (written == 0 && notFinal == 0) return context.Fail("no saved pages to convert for that selection");
   return kExitOk;
 }
 

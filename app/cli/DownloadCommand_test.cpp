@@ -14,7 +14,9 @@
 #include "core/AtomicFile.h"
 #include "core/Clock.h"
 #include "core/RacePaths.h"
+#include "core/Text.h"
 #include "core/testsupport/TempDir.h"
+#include "racefiles/OddsFile.h"
 #include "tools/spat4sim/Spat4SimServer.h"
 
 namespace velmora {
@@ -115,6 +117,40 @@ TEST_F(CliDownload, TheCounterEndsAtThePagesFetched) {
   EXPECT_EQ(last, "done");
   EXPECT_TRUE(Has("pages: " + std::to_string(fetched) + " fetched of " + std::to_string(fetched))) << out;
   for (std::size_t k = 0; k + 1 < counters.size(); ++k) EXPECT_LT(counters[k].first, counters[k].second) << out;
+}
+
+// After a full download, the window's default limited download (bet types
+// 31) asks for no three-horse page and leaves the 三連複 and 三連単 odds in
+// the odds file as they were.
+TEST_F(CliDownload, ALimitedDownloadKeepsTheThreeHorseOdds) {
+  ASSERT_EQ(Run({"download", "--meeting", "0", "--race", "3", "--kinds", "odds"}), 0) << out;
+  std::filesystem::path file;
+  for (const auto& e : std::filesystem::directory_iterator(DayFolder(dir / "data", today)))
+    if (PathToUtf8(e.path().filename()).find("03Rオッズ.ODD") != std::string::npos) file = e.path();
+  ASSERT_FALSE(file.empty());
+  auto threeHorse = [](const std::string& bytes) {
+    const std::string text = text::DecodeCp932(bytes);
+    return text.substr(std::min(text.find(";３連複"), text.size()));
+  };
+  const std::string full = test::TempDir::Read(file);
+  sim->ClearRequests();
+  ASSERT_EQ(Run({"download", "--meeting", "0", "--race", "3", "--kinds", "odds", "--bets", "31"}), 0) << out;
+  EXPECT_TRUE(Has("converted: 1 of 1 race downloads")) << out;
+  int pages = 0;
+  for (const spat4sim::RecordedRequest& r : sim->Requests()) {
+    if (r.handler != "WP110S") continue;
+    ++pages;
+    EXPECT_EQ((r.body + r.query).find("KINDINFOR=8"), std::string::npos) << r.body;
+    EXPECT_EQ((r.body + r.query).find("KINDINFOR=9"), std::string::npos) << r.body;
+  }
+  EXPECT_GE(pages, 4);
+  const std::string limited = test::TempDir::Read(file);
+  EXPECT_EQ(threeHorse(limited), threeHorse(full));
+  RaceOdds odds;
+  OddsFile::ClearOdds(odds);
+  ASSERT_TRUE(OddsFile::Read(text::DecodeCp932(limited), odds));
+  EXPECT_TRUE(odds.Sanrenpuku.OK);
+  EXPECT_TRUE(odds.Sanrentan.OK);
 }
 
 TEST_F(CliDownload, RefusesWhatCannotBeDownloaded) {

@@ -138,9 +138,12 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
   target.out = PathFromUtf8(a.Get("--out").value_or(defaultOut));
   // Never into the folder of the other layout while it is switched on: the
   // files of the same names would overwrite each other.
+  // Nor into a folder that holds the other layout's files, whatever the
+  // switches say.
   if (target.patFormat != 0) {
-    if (std::string clash = PatFolderClash(m.Settings, target.patFormat, target.out); !clash.empty())
-      return context.Fail(clash + "\n(the settings file's [Pat] Output1 / Output2, or --out DIR)");
+    std::string clash = PatFolderClash(m.Settings, target.patFormat, target.out);
+    if (clash.empty()) clash = PatFolderHoldsOtherLayout(target.patFormat, target.out);
+    if (!clash.empty()) return context.Fail(clash + "\n(the settings file's [Pat] Output1 / Output2, or --out DIR)");
   }
   if (target.patFormat != 0 && !MakeFolder(target.out, error)) return context.Fail(error);
 

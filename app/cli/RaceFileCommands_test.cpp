@@ -9,8 +9,10 @@
 #include "app/cli/CliRun.h"
 #include "core/AtomicFile.h"
 #include "core/FolderLock.h"
+#include "core/RacePaths.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
+#include "core/clsHorseRace.h"
 #include "core/testsupport/TempDir.h"
 #include "export/PatFolders.h"
 #include "program/MeetingDownload.h"
@@ -165,9 +167,25 @@ TEST_F(RaceFileCommands, ConvertTellsAResultsPageIsNotFinalYet) {
   clock->Set(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
 
   std::string out;
-  EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "2", "--kind", "results"}, out), 1);
-  EXPECT_NE(out.find("02R 成績: not converted: the results are not final yet"), std::string::npos) << out;
-  EXPECT_NE(out.find("0 race files written, 1 failed"), std::string::npos) << out;
+  EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "2", "--kind", "results"}, out), 0);
+  EXPECT_NE(out.find("02R 成績: not final yet: the saved results page was fetched before the race was final\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("0 race files written, 1 not final yet, 0 failed\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("download them again once the race is final (velmora-cli download --kinds results)"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("failed:"), std::string::npos) << out;
+
+  // Beside a race that converts and one whose page is broken, it is counted
+  // apart from both.
+  const std::filesystem::path day = DayFolder(home / "data", meeting.Date);
+  const std::string course = clsHorseRace().GetCourse(meeting.Course);
+  ASSERT_TRUE(WriteFileAtomic(day / PathFromUtf8(RaceFileName(course, 3, "成績.htm")), std::string("<HTML>")));
+  EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--kind", "results"}, out), 1);
+  EXPECT_NE(out.find("01R 成績: written"), std::string::npos) << out;
+  EXPECT_NE(out.find("03R 成績: not converted: "), std::string::npos) << out;
+  EXPECT_NE(out.find("1 race files written, 1 not final yet, 1 failed\n"), std::string::npos) << out;
 }
 
 // One writer per program folder: while another process writes, a writing

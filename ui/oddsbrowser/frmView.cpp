@@ -26,6 +26,7 @@
 #include "windowlogic/oddsbrowser/OddsColors.h"
 #include "windowlogic/oddsbrowser/PairSummary.h"
 #include "windowlogic/oddsbrowser/RaceHeader.h"
+#include "windowlogic/oddsbrowser/StatusTexts.h"
 
 namespace velmora {
 namespace {
@@ -383,8 +384,11 @@ void frmView::ShowRaceHeader() {
 }
 
 void frmView::ShowLoadReport() {
+  // Pools older than the rest (kept from an earlier download) are named
+  // after any file problem.
+  const wl::StatusText age = wl::PoolAgeStatus(race_.PoolTimes);
   if (report_.AllRead()) {
-    SetStatus({}, false);
+    SetStatus(ui::Q(age.text), false, ui::Q(age.detail));
     return;
   }
   // A file not there yet (odds before sale, results before the race) is
@@ -394,7 +398,8 @@ void frmView::ShowLoadReport() {
     problem = problem || s == wl::RaceFileState::CutShort || s == wl::RaceFileState::Empty;
   QString text = ui::Q(report_.ProblemText()).trimmed();
   text.replace(QLatin1Char('\n'), QStringLiteral("　"));
-  SetStatus(text, problem);
+  if (!age.text.empty()) text += QStringLiteral("　") + ui::Q(age.text);
+  SetStatus(text, problem, age.detail.empty() ? QString() : text + QStringLiteral("\n") + ui::Q(age.detail));
 }
 
 void frmView::SetStatus(const QString& text, bool problem, const QString& detail) {
@@ -621,14 +626,10 @@ void frmView::SaveCsv() {
 
 void frmView::OutputPat() {
   if (!loaded_) return;
-  if (actions_.OutputPatRace(state_.Kaisai, state_.raceNo)) {
-    SetStatus(QStringLiteral("PATファイルを出力しました"), false);
-  } else if (!actions_.LastRefusal().empty()) {
-    SetStatus(QStringLiteral("PAT出力中止（他のプロセスが書込中）"), true);
-  } else {
-    SetStatus(QStringLiteral("PAT出力失敗（環境設定を確認）"), true,
-              QStringLiteral("PATファイルを出力できませんでした（環境設定のPAT出力とフォルダを確認してください）"));
-  }
+  const bool on = main_.Settings.PAT1 == 1 || main_.Settings.PAT2 == 1;
+  const bool written = on && actions_.OutputPatRace(state_.Kaisai, state_.raceNo);
+  const wl::StatusText status = wl::PatButtonStatus(wl::PatOutcome(written, on && !actions_.LastRefusal().empty(), on));
+  SetStatus(ui::Q(status.text), status.problem, ui::Q(status.detail));
 }
 
 void frmView::Download() {

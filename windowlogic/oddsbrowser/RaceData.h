@@ -4,10 +4,12 @@
 // was read, so the grids show 0.0 and empty texts.
 
 #include <algorithm>
+#include <optional>
 
 #include "core/OddsRecords.h"
 #include "core/RaceInfo.h"
 #include "core/RaceResult.h"
+#include "racefiles/OddsPools.h"
 #include "windowlogic/oddsbrowser/OddsFigures.h"
 
 namespace velmora::windowlogic {
@@ -16,6 +18,8 @@ struct RaceData {
   RaceInfo Info;
   RaceResult Result;
   RaceOdds Odds{};
+  // When each pool of the odds was fetched; nullopt when not known.
+  std::optional<OddsPoolTimes> PoolTimes;
   ConvertedOdds Converted;
   // Runners from the meeting table at the load (0 unknown), at most 16.
   int FieldSize = 0;

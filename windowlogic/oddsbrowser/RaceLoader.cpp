@@ -64,6 +64,7 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
   if (odds) {
     const RaceOdds& o = store.Odds();
     out.Odds = o;
+    out.PoolTimes = store.PoolTimes();
   }
   report.files[kOddsFile] = StateOf(oddsThere, odds, store.OddsError());
   report.details[kOddsFile] = store.OddsError();
