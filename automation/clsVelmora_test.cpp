@@ -347,7 +347,8 @@ TEST_F(VelmoraPass, ALimitedDownloadKeepsThePoolsItDidNotFetch) {
   Request(0, race, false, false, true);
   ASSERT_TRUE(velmora->DownloadData(255));
   auto second = [this] { return DateTime::FromCivil(clock->Now().ToCivil()); };  // pool times go to the second
-  const DateTime full = second();
+  // The pools of the full download are as old as its file's Update stamp (23:00).
+  const DateTime full = DateTime::FromCivil({kYear, 5, 20, 23, 0, 0});
   clock->AdvanceSeconds(600);
   sim->ClearRequests();
   Request(0, race, false, false, true);

@@ -575,6 +575,11 @@ void OddsConverter::TakePrevious(const KaisaiRecord& meeting, std::int32_t race)
 
 void OddsConverter::CarryOver(const KaisaiRecord& meeting, std::int32_t race, OddsPool pool, bool& flag) {
   times_[pool] = DateTime();
+  // The file being replaced is read once, when the first pool asks for it.
+  if (!previousTaken_) {
+    TakePrevious(meeting, race);
+    previousTaken_ = true;
+  }
   if (!previous_ || !PoolHasOdds(previous_->odds, pool)) return;
   CopyPool(previous_->odds, odds_, pool);
   const std::string& scratch = meeting.Scratch[static_cast<std::size_t>(KaisaiRecord::Slot(race))];
@@ -590,11 +595,18 @@ void OddsConverter::CarryOver(const KaisaiRecord& meeting, std::int32_t race, Od
   if (tou_ == 0 && givesField) tou_ = std::clamp(previous_->tou, 0, kMaxHorses);
 }
 
+// Only an odds file with pools of different times has a pool file: one
+// whose pools were all fetched together is as old as its Update stamp says.
 void OddsConverter::WritePoolFile(const KaisaiRecord& meeting, std::int32_t race, std::string_view oddsBytes) {
+  const std::filesystem::path file = RaceFilePath(meeting, race, OddsPoolFile::kSuffix);
+  if (std::find(carried_.begin(), carried_.end(), true) == carried_.end()) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return;
+  }
   const std::string text = OddsPoolFile::Build(times_, text::DecodeCp932(oddsBytes));
   WriteError error;
-  if (!WriteFileAtomic(RaceFilePath(meeting, race, OddsPoolFile::kSuffix), text::EncodeCp932(text), error))
-    log_.WriteLog("OutputOdds", 0, error.text);
+  if (!WriteFileAtomic(file, text::EncodeCp932(text), error)) log_.WriteLog("OutputOdds", 0, error.text);
 }
 
 ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t race, std::int32_t selector) {
@@ -606,7 +618,8 @@ ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t 
     carried_ = {};
     freshWin_ = false;
     now_ = DateTime::FromCivil(env_.clock.Now().ToCivil());
-    if (selector == 0) TakePrevious(meeting, race);
+    previous_.reset();
+    previousTaken_ = false;
     bool flag = false;
     std::vector<std::filesystem::path> parsed;
     std::int32_t stopped = 0;  // the bet type whose pages held no odds

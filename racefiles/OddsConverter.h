@@ -23,8 +23,9 @@
 // A pool none of whose pages is there (a download limited to other bet
 // types) is carried over from the odds file being replaced, when that file
 // is intact and of the same race; horses out since then are marked out in
-// it. Beside the odds file the pool file (OddsPools.h) keeps when each pool
-// was fetched, so a carried pool keeps its own time.
+// it. Beside an odds file with pools of different times the pool file
+// (OddsPools.h) keeps when each pool was fetched, so a carried pool keeps
+// its own time.
 
 #include <array>
 #include <cstdint>
@@ -147,7 +148,8 @@ class OddsConverter {
   RaceOdds odds_;
   std::int32_t tou_ = 0;  // the running field size of a conversion
   std::unique_ptr<Previous> previous_;
-  DateTime now_;  // the fetch time of the pools converted now, to the second
+  bool previousTaken_ = false;  // the file being replaced was looked at
+  DateTime now_;                // the fetch time of the pools converted now, to the second
   OddsPoolTimes times_;
   std::array<bool, kOddsPools> carried_{};
   bool freshWin_ = false;  // the 単勝 page was converted in this run

@@ -365,6 +365,9 @@ std::string WithoutStamps(const std::string& file) {
 
 struct LimitedConversion : OddsConverterTest {
   const DateTime first = DateTime::FromCivil({2024, 3, 15, 14, 5, 30});
+  // The Update stamp of the file written then: a file whose pools were all
+  // fetched together has no pool file, and its pools are as old as that.
+  const DateTime firstStamp = DateTime::FromCivil({2024, 3, 15, 14, 5, 0});
   const DateTime second = DateTime::FromCivil({2024, 3, 15, 14, 20, 10});
   static constexpr std::array<std::string_view, kOddsPools> kPages{"単勝", "枠複",   "馬連",  "ワイド",
                                                                    "馬単", "三連複", "三連単"};
@@ -420,7 +423,7 @@ TEST_F(LimitedConversion, KeepsThePoolsItDidNotFetch) {
     ASSERT_TRUE(times);
     for (std::size_t p = 0; p < kOddsPools; ++p) {
       const bool fresh = c.fetched.count(static_cast<OddsPool>(p)) > 0;
-      EXPECT_EQ((*times).fetched[p], fresh ? second : first) << kPages[p];
+      EXPECT_EQ((*times).fetched[p], fresh ? second : firstStamp) << kPages[p];
       EXPECT_EQ(conv.CarriedPools()[p], !fresh) << kPages[p];
     }
     // The store hands the times to whoever shows the odds.
@@ -455,27 +458,31 @@ TEST_F(LimitedConversion, CarriedPoolsTakeTheHorsesOutSince) {
   EXPECT_EQ(o.Umaren.Umaren[0][0], kNoOdds);   // no value stays no value
   EXPECT_EQ(o.TanFukuWaku.Wakuren[0][1], 41);  // brackets run on with their other horses
   EXPECT_EQ(o.TanFukuWaku.Tansho[1], 38);      // the fresh page as it was
-  EXPECT_EQ(conv.PoolTimes()[OddsPool::Umaren], first);
+  EXPECT_EQ(conv.PoolTimes()[OddsPool::Umaren], firstStamp);
 }
 
 // Only odds that are whole and of this race are carried over; without a
-// pool file of that odds file, its pools are as old as its Update stamp.
+// pool file of that odds file, its pools are as old as its Update stamp. A
+// file whose pools were all fetched together has no pool file.
 TEST_F(LimitedConversion, WhatIsCarriedOverAndFromWhen) {
+  const fs::path poolFile = day / PathFromUtf8("大井05Rオッズ取得.INI");
+  ConvertAllAtFirst();
+  EXPECT_FALSE(fs::exists(poolFile));
+  const DateTime secondStamp = DateTime::FromCivil({2024, 3, 15, 14, 20, 0});
   const struct {
     const char* what;
     std::function<void(const fs::path& odds, const fs::path& pools)> change;
     bool carried;
     DateTime time;
   } cases[] = {
-      {"the file and its pool file", [](const fs::path&, const fs::path&) {}, true, first},
-      {"no pool file", [](const fs::path&, const fs::path& pools) { fs::remove(pools); }, true,
-       DateTime::FromCivil({2024, 3, 15, 14, 5, 0})},
+      {"the file and its pool file", [](const fs::path&, const fs::path&) {}, true, firstStamp},
+      {"no pool file", [](const fs::path&, const fs::path& pools) { fs::remove(pools); }, true, secondStamp},
       {"a pool file of another odds file",
        [](const fs::path&, const fs::path& pools) {
          const std::string text = test::TempDir::Read(pools);
          ASSERT_TRUE(WriteFileAtomic(pools, text::ReplaceAll(text, "Odds=", "Odds=0")));
        },
-       true, DateTime::FromCivil({2024, 3, 15, 14, 5, 0})},
+       true, secondStamp},
       {"no odds file", [](const fs::path& odds, const fs::path&) { fs::remove(odds); }, false, DateTime()},
       {"a damaged odds file",
        [](const fs::path& odds, const fs::path&) {
@@ -492,16 +499,17 @@ TEST_F(LimitedConversion, WhatIsCarriedOverAndFromWhen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ConvertAllAtFirst();
-    c.change(OddsFile(), day / PathFromUtf8("大井05Rオッズ取得.INI"));
-    clock.Set(second);
+    ASSERT_TRUE(ConvertTwice({OddsPool::Tan, OddsPool::Waku, OddsPool::Umaren, OddsPool::Wide, OddsPool::Umatan}));
+    c.change(OddsFile(), poolFile);
+    clock.Set(second.AddMinutes(5));
     for (const fs::path& page : CopyRace())
       if (PathToUtf8(page.filename()).find("三連") != std::string::npos) fs::remove(page);
     ASSERT_TRUE(conv.AnalyseOdds(meeting, 5, 0).Ok());
     EXPECT_EQ(conv.Odds().Sanrentan.OK, c.carried);
     EXPECT_EQ(conv.CarriedPools()[static_cast<std::size_t>(OddsPool::Sanrentan)], c.carried);
     EXPECT_EQ(conv.PoolTimes()[OddsPool::Sanrenpuku], c.time);
-    EXPECT_EQ(conv.PoolTimes()[OddsPool::Tan], second);
+    EXPECT_EQ(conv.PoolTimes()[OddsPool::Tan], second.AddMinutes(5));
+    EXPECT_EQ(fs::exists(poolFile), c.carried);
   }
 }
 

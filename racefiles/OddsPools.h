@@ -5,10 +5,11 @@
 //
 // A download limited to some bet types fetches only their pages. The odds
 // converter carries the other pools over from the odds file it replaces,
-// so a limited download never blanks odds the file held; and it keeps,
-// beside the odds file, when each pool was last fetched (the pool file,
-// course + race "00R" + "オッズ取得.INI"), so the odds browser can say which
-// pools are older than the rest:
+// so a limited download never blanks odds the file held; and when it does,
+// it keeps beside the odds file when each pool was last fetched (the pool
+// file, course + race "00R" + "オッズ取得.INI"), so the odds browser can say
+// which pools are older than the rest. An odds file whose pools were all
+// fetched together has no pool file: they are as old as its Update stamp.
 //
 //   ;ベルモラ for SPAT4 オッズ取得時刻
 //   [Pools]

@@ -151,6 +151,9 @@ TEST_F(CliDownload, ALimitedDownloadKeepsTheThreeHorseOdds) {
   ASSERT_TRUE(OddsFile::Read(text::DecodeCp932(limited), odds));
   EXPECT_TRUE(odds.Sanrenpuku.OK);
   EXPECT_TRUE(odds.Sanrentan.OK);
+  // `show` names the pools kept from the download before.
+  ASSERT_EQ(Run({"show", "--meeting", "0", "--race", "3"}), 0) << out;
+  EXPECT_TRUE(Has("３連複・３連単は")) << out;
 }
 
 TEST_F(CliDownload, RefusesWhatCannotBeDownloaded) {

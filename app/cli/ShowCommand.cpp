@@ -14,6 +14,7 @@
 #include "windowlogic/oddsbrowser/HorseGrid.h"
 #include "windowlogic/oddsbrowser/PaymentsGrid.h"
 #include "windowlogic/oddsbrowser/RaceLoader.h"
+#include "windowlogic/oddsbrowser/StatusTexts.h"
 
 namespace velmora::cli {
 namespace {
@@ -135,7 +136,11 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
       << race.FieldSize << "頭\n";
   out << "race card " << StateText(report.State(windowlogic::kRaceCardFile)) << ", odds "
       << StateText(report.State(windowlogic::kOddsFile)) << ", results "
-      << StateText(report.State(windowlogic::kResultsFile)) << "\n\n";
+      << StateText(report.State(windowlogic::kResultsFile)) << "\n";
+  // Pools kept from an earlier download than the rest, as the odds browser says it.
+  if (const windowlogic::StatusText age = windowlogic::PoolAgeStatus(race.PoolTimes); !age.text.empty())
+    out << age.text << "\n";
+  out << "\n";
   PrintRunners(out, race, a.Has("--converted"));
   const int n = race.ShownHorses();
   if (read(windowlogic::kOddsFile)) {

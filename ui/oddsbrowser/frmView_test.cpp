@@ -24,6 +24,7 @@
 #include "core/clsHorseRace.h"
 #include "core/testsupport/TempDir.h"
 #include "program/testsupport/SimOddsDay.h"
+#include "racefiles/OddsPools.h"
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/TextFit.h"
@@ -253,6 +254,58 @@ TEST_F(BrowserFixture, CsvButtonWritesWhatTheDialogChose) {
   EXPECT_TRUE(status->text().startsWith(QStringLiteral("CSV出力失敗"))) << status->text().toStdString();
   EXPECT_TRUE(status->toolTip().contains(QStringLiteral("書き込めない場所"))) << status->toolTip().toStdString();
   for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
+}
+
+// The PAT button says what came of it: switched off in the settings is
+// said as such, with where to switch it on, not as a failure.
+TEST_F(BrowserFixture, PatButtonSaysWhenPatOutputIsSwitchedOff) {
+  view_->ShowRaceOf(0, 2);
+  view_->show();
+  auto* status = view_->findChild<QLabel*>(QStringLiteral("lblStatus"));
+  auto* pat = view_->findChild<QToolButton*>(QStringLiteral("btnPAT"));
+  ASSERT_NE(pat, nullptr);
+  main_->Settings.PAT1 = main_->Settings.PAT2 = 0;
+  QTest::mouseClick(pat, Qt::LeftButton);
+  EXPECT_EQ(status->text(), QStringLiteral("PAT出力はオフです（環境設定でオン）"));
+  EXPECT_TRUE(status->toolTip().contains(QStringLiteral("ｵﾌﾟｼｮﾝの「環境設定」でPAT98形式かPAT V50形式にチェック")))
+      << status->toolTip().toStdString();
+  for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
+
+  const std::filesystem::path folder = home_->path() / "patv50";
+  std::filesystem::create_directories(folder);
+  main_->Settings.Output2 = PathToUtf8(folder);
+  main_->Settings.PAT2 = 1;
+  QTest::mouseClick(pat, Qt::LeftButton);
+  EXPECT_EQ(status->text(), QStringLiteral("PATファイルを出力しました"));
+  EXPECT_FALSE(std::filesystem::is_empty(folder));
+  main_->Settings.PAT2 = 0;
+}
+
+// Pools kept from an earlier download than the rest (a limited download)
+// are named under the grid with the time they were fetched.
+TEST_F(BrowserFixture, PoolsOlderThanTheRestAreNamedWithTheirTime) {
+  const KaisaiRecord& k = main_->Meetings()[0];
+  const std::filesystem::path day = DayFolder(home_->path() / "data", k.Date);
+  const std::string course = clsHorseRace().GetCourse(k.Course);
+  const std::filesystem::path pools = day / PathFromUtf8(RaceFileName(course, 2, "オッズ取得.INI"));
+  const std::string odds =
+      text::DecodeCp932(test::TempDir::Read(day / PathFromUtf8(RaceFileName(course, 2, "オッズ.ODD"))));
+  ASSERT_FALSE(std::filesystem::exists(pools)) << "all pools came together";
+  OddsPoolTimes times;
+  times.fetched.fill(DateTime::FromCivil({2024, 5, 20, 23, 10, 0}));
+  times[OddsPool::Sanrenpuku] = times[OddsPool::Sanrentan] = DateTime::FromCivil({2024, 5, 20, 22, 50, 0});
+  ASSERT_TRUE(WriteFileAtomic(pools, text::EncodeCp932(OddsPoolFile::Build(times, odds))));
+  view_->ShowRaceOf(0, 2);
+  view_->show();
+  auto* status = view_->findChild<QLabel*>(QStringLiteral("lblStatus"));
+  EXPECT_EQ(status->text(), QStringLiteral("３連複・３連単は22:50取得"));
+  EXPECT_TRUE(status->toolTip().contains(QStringLiteral("前回の値を表示しています")))
+      << status->toolTip().toStdString();
+  for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
+  std::filesystem::remove(pools);
+  view_->ShowRaceOf(0, 1);
+  view_->ShowRaceOf(0, 2);
+  EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
 }
 
 TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
