@@ -357,8 +357,9 @@ TEST_F(OddsConverterTest, ParsersYieldOnceAStep) {
 
 // The odds file's text without its two stamps (作成日 and Update).
 std::string WithoutStamps(const std::string& file) {
+  const std::string decoded = text::DecodeCp932(file);
   std::string out;
-  for (std::string_view line : text::SplitLines(text::DecodeCp932(file)))
+  for (std::string_view line : text::SplitLines(decoded))
     if (line.rfind(";作成日:", 0) != 0 && line.rfind("Update=", 0) != 0) (out += line) += '\n';
   return out;
 }
