@@ -29,7 +29,9 @@ TEST(PassLoginMessage, NamesWhatHappenedAndWhatToDo) {
     ASSERT_NE(line, std::string::npos) << text;
     EXPECT_NE(text.find(c.todo, line), std::string::npos) << text;
     EXPECT_EQ(text.find("（" + reason + "）") != std::string::npos, c.network) << text;
-    if (c.network) EXPECT_EQ(text.find("ログインに失敗"), std::string::npos) << text;
+    if (c.network) {
+      EXPECT_EQ(text.find("ログインに失敗"), std::string::npos) << text;
+    }
   }
   EXPECT_EQ(PassLoginMessage(LoginFailure::Unreachable, ""),
             "SPAT4のサイトに接続できませんでした。\nネットワークの接続とProxyの設定を確認して、もう一度ダウンロードして"
