@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -244,6 +245,43 @@ TEST_F(RaceFileCommands, ExportKeepsThePatLayoutsInFoldersOfTheirOwn) {
             0)
       << out;
   EXPECT_GT(patFiles(), 0);
+}
+
+// Both layouts exported with the first-run settings (the program folder for
+// each, both switched off): whichever comes second refuses to write over the
+// first's files, says what to do and leaves them as they were.
+TEST_F(RaceFileCommands, ExportNeverWritesOneLayoutOverTheOthersFiles) {
+  std::string out;
+  ASSERT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
+  const std::string root = ProgramFolder::FolderText(home.path());
+  auto patFiles = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(home.path()))
+      if (e.path().extension() == ".jra") files[PathToUtf8(e.path().filename())] = test::TempDir::Read(e.path());
+    return files;
+  };
+  const std::pair<std::string, std::string> orders[] = {{"pat98", "patv50"}, {"patv50", "pat98"}};
+  for (const auto& [first, second] : orders) {
+    SCOPED_TRACE(first + " then " + second);
+    for (const auto& [name, bytes] : patFiles()) std::filesystem::remove(home / name);
+    ASSERT_EQ(Cli({"export", "--format", first, "--date", "2024-05-20", "--race", "1"}, out), 0) << out;
+    const auto written = patFiles();
+    ASSERT_FALSE(written.empty());
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--kaisai-info"}}) {
+      std::vector<std::string> args{"export", "--format", second, "--date", "2024-05-20", "--race", "1"};
+      args.insert(args.end(), extra.begin(), extra.end());
+      EXPECT_EQ(Cli(args, out), 1) << out;
+      const std::string firstName = first == "pat98" ? "PAT98形式" : "PAT V50形式";
+      EXPECT_NE(out.find("velmora-cli: 出力フォルダには" + firstName + "のPATファイルがあります: " + root + "（"),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find("のファイルが不要なら、削除してから出力してください。\n(the settings file's [Pat] Output1 / "
+                         "Output2, or --out DIR)\n"),
+                std::string::npos)
+          << out;
+      EXPECT_EQ(patFiles(), written);
+    }
+  }
 }
 
 // A damaged race file is named with its line, not shown and not exported.
