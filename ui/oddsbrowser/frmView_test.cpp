@@ -302,6 +302,27 @@ TEST_F(BrowserFixture, PoolsOlderThanTheRestAreNamedWithTheirTime) {
   EXPECT_TRUE(status->toolTip().contains(QStringLiteral("前回の値を表示しています")))
       << status->toolTip().toStdString();
   for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
+
+  // The longest notes fit at every font setting.
+  OddsPoolTimes most = times;
+  most.fetched.fill(DateTime::FromCivil({2024, 5, 19, 22, 50, 0}));  // the day before, the longest time
+  most[OddsPool::Tan] = most[OddsPool::Waku] = most[OddsPool::Umaren] = DateTime::FromCivil({2024, 5, 20, 23, 10, 0});
+  OddsPoolTimes three = times;
+  three[OddsPool::Tan] = three[OddsPool::Umaren] = three[OddsPool::Sanrenpuku] = three[OddsPool::Sanrentan];
+  three[OddsPool::Waku] = three[OddsPool::Wide] = three[OddsPool::Umatan] = DateTime::FromCivil({2024, 5, 19, 9, 5, 0});
+  const int font = main_->Settings.Font;
+  for (int setting = 0; setting <= 2; ++setting) {
+    main_->Settings.Font = setting;
+    for (const OddsPoolTimes& t : {most, three}) {
+      ASSERT_TRUE(WriteFileAtomic(pools, text::EncodeCp932(OddsPoolFile::Build(t, odds))));
+      view_->ShowRaceOf(0, 1);
+      view_->ShowRaceOf(0, 2);
+      EXPECT_FALSE(status->text().isEmpty());
+      for (const std::string& cut : ui::ClippedTexts(*view_))
+        ADD_FAILURE() << "font setting " << setting << ": " << cut;
+    }
+  }
+  main_->Settings.Font = font;
   std::filesystem::remove(pools);
   view_->ShowRaceOf(0, 1);
   view_->ShowRaceOf(0, 2);

@@ -20,19 +20,36 @@ StatusText PoolAgeStatus(const std::optional<OddsPoolTimes>& times) {
   for (DateTime t : times->fetched) newest = std::max(newest, t);
   // Older pools by their time (to the second), each group in pool order.
   std::map<double, std::vector<OddsPool>> older;
+  std::vector<OddsPool> fresh;
   for (std::size_t p = 0; p < kOddsPools; ++p) {
     const DateTime t = times->fetched[p];
-    if (!t.IsEmpty() && t < newest) older[t.Serial()].push_back(static_cast<OddsPool>(p));
+    if (t.IsEmpty()) continue;
+    if (t < newest) {
+      older[t.Serial()].push_back(static_cast<OddsPool>(p));
+    } else {
+      fresh.push_back(static_cast<OddsPool>(p));
+    }
   }
   if (older.empty()) return {};
+  auto names = [](const std::vector<OddsPool>& pools) {
+    std::string out;
+    for (OddsPool p : pools) out += (out.empty() ? "" : "・") + std::string(PoolLabel(p));
+    return out;
+  };
   std::string groups;
-  for (const auto& [serial, pools] : older) {
-    std::string names;
-    for (OddsPool p : pools) names += (names.empty() ? "" : "・") + std::string(PoolLabel(p));
-    groups += (groups.empty() ? "" : "、") + names + "は" + When(DateTime(serial), newest);
-  }
+  for (const auto& [serial, pools] : older)
+    groups += (groups.empty() ? "" : "、") + names(pools) + "は" + When(DateTime(serial), newest);
   StatusText status;
-  status.text = groups + "取得";
+  // The line stays short: the fewer pools are named, and several times
+  // become their range; the tool tip names each.
+  if (older.size() == 1) {
+    const std::vector<OddsPool>& pools = older.begin()->second;
+    status.text = (pools.size() > fresh.size() ? names(fresh) + "以外" : names(pools)) + "は" +
+                  When(DateTime(older.begin()->first), newest) + "取得";
+  } else {
+    status.text = "一部のオッズは" + When(DateTime(older.begin()->first), newest) + "～" +
+                  When(DateTime(older.rbegin()->first), newest) + "取得";
+  }
   status.detail = groups +
                   "に取得したオッズです（その後のダウンロードで取得しなかったため、前回の値を表示しています）。"
                   "ほかは" +

@@ -17,9 +17,11 @@ struct StatusText {
 };
 
 // The pools whose odds were fetched before the newest ones (a download
-// limited to other bet types kept them from an earlier one), grouped by
-// their time: "３連複・３連単は13:40取得". Empty when every pool with odds
-// was fetched at one time, or when the times are not known.
+// limited to other bet types kept them from an earlier one), with their
+// time: "３連複・３連単は13:40取得", "３連単以外は13:40取得" where fewer
+// pools are new, "一部のオッズは13:20～13:40取得" for several times; the
+// detail names each. Empty when every pool with odds was fetched at one
+// time, or when the times are not known.
 StatusText PoolAgeStatus(const std::optional<OddsPoolTimes>& times);
 
 enum class PatButtonOutcome {

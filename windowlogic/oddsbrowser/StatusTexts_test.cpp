@@ -23,6 +23,8 @@ TEST(PoolAgeStatus, NamesThePoolsOlderThanTheRestWithTheirTime) {
   OddsPoolTimes twoGroups = limited;
   twoGroups[OddsPool::Umatan] = At(15, 13, 20);
   twoGroups[OddsPool::Waku] = DateTime();  // no odds
+  OddsPoolTimes oneNew = AllAt(At(15, 13, 40));
+  oneNew[OddsPool::Sanrentan] = At(15, 14, 20);
   OddsPoolTimes yesterday = AllAt(At(15, 9, 0));
   yesterday[OddsPool::Tan] = At(14, 18, 30);
   const struct {
@@ -33,7 +35,8 @@ TEST(PoolAgeStatus, NamesThePoolsOlderThanTheRestWithTheirTime) {
       {"times not known", std::nullopt, ""},
       {"all fetched at once", AllAt(At(15, 14, 20, 10)), ""},
       {"three-horse pools kept", limited, "３連複・３連単は13:40取得"},
-      {"two groups, oldest first", twoGroups, "馬単は13:20、３連複・３連単は13:40取得"},
+      {"fewer pools new than old", oneNew, "３連単以外は13:40取得"},
+      {"two times: their range", twoGroups, "一部のオッズは13:20～13:40取得"},
       {"another day", yesterday, "単複は03/14 18:30取得"},
   };
   for (const auto& c : cases) {
@@ -42,6 +45,10 @@ TEST(PoolAgeStatus, NamesThePoolsOlderThanTheRestWithTheirTime) {
     EXPECT_FALSE(s.problem) << c.what;
     EXPECT_EQ(s.detail.empty(), c.text.empty()) << c.what;
   }
+  EXPECT_EQ(
+      PoolAgeStatus(twoGroups).detail,
+      "馬単は13:20、３連複・３連単は13:40に取得したオッズです（その後のダウンロードで取得しなかったため、前回の値を"
+      "表示しています）。ほかは14:20取得。");
   EXPECT_EQ(PoolAgeStatus(limited).detail,
             "３連複・３連単は13:"
             "40に取得したオッズです（その後のダウンロードで取得しなかったため、前回の値を表示しています）。"
