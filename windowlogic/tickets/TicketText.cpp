@@ -1,5 +1,6 @@
 #include "windowlogic/tickets/TicketText.h"
 
+#include "core/Text.h"
 #include "core/VbNumber.h"
 
 namespace velmora::windowlogic {
@@ -12,8 +13,10 @@ std::string Grouped(std::int64_t v) {
   return v < 0 ? "-" + digits : digits;
 }
 
+// Right-aligned in `width` columns (code page 932 bytes: a full-width character takes two).
 std::string Padded(const std::string& s, std::size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+  const std::size_t w = text::Cp932Width(s);
+  return w >= width ? s : std::string(width - w, ' ') + s;
 }
 
 }  // namespace
@@ -38,7 +41,9 @@ std::string TicketSummary(const TicketSet& set) {
 }
 
 std::string TicketListText(const TicketSet& set) {
-  std::string s;
+  std::string s = Padded("組番", 8) + "  " + Padded("オッズ", 7);
+  if (set.Spent > 0) s += "  " + Padded("金額", 9) + "  " + Padded("払戻", 11);
+  s += "  " + Padded("期待値", 5) + "\n";
   for (const Ticket& t : set.Tickets) {
     s += Padded(t.Label(), 8) + "  " + Padded(TicketOddsText(t.Odds), 7);
     if (set.Spent > 0) s += "  " + Padded(YenText(t.Stake), 9) + "  " + Padded(YenText(t.Payout), 11);
