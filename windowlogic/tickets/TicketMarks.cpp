@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/clsHorseRace.h"
+#include "windowlogic/oddsbrowser/RaceHeader.h"
 
 namespace velmora::windowlogic {
 namespace {
@@ -59,6 +60,12 @@ std::string MarksMeaning(BetType type, TicketKind kind) {
       return std::string(IsOrdered(type) ? "フォーメーション: 1着 ◎▲ / 2着 ◎▲×" : "フォーメーション: ◎▲ / ◎▲×") + what;
   }
   return {};
+}
+
+std::string TicketsTitle(const KaisaiRecord& meeting, int race) {
+  std::string title = "買い目  " + clsHorseRace().GetCourse(meeting.Course) + RaceNumberText(race);
+  const std::string name = RaceNameText(meeting, race);
+  return name.empty() ? title : title + "  " + name;
 }
 
 BetType TicketTypeOfButton(MatrixBetType button) {

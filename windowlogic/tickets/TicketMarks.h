@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/KaisaiRecord.h"
 #include "windowlogic/oddsbrowser/OddsBrowserState.h"
 #include "windowlogic/oddsbrowser/RaceData.h"
 #include "windowlogic/tickets/Tickets.h"
@@ -21,6 +22,9 @@ TicketRequest RequestFromMarks(const PerBrowserHorse<std::int32_t>& marks, const
 // What the marks mean for the kind and type, for the panel
 // ("流し: 軸 ◎ → 相手 ▲ ×").
 std::string MarksMeaning(BetType type, TicketKind kind);
+
+// The window's title: "買い目  浦和1R  <race name>".
+std::string TicketsTitle(const KaisaiRecord& meeting, int race);
 
 // The bet type of a matrix button (枠複 .. 3連単).
 BetType TicketTypeOfButton(MatrixBetType button);
