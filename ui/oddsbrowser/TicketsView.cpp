@@ -56,6 +56,7 @@ TicketsView::TicketsView(QWidget* parent) : QWidget(parent, Qt::Window), saveDia
   budgetBox_->setObjectName(QStringLiteral("budget"));
   budgetBox_->setRange(0, 10000000);
   budgetBox_->setSingleStep(1000);
+  budgetBox_->setGroupSeparatorShown(true);
   budgetBox_->setSuffix(QStringLiteral(" 円"));
   budgetBox_->setSpecialValueText(QStringLiteral("予算なし"));
   budgetBox_->setToolTip(QStringLiteral("予算: 払戻ができるだけ揃うように100円単位で分けます"));
@@ -75,6 +76,7 @@ TicketsView::TicketsView(QWidget* parent) : QWidget(parent, Qt::Window), saveDia
       QStringLiteral("単勝オッズから見た的中率 × オッズ (1.00以上は赤: 単勝の見方より高く払う)"));
   lblSummary_ = new QLabel(this);
   lblSummary_->setObjectName(QStringLiteral("lblSummary"));
+  lblSummary_->setWordWrap(true);
   lblProblem_ = new QLabel(this);
   lblProblem_->setObjectName(QStringLiteral("lblProblem"));
   lblProblem_->setWordWrap(true);
@@ -91,7 +93,7 @@ TicketsView::TicketsView(QWidget* parent) : QWidget(parent, Qt::Window), saveDia
   top->addWidget(cbKind_);
   top->addWidget(budgetBox_, 1);
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(lblSummary_, 1);
+  bottom->addStretch(1);
   bottom->addWidget(btnCopy_);
   bottom->addWidget(btnCsv_);
   auto* layout = new QVBoxLayout(this);
@@ -99,6 +101,7 @@ TicketsView::TicketsView(QWidget* parent) : QWidget(parent, Qt::Window), saveDia
   layout->addWidget(lblMeaning_);
   layout->addWidget(list_, 1);
   layout->addWidget(lblProblem_);
+  layout->addWidget(lblSummary_);
   layout->addLayout(bottom);
   resize(420, 480);
 

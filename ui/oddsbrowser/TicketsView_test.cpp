@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -108,10 +110,14 @@ TEST(TicketsView, FromTheMarksToTheCsv) {
   EXPECT_FALSE(tickets->ProblemText().isEmpty());
   if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
     // The README's picture: VELMORA_SCREENSHOT_DIR=... ui_tests --gtest_filter=TicketsView.*
+    // The six favourites: 軸 on the first, (a) on the next two, (b) on three more.
     view->SelectRace(1);
-    view->ClickHorseGrid(1, 0);
-    for (int row : {2, 3}) view->ClickHorseGrid(row, 1);
-    for (int row : {4, 5, 6}) view->ClickHorseGrid(row, 2);
+    std::vector<int> horses;
+    for (int h = 0; h < view->Race().ShownHorses(); ++h)
+      if (view->Race().Win(h) > 0) horses.push_back(h);
+    std::sort(horses.begin(), horses.end(), [&](int a, int b) { return view->Race().Win(a) < view->Race().Win(b); });
+    ASSERT_GE(horses.size(), 6U);
+    for (std::size_t k = 0; k < 6; ++k) view->ClickHorseGrid(horses[k] + 1, k == 0 ? 0 : k < 3 ? 1 : 2);
     tickets->SetKind(wl::TicketKind::Formation);
     tickets->SetBudget(10000);
     tickets->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-tickets.png"));
