@@ -71,10 +71,10 @@ TEST_F(TicketsCommand, PrintsTheTicketsAndWritesTheCsv) {
   EXPECT_GT(spent, 9000);
 
   // A nagashi of 馬単 with the axis second.
-  ASSERT_EQ(Cli({"tickets", "--date", "2024-05-20", "--race", "1", "--type", "馬単", "--nagashi", "1/2,3",
-                 "--position", "2"},
-                out, err),
-            0)
+  ASSERT_EQ(
+      Cli({"tickets", "--date", "2024-05-20", "--race", "1", "--type", "馬単", "--nagashi", "1/2,3", "--position", "2"},
+          out, err),
+      0)
       << err;
   EXPECT_NE(out.find("2-1"), std::string::npos) << out;
   EXPECT_NE(out.find("3-1"), std::string::npos) << out;

@@ -26,8 +26,7 @@ namespace wl = windowlogic;
 
 constexpr std::array<BetType, 7> kTypes{BetType::Wakufuku, BetType::Wakutan,    BetType::Umaren,   BetType::Umatan,
                                         BetType::Wide,     BetType::Sanrenpuku, BetType::Sanrentan};
-constexpr std::array<wl::TicketKind, 3> kKinds{wl::TicketKind::Box, wl::TicketKind::Nagashi,
-                                               wl::TicketKind::Formation};
+constexpr std::array<wl::TicketKind, 3> kKinds{wl::TicketKind::Box, wl::TicketKind::Nagashi, wl::TicketKind::Formation};
 
 QString DefaultSaveDialog(QWidget* owner, const QString& proposed) {
   return QFileDialog::getSaveFileName(owner, QStringLiteral("CSVファイル名を入力してください"), proposed,
@@ -64,9 +63,8 @@ TicketsView::TicketsView(QWidget* parent) : QWidget(parent, Qt::Window), saveDia
   lblMeaning_->setObjectName(QStringLiteral("lblMeaning"));
   list_ = new QTableWidget(0, 5, this);
   list_->setObjectName(QStringLiteral("ticketList"));
-  list_->setHorizontalHeaderLabels(
-      {QStringLiteral("組番"), QStringLiteral("オッズ"), QStringLiteral("金額"), QStringLiteral("払戻"),
-       QStringLiteral("期待値")});
+  list_->setHorizontalHeaderLabels({QStringLiteral("組番"), QStringLiteral("オッズ"), QStringLiteral("金額"),
+                                    QStringLiteral("払戻"), QStringLiteral("期待値")});
   list_->verticalHeader()->setVisible(false);
   list_->verticalHeader()->setDefaultSectionSize(20);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);

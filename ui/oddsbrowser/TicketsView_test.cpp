@@ -68,7 +68,8 @@ TEST(TicketsView, FromTheMarksToTheCsv) {
   // The formation: 1 / 1,2,3 / 1,2,3,4,5 gives 2 × 3 = 6.
   tickets->SetKind(wl::TicketKind::Formation);
   EXPECT_EQ(tickets->List().rowCount(), 6);
-  EXPECT_TRUE(tickets->SummaryText().startsWith(QStringLiteral("点数 6  合成オッズ "))) << ui::S(tickets->SummaryText());
+  EXPECT_TRUE(tickets->SummaryText().startsWith(QStringLiteral("点数 6  合成オッズ ")))
+      << ui::S(tickets->SummaryText());
 
   // A mark click follows at once: (b) off horse 5.
   view->ClickHorseGrid(5, 2);
@@ -90,7 +91,8 @@ TEST(TicketsView, FromTheMarksToTheCsv) {
 
   // The clipboard and the CSV, with the file dialog answered.
   tickets->CopyToClipboard();
-  EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("点数 4"))) << ui::S(QApplication::clipboard()->text());
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("点数 4")))
+      << ui::S(QApplication::clipboard()->text());
   const std::filesystem::path csv = day.Home() / "買い目.csv";
   QString proposed;
   tickets->SetSaveDialog([&](QWidget*, const QString& p) {

@@ -22,12 +22,12 @@
 #include "ui/oddsbrowser/TicketsView.h"
 #include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/movement/MovementLoader.h"
-#include "windowlogic/tickets/TicketMarks.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 #include "windowlogic/oddsbrowser/MatrixActions.h"
 #include "windowlogic/oddsbrowser/OddsColors.h"
 #include "windowlogic/oddsbrowser/PairSummary.h"
 #include "windowlogic/oddsbrowser/RaceHeader.h"
+#include "windowlogic/tickets/TicketMarks.h"
 
 namespace velmora {
 namespace {

@@ -90,7 +90,8 @@ std::vector<PoolShares> ComputePoolShares(const RaceOdds& odds, int fieldSize, c
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b) {
       const std::int32_t v = odds.Umaren.Umaren[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-      if (a != b && runs(a) && runs(b) && v > 0) pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 10.0 / v;
+      if (a != b && runs(a) && runs(b) && v > 0)
+        pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 10.0 / v;
     }
   const WinChances fitted = FitWinChancesToPairs(pairs);
   const auto& tri = odds.Sanrentan.Odds;

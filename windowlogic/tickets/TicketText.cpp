@@ -8,8 +8,7 @@ namespace {
 
 std::string Grouped(std::int64_t v) {
   std::string digits = std::to_string(v < 0 ? -v : v);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
   return v < 0 ? "-" + digits : digits;
 }
 
@@ -59,8 +58,7 @@ std::string TicketCsv(const TicketSet& set) {
   std::string csv = "組番,オッズ,金額,払戻,期待値\r\n";
   for (const Ticket& t : set.Tickets) {
     csv += t.Label() + "," + TicketOddsText(t.Odds) + "," + (t.Stake > 0 ? std::to_string(t.Stake) : "") + "," +
-           (t.Stake > 0 ? std::to_string(t.Payout) : "") + "," + (t.Value > 0 ? FormatFixed(t.Value, 2) : "") +
-           "\r\n";
+           (t.Stake > 0 ? std::to_string(t.Payout) : "") + "," + (t.Value > 0 ? FormatFixed(t.Value, 2) : "") + "\r\n";
   }
   return csv;
 }

@@ -20,8 +20,8 @@ TEST(TicketText, CsvSummaryAndList) {
   // Win odds 2.0, 4.0, 6.0: chances 6/11, 3/11, 2/11; 馬複 1-2 = 18/121 + 18/88.
   const double chance12 = 6.0 / 11 * (3.0 / 11) / (5.0 / 11) + 3.0 / 11 * (6.0 / 11) / (8.0 / 11);
   EXPECT_EQ(TicketValueText(set.Tickets[0].Value), FormatFixed(chance12 * 2.0, 2));
-  EXPECT_EQ(TicketCsv(set), "組番,オッズ,金額,払戻,期待値\r\n1-2,2.0,,," + FormatFixed(chance12 * 2.0, 2) + "\r\n1-3,3.0,,," +
-                                FormatFixed(set.Tickets[1].Value, 2) + "\r\n2-3,6.0,,," +
+  EXPECT_EQ(TicketCsv(set), "組番,オッズ,金額,払戻,期待値\r\n1-2,2.0,,," + FormatFixed(chance12 * 2.0, 2) +
+                                "\r\n1-3,3.0,,," + FormatFixed(set.Tickets[1].Value, 2) + "\r\n2-3,6.0,,," +
                                 FormatFixed(set.Tickets[2].Value, 2) + "\r\n");
   EXPECT_EQ(TicketSummary(set), "点数 3  合成オッズ 1.0");
   SpreadStakes(set, 1000);

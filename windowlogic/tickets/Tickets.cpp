@@ -23,9 +23,7 @@ bool HorseOut(const RaceData& race, int h) {
   return race.Info.Horse.Scratch[Ix(h)] == 1 || race.Win(h - 1) == kOddsOut;
 }
 
-std::string OutWord(const RaceData& race, int h) {
-  return race.Result.Cyaku[Ix(h)] == kCyakuJogai ? "除外" : "取消";
-}
+std::string OutWord(const RaceData& race, int h) { return race.Result.Cyaku[Ix(h)] == kCyakuJogai ? "除外" : "取消"; }
 
 // The odds of a ticket as the race's tables hold them.
 std::int32_t TicketOdds(const RaceOdds& o, BetType type, const std::array<int, 3>& t) {
@@ -250,8 +248,8 @@ TicketSet BuildTickets(const RaceData& race, const TicketRequest& request) {
   for (const auto& set : request.Sets)
     for (int v : set)
       if (v < 1 || v > top) {
-        out.Error = std::string(bracket ? "枠番" : "馬番") + "は1～" + std::to_string(top) + "です: " +
-                    std::to_string(v);
+        out.Error =
+            std::string(bracket ? "枠番" : "馬番") + "は1～" + std::to_string(top) + "です: " + std::to_string(v);
         return out;
       }
   std::vector<std::vector<int>> places;
@@ -279,8 +277,7 @@ TicketSet BuildTickets(const RaceData& race, const TicketRequest& request) {
       return;
     }
     for (int v : places[k]) {
-      if (!sameAllowed && std::find(t.begin(), t.begin() + k, v) != t.begin() + k)
-        continue;
+      if (!sameAllowed && std::find(t.begin(), t.begin() + k, v) != t.begin() + k) continue;
       t[k] = v;
       self(self, k + 1);
     }
@@ -322,7 +319,8 @@ void SpreadStakes(TicketSet& set, std::int64_t budget) {
   if (n == 0) return;
   const std::int64_t units = budget / 100;
   if (units < n) {
-    set.StakeProblem = "予算が足りません: " + std::to_string(n) + "点には" + std::to_string(n * 100) + "円以上が要ります";
+    set.StakeProblem =
+        "予算が足りません: " + std::to_string(n) + "点には" + std::to_string(n * 100) + "円以上が要ります";
     return;
   }
   // A unit on ticket i pays odds_i (× 10 of ¥10). The highest level T that

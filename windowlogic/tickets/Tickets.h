@@ -36,10 +36,10 @@ struct TicketRequest {
 struct Ticket {
   std::array<int, 3> Numbers{};  // in ticket order; ascending for the unordered types
   int Size = 0;
-  std::int32_t Odds = 0;  // × 10; ワイド its lower odds
-  double Chance = 0;      // Harville from the win odds; 0 without win odds
-  double Value = 0;       // Chance × odds
-  std::int32_t Stake = 0;  // yen, 0 before SpreadStakes
+  std::int32_t Odds = 0;    // × 10; ワイド its lower odds
+  double Chance = 0;        // Harville from the win odds; 0 without win odds
+  double Value = 0;         // Chance × odds
+  std::int32_t Stake = 0;   // yen, 0 before SpreadStakes
   std::int64_t Payout = 0;  // yen for the stake
 
   // "1-2-3": the numbers joined by "-".
@@ -67,8 +67,8 @@ struct TicketSet {
 
 // 2 or 3: the numbers of one ticket of the type; 0 for 単勝 and 複勝.
 int TicketSize(BetType type);
-bool IsOrdered(BetType type);   // 枠単, 馬単, 3連単
-bool IsBracket(BetType type);   // 枠複, 枠単
+bool IsOrdered(BetType type);  // 枠単, 馬単, 3連単
+bool IsBracket(BetType type);  // 枠複, 枠単
 // The names the tickets take: 枠複 枠単 馬複 馬単 ワイド 3連複 3連単 (also
 // 枠連, 馬連, 三連複, 三連単, ﾜｲﾄﾞ and the full-width ３); none for another text.
 std::optional<BetType> TicketTypeFromName(std::string_view name);
