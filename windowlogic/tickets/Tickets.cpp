@@ -267,12 +267,18 @@ TicketSet BuildTickets(const RaceData& race, const TicketRequest& request) {
 
   const bool ordered = IsOrdered(request.Type);
   const bool sameAllowed = bracket && request.Kind != TicketKind::Box;  // ゾロ目 of a bracket nagashi or formation
+  // Each ticket once: a box or formation of an unordered type meets the same
+  // ticket in several orders. Numbers are below 19, so a ticket is one bit.
   std::vector<std::array<int, 3>> combos;
+  std::vector<bool> seen(19 * 19 * 19, false);
   std::array<int, 3> t{};
   auto place = [&](auto&& self, std::size_t k) -> void {
     if (k == static_cast<std::size_t>(size)) {
       std::array<int, 3> c = t;
       if (!ordered) std::sort(c.begin(), c.begin() + size);
+      const auto key = static_cast<std::size_t>((c[0] * 19 + c[1]) * 19 + c[2]);
+      if (seen[key]) return;
+      seen[key] = true;
       combos.push_back(c);
       return;
     }
@@ -284,11 +290,11 @@ TicketSet BuildTickets(const RaceData& race, const TicketRequest& request) {
   };
   place(place, 0);
   std::sort(combos.begin(), combos.end());
-  combos.erase(std::unique(combos.begin(), combos.end()), combos.end());
 
   const WinChances p = WinPoolChances(race);
   const auto brackets = BracketHorses(race);
   double inverse = 0;
+  out.Tickets.reserve(combos.size());
   for (const auto& c : combos) {
     Ticket ticket;
     ticket.Numbers = c;
