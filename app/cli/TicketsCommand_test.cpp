@@ -79,6 +79,16 @@ TEST_F(TicketsCommand, PrintsTheTicketsAndWritesTheCsv) {
   EXPECT_NE(out.find("2-1"), std::string::npos) << out;
   EXPECT_NE(out.find("3-1"), std::string::npos) << out;
   EXPECT_NE(out.find("点数 2  合成オッズ "), std::string::npos) << out;
+
+  // 3連単 with two axes, first and third.
+  ASSERT_EQ(Cli({"tickets", "--date", "2024-05-20", "--race", "1", "--type", "3連単", "--nagashi", "1,2/3,4",
+                 "--position", "1,3"},
+                out, err),
+            0)
+      << err;
+  EXPECT_NE(out.find("1-3-2"), std::string::npos) << out;
+  EXPECT_NE(out.find("1-4-2"), std::string::npos) << out;
+  EXPECT_NE(out.find("点数 2  合成オッズ "), std::string::npos) << out;
 }
 
 TEST_F(TicketsCommand, RefusesWrongCommandLines) {

@@ -213,6 +213,40 @@ TEST(MovementFigures, PoolsOfOneModelAgreeAndAnOverBetStandsOut) {
   }
 }
 
+// Every race of a simulated day (one model, each pool shaken a little): no
+// horse's pools part by more than the odds' rounding.
+TEST(MovementFigures, ThePoolsOfASimulatedDayAgree) {
+  test::SimOddsDay day;
+  test::SimOddsDayOptions o;
+  o.meetings = {};
+  o.snapshots = 1;
+  ASSERT_TRUE(day.Make(o)) << day.Error();
+  RaceDataStore store(day.Env());
+  int horses = 0;
+  double widest = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (day.Meeting(i).Date.IsEmpty()) continue;
+    for (int race : day.Races(i)) {
+      KaisaiRecord meeting = day.Meeting(i);
+      RaceData latest;
+      LoadRace(store, day.DataFolder(), meeting, race, latest);
+      std::vector<bool> out(static_cast<std::size_t>(latest.ShownHorses()), false);
+      for (int h = 0; h < latest.ShownHorses(); ++h)
+        out[static_cast<std::size_t>(h)] =
+            latest.Info.Horse.Scratch[static_cast<std::size_t>(h)] == 1 || latest.Win(h) < 0;
+      const std::vector<PoolShares> s = ComputePoolShares(latest.Odds, latest.ShownHorses(), out, 3.0);
+      for (std::size_t h = 0; h < s.size(); ++h) {
+        if (out[h]) continue;
+        ++horses;
+        widest = std::max(widest, s[h].Spread);
+        EXPECT_FALSE(s[h].Disagrees) << "meeting " << i << " race " << race << " horse " << h + 1;
+      }
+    }
+  }
+  EXPECT_GT(horses, 100);
+  EXPECT_LE(widest, 1.5);
+}
+
 // The whole computation on a timeline built in memory.
 TEST(MovementFigures, PointsFollowTheSnapshotsAndTheRaceCard) {
   RaceTimeline timeline;
