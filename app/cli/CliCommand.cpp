@@ -26,6 +26,12 @@ const std::vector<CliCommand>& Commands() {
        "print how a stored race's odds moved over the day's odds snapshots (change, sharp falls) and how the win, "
        "quinella and trifecta pools agree on each horse; --csv writes the same for a spreadsheet",
        RunMovement},
+      {"tickets",
+       "[--date D] [--meeting I] --race R --type TYPE (--box H,H,... | --nagashi AXIS/H,H,... [--position N] | "
+       "--formation H,.../H,...[/H,...]) [--budget YEN] [--csv FILE]",
+       "turn a box, nagashi or formation of 枠複 枠単 馬複 馬単 ワイド 3連複 3連単 into tickets with their odds, points, "
+       "composite odds, stakes for a budget and value against the win pool; --csv writes them for a spreadsheet",
+       RunTickets},
       {"export", "--format pat98|patv50|csv [--date D] [--meeting I] [--race R|all] [--kaisai-info] [--out DIR|FILE]",
        "write PAT files or CSV from the stored race files", RunExport},
       {"run", "[--tick-seconds N] [--until HH:MM] [--start-time HH:MM] [--speed N]",

@@ -49,6 +49,7 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args);
 int RunConvert(CliContext& context, const std::vector<std::string>& args);
 int RunShow(CliContext& context, const std::vector<std::string>& args);
 int RunMovement(CliContext& context, const std::vector<std::string>& args);
+int RunTickets(CliContext& context, const std::vector<std::string>& args);
 int RunExport(CliContext& context, const std::vector<std::string>& args);
 int RunRun(CliContext& context, const std::vector<std::string>& args);
 int RunArchive(CliContext& context, const std::vector<std::string>& args);

@@ -5,7 +5,7 @@
 namespace velmora::cli {
 
 bool WritesProgramFolder(std::string_view command, const std::vector<std::string>& args) {
-  if (command == "show" || command == "movement" || command == "calendar" || command == "settings" || command == "run")
+  if (command == "show" || command == "movement" || command == "tickets" || command == "calendar" || command == "settings" || command == "run")
     return false;
   if (command == "meetings") return std::find(args.begin(), args.end(), "--download") != args.end();
   return true;

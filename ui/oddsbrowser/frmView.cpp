@@ -19,6 +19,7 @@
 #include "ui/UiStyle.h"
 #include "ui/oddsbrowser/ConditionIcons.h"
 #include "ui/oddsbrowser/MovementView.h"
+#include "ui/oddsbrowser/TicketsView.h"
 #include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/movement/MovementLoader.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
@@ -27,6 +28,7 @@
 #include "windowlogic/oddsbrowser/PairSummary.h"
 #include "windowlogic/oddsbrowser/RaceHeader.h"
 #include "windowlogic/oddsbrowser/StatusTexts.h"
+#include "windowlogic/tickets/TicketMarks.h"
 
 namespace velmora {
 namespace {
@@ -243,6 +245,14 @@ void frmView::BuildBottomBar() {
   movementKey->setShortcut(QKeySequence(Qt::Key_F6));
   connect(movementKey, &QAction::triggered, this, [this] { ShowMovementView(!movementOpen_); });
   addAction(movementKey);
+  btnTickets_ = PictureButton(this, "btnTickets", ButtonPicture(QStringLiteral("買"), QColor(128, 0, 128)),
+                              "買い目を表示する (F7)");
+  btnTickets_->setCheckable(true);
+  connect(btnTickets_, &QToolButton::clicked, this, [this](bool on) { ShowTicketsView(on); });
+  auto* ticketsKey = new QAction(this);
+  ticketsKey->setShortcut(QKeySequence(Qt::Key_F7));
+  connect(ticketsKey, &QAction::triggered, this, [this] { ShowTicketsView(!btnTickets_->isChecked()); });
+  addAction(ticketsKey);
   ckFilter_ = new QCheckBox(QStringLiteral("フィルタ"), this);
   ckFilter_->setObjectName(QStringLiteral("ckFilter"));
   connect(ckFilter_, &QCheckBox::clicked, this, [this](bool on) { SetFilter(on); });
@@ -361,6 +371,7 @@ void frmView::ShowRace(bool reload) {
   setWindowTitle(ui::Q(wl::TitleText(Meeting(), state_.raceNo)));
   ShowLoadReport();
   if (movement) ShowMovement(std::move(*movement));
+  UpdateTickets();
 }
 
 void frmView::ShowRaceHeader() {
@@ -468,6 +479,7 @@ void frmView::OnHorseGridPressed(int row, int column, Qt::MouseButton button) {
   if (!wl::ToggleMark(state_, race_, row, column)) return;
   fUma_->Refresh();
   if (movementOpen_) movementView_->SetMarks(state_.Marks);
+  UpdateTickets();
   if (state_.FilterOn) {
     FillOddsMatrix();
     ArrangeControls();
@@ -504,6 +516,7 @@ void frmView::ToggleBetType(int betType) {
   FillOddsMatrix();
   RefreshBetTypeButtons();
   ArrangeControls();
+  UpdateTickets();
 }
 
 void frmView::SetFilter(bool on) {
@@ -697,6 +710,29 @@ void frmView::ShowMovement(wl::RaceMovement movement) {
                               ui::Q(wl::MovementTitle(Meeting(), state_.raceNo)));
 }
 
+// ---- The tickets window -----------------------------------------------------------------
+
+void frmView::ShowTicketsView(bool open) {
+  btnTickets_->setChecked(open);
+  if (!open) {
+    if (ticketsView_ != nullptr) ticketsView_->hide();
+    return;
+  }
+  if (ticketsView_ == nullptr) {
+    ticketsView_ = new ui::TicketsView(this);
+    ticketsView_->addActions(actions());
+    connect(ticketsView_, &ui::TicketsView::Closed, this, [this] { btnTickets_->setChecked(false); });
+  }
+  UpdateTickets(true);
+  ticketsView_->show();
+  ticketsView_->raise();
+}
+
+void frmView::UpdateTickets(bool opening) {
+  if (ticketsView_ == nullptr || (!opening && !ticketsView_->isVisible())) return;
+  ticketsView_->SetRace(race_, state_, ui::Q(wl::TicketsTitle(Meeting(), state_.raceNo)));
+}
+
 // ---- Layout and events -----------------------------------------------------------------
 
 void frmView::ArrangeControls() {
@@ -705,7 +741,7 @@ void frmView::ArrangeControls() {
   const int bottom = std::max(kGridTop + fUma_->height(), 100);
   picBaken_->setGeometry(4, bottom + 4, 4 + 50 * wl::kMatrixBetTypes, kBarHeight);
   int x = picBaken_->geometry().right() + 8;
-  for (QToolButton* b : {btnCSV_, btnPAT_, btnDownLoad_, btnMovement_}) {
+  for (QToolButton* b : {btnCSV_, btnPAT_, btnDownLoad_, btnMovement_, btnTickets_}) {
     b->move(x, bottom + 5);
     x += 28;
   }
@@ -758,6 +794,7 @@ void frmView::closeEvent(QCloseEvent* event) {
   watchTimer_.stop();
   wheelTimer_.stop();
   if (movementOpen_) ShowMovementView(false);
+  ShowTicketsView(false);
   QWidget::closeEvent(event);
 }
 

@@ -47,6 +47,7 @@ namespace velmora {
 
 namespace ui {
 class MovementView;
+class TicketsView;
 }
 
 class frmView : public QWidget {
@@ -81,6 +82,10 @@ class frmView : public QWidget {
   bool MovementViewOpen() const { return movementOpen_; }
   // The view once it was opened, otherwise null.
   ui::MovementView* MovementWindow() { return movementView_; }
+  // Opens or closes the 買い目 window (F7), which follows the marks, the
+  // bet-type buttons and the shown race.
+  void ShowTicketsView(bool open);
+  ui::TicketsView* TicketsWindow() { return ticketsView_; }
 
   const windowlogic::OddsBrowserState& State() const { return state_; }
   const windowlogic::RaceData& Race() const { return race_; }
@@ -141,6 +146,7 @@ class frmView : public QWidget {
   windowlogic::RaceMovement AskMovement();
   void ShowMovement(windowlogic::RaceMovement movement);
   void OnMovementClosed();
+  void UpdateTickets(bool opening = false);
   KaisaiRecord& Meeting();
   const KaisaiRecord& Meeting() const;
   int FontPoints() const;
@@ -185,6 +191,8 @@ class frmView : public QWidget {
   QToolButton* btnDownLoad_ = nullptr;
   QToolButton* btnMovement_ = nullptr;
   ui::MovementView* movementView_ = nullptr;
+  QToolButton* btnTickets_ = nullptr;
+  ui::TicketsView* ticketsView_ = nullptr;
   QCheckBox* ckFilter_ = nullptr;
   QCheckBox* ckShare_ = nullptr;
   QLabel* lblStatus_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/clsHorseRace.h"
 #include "windowlogic/oddsbrowser/OddsFigures.h"
+#include "windowlogic/tickets/Harville.h"
 
 namespace velmora::windowlogic {
 namespace {
@@ -83,17 +84,22 @@ std::vector<PoolShares> ComputePoolShares(const RaceOdds& odds, int fieldSize, c
   std::vector<double> win(size, 0.0);
   std::vector<double> quinella(size, 0.0);
   std::vector<double> trifecta(size, 0.0);
-  UmarenOdds running = odds.Umaren;
-  for (int a = 0; a < kMaxHorses; ++a)
-    for (int b = 0; b < kMaxHorses; ++b)
-      if (!runs(a) || !runs(b)) running.Umaren[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = kOddsOut;
-  const ConvertedOdds converted = ComputeConvertedOdds(running, n);
+  // The quinella pool's pair chances (1 / odds of each priced pair of running horses), and the win chances
+  // whose Harville pair chances match them.
+  std::vector<std::vector<double>> pairs(size, std::vector<double>(size, 0.0));
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b < n; ++b) {
+      const std::int32_t v = odds.Umaren.Umaren[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+      if (a != b && runs(a) && runs(b) && v > 0)
+        pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 10.0 / v;
+    }
+  const WinChances fitted = FitWinChancesToPairs(pairs);
   const auto& tri = odds.Sanrentan.Odds;
   for (int h = 0; h < n; ++h) {
     if (!runs(h)) continue;
     const auto i = static_cast<std::size_t>(h);
     if (const std::int32_t v = odds.TanFukuWaku.Tansho[i]; v > 0) win[i] = 10.0 / v;
-    quinella[i] = static_cast<double>(converted.ConvShare[i]);
+    quinella[i] = fitted[i];
     for (int b = 0; b < n; ++b) {
       if (b == h || !runs(b)) continue;
       for (int c = 0; c < n; ++c) {

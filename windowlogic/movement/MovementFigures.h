@@ -40,8 +40,9 @@ bool SharpFall(const std::vector<MovementSnapshot>& snapshots, const std::vector
 // horses 1..fieldSize (at most 16; index h - 1); `out[h - 1]` marks a horse
 // that does not run (its shares stay 0, and it is left out of every sum).
 //   win        10 / Tansho                                   (odds above 0)
-//   quinella   ConvShare of ComputeConvertedOdds over the 馬連 table with
-//              every cell of a horse that is out taken as out
+//   quinella   the win chances whose Harville pair chances match the 馬連
+//              pool's (1 / odds of each priced pair of running horses),
+//              fitted by FitWinChancesToPairs
 //   trifecta   Σ over b, c of 0.75 × 10 / Sanrentan[h][b][c]  (cells above 0,
 //              b and c running)
 // each normalised to 100 over the running horses. Spread and Disagrees as

@@ -13,6 +13,7 @@
 #include "tools/spat4sim/SimRaceModel.h"
 #include "windowlogic/movement/MovementLoader.h"
 #include "windowlogic/oddsbrowser/RaceLoader.h"
+#include "windowlogic/tickets/Harville.h"
 
 namespace velmora::windowlogic {
 namespace {
@@ -82,8 +83,9 @@ TEST(MovementFigures, ChangesSinceTheFirstAndOverTheLastMinutes) {
 
 // Horses 1..3 run, horse 4 is scratched. By hand:
 //   win       1/2.0, 1/4.0, 1/8.0 of 0.875       -> 57.14, 28.57, 14.29
-//   quinella  ConvShare 0.225, 0.1875, 0.1125 (1-2 5.0, 1-3 10.0, 2-3 20.0;
-//             1-4 is left out) of 0.525          -> 42.86, 35.71, 21.43
+//   quinella  the win chances whose Harville pair chances are the pool's
+//             4/7, 2/7, 1/7 (1-2 5.0, 1-3 10.0, 2-3 20.0; 1-4 is left out)
+//                                                -> 51.47, 31.53, 17.00
 //   trifecta  0.75 × (1/10 + 1/20), 0.75/40, 0.75 × (1/80 + 1/80) of 0.15
 //             (2-3-1 has no value; 1-2-4 is left out) -> 75, 12.5, 12.5
 TEST(MovementFigures, PoolSharesOfASmallRace) {
@@ -118,20 +120,25 @@ TEST(MovementFigures, PoolSharesOfASmallRace) {
   const std::vector<PoolShares> s = ComputePoolShares(*odds, 4, out, 10.0);
   ASSERT_EQ(s.size(), 4U);
   const double win[] = {400.0 / 7, 200.0 / 7, 100.0 / 7};
-  const double quinella[] = {22500.0 / 525, 18750.0 / 525, 11250.0 / 525};
+  const double quinella[] = {51.4707, 31.5299, 16.9994};
   const double trifecta[] = {75, 12.5, 12.5};
   for (int h = 0; h < 3; ++h) {
     SCOPED_TRACE(h + 1);
     EXPECT_NEAR(s[h].Win, win[h], 1e-9);
-    EXPECT_NEAR(s[h].Quinella, quinella[h], 1e-4);  // ConvShare is a float, as the browser holds it
+    EXPECT_NEAR(s[h].Quinella, quinella[h], 1e-4);
     EXPECT_NEAR(s[h].Trifecta, trifecta[h], 1e-9);
     const double high = std::max({win[h], quinella[h], trifecta[h]});
     const double low = std::min({win[h], quinella[h], trifecta[h]});
     EXPECT_NEAR(s[h].Spread, high - low, 1e-4);
   }
-  EXPECT_TRUE(s[0].Disagrees);   // 32.1 points
-  EXPECT_TRUE(s[1].Disagrees);   // 23.2 points
-  EXPECT_FALSE(s[2].Disagrees);  // 8.9 points
+  // The fitted chances give the pool's pair chances back.
+  const WinChances fitted{s[0].Quinella / 100, s[1].Quinella / 100, s[2].Quinella / 100};
+  EXPECT_NEAR(QuinellaChance(fitted, 0, 1), 4.0 / 7, 1e-9);
+  EXPECT_NEAR(QuinellaChance(fitted, 0, 2), 2.0 / 7, 1e-9);
+  EXPECT_NEAR(QuinellaChance(fitted, 1, 2), 1.0 / 7, 1e-9);
+  EXPECT_TRUE(s[0].Disagrees);   // 23.5 points
+  EXPECT_TRUE(s[1].Disagrees);   // 19.0 points
+  EXPECT_FALSE(s[2].Disagrees);  // 4.5 points
   EXPECT_EQ(s[3].Win + s[3].Quinella + s[3].Trifecta + s[3].Spread, 0.0);
   EXPECT_FALSE(s[3].Disagrees);
 
@@ -147,6 +154,97 @@ TEST(MovementFigures, PoolSharesOfASmallRace) {
   const std::vector<PoolShares> one = ComputePoolShares(*odds, 4, out, 0.0);
   EXPECT_EQ(one[0].Spread, 0.0);
   EXPECT_FALSE(one[0].Disagrees);
+}
+
+// The odds a market of one model would show for win chances p: each pool's
+// Harville chances at its rate, cut down to 0.1 and at least 1.0.
+std::unique_ptr<RaceOdds> ConsistentMarket(const WinChances& p) {
+  auto odds = std::make_unique<RaceOdds>();
+  auto value = [](double chance, double rate) {
+    return chance > 0 ? std::max<std::int32_t>(10, static_cast<std::int32_t>(rate / chance * 10)) : kNoOdds;
+  };
+  const std::size_t n = p.size();
+  odds->TanFukuWaku.Tansho.fill(kNoOdds);
+  for (auto& row : odds->Umaren.Umaren) row.fill(kNoOdds);
+  for (auto& plane : odds->Sanrentan.Odds)
+    for (auto& row : plane) row.fill(kNoOdds);
+  for (std::size_t a = 0; a < n; ++a) {
+    odds->TanFukuWaku.Tansho[a] = value(p[a], 0.8);
+    for (std::size_t b = 0; b < n; ++b) {
+      if (b == a) continue;
+      odds->Umaren.Umaren[a][b] = value(QuinellaChance(p, a, b), 0.75);
+      for (std::size_t c = 0; c < n; ++c)
+        if (c != a && c != b) odds->Sanrentan.Odds[a][b][c] = value(TrifectaChance(p, a, b, c), 0.75);
+    }
+  }
+  return odds;
+}
+
+// On markets of one model the three views agree within rounding, strong
+// favourites included; a horse over-bet in one pool alone stands out.
+TEST(MovementFigures, PoolsOfOneModelAgreeAndAnOverBetStandsOut) {
+  const std::vector<WinChances> fields{
+      {0.45, 0.2, 0.1, 0.08, 0.06, 0.04, 0.03, 0.02, 0.01, 0.01},
+      {0.7, 0.08, 0.06, 0.05, 0.04, 0.03, 0.02, 0.01, 0.005, 0.005},
+      {0.25, 0.22, 0.15, 0.1, 0.08, 0.06, 0.04, 0.03, 0.025, 0.02, 0.01, 0.005, 0.005},
+      {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1},
+  };
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    SCOPED_TRACE(f);
+    const int n = static_cast<int>(fields[f].size());
+    const std::vector<bool> out(fields[f].size(), false);
+    auto odds = ConsistentMarket(fields[f]);
+    const std::vector<PoolShares> s = ComputePoolShares(*odds, n, out, 3.0);
+    for (int h = 0; h < n; ++h) {
+      EXPECT_LE(s[h].Spread, 1.5) << "horse " << h + 1;
+      EXPECT_FALSE(s[h].Disagrees) << "horse " << h + 1;
+    }
+    // Horse 3 over-bet in the win pool alone: its win odds halved.
+    odds->TanFukuWaku.Tansho[2] = odds->TanFukuWaku.Tansho[2] / 2;
+    const std::vector<PoolShares> win = ComputePoolShares(*odds, n, out, 3.0);
+    EXPECT_TRUE(win[2].Disagrees) << win[2].Spread;
+    // ... or in the quinella pool alone: every pair of horse 3 halved.
+    odds = ConsistentMarket(fields[f]);
+    for (std::size_t b = 0; b < fields[f].size(); ++b)
+      if (b != 2) odds->Umaren.Umaren[2][b] = odds->Umaren.Umaren[b][2] = odds->Umaren.Umaren[2][b] / 2;
+    const std::vector<PoolShares> quinella = ComputePoolShares(*odds, n, out, 3.0);
+    EXPECT_TRUE(quinella[2].Disagrees) << quinella[2].Spread;
+    EXPECT_FALSE(quinella[n - 1].Disagrees) << quinella[n - 1].Spread;
+  }
+}
+
+// Every race of a simulated day (one model, each pool shaken a little): no
+// horse's pools part by more than the odds' rounding.
+TEST(MovementFigures, ThePoolsOfASimulatedDayAgree) {
+  test::SimOddsDay day;
+  test::SimOddsDayOptions o;
+  o.meetings = {};
+  o.snapshots = 1;
+  ASSERT_TRUE(day.Make(o)) << day.Error();
+  RaceDataStore store(day.Env());
+  int horses = 0;
+  double widest = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (day.Meeting(i).Date.IsEmpty()) continue;
+    for (int race : day.Races(i)) {
+      KaisaiRecord meeting = day.Meeting(i);
+      RaceData latest;
+      LoadRace(store, day.DataFolder(), meeting, race, latest);
+      std::vector<bool> out(static_cast<std::size_t>(latest.ShownHorses()), false);
+      for (int h = 0; h < latest.ShownHorses(); ++h)
+        out[static_cast<std::size_t>(h)] =
+            latest.Info.Horse.Scratch[static_cast<std::size_t>(h)] == 1 || latest.Win(h) < 0;
+      const std::vector<PoolShares> s = ComputePoolShares(latest.Odds, latest.ShownHorses(), out, 3.0);
+      for (std::size_t h = 0; h < s.size(); ++h) {
+        if (out[h]) continue;
+        ++horses;
+        widest = std::max(widest, s[h].Spread);
+        EXPECT_FALSE(s[h].Disagrees) << "meeting " << i << " race " << race << " horse " << h + 1;
+      }
+    }
+  }
+  EXPECT_GT(horses, 100);
+  EXPECT_LE(widest, 1.5);
 }
 
 // The whole computation on a timeline built in memory.
@@ -238,6 +336,8 @@ TEST(MovementFigures, ASimulatedDaysTimeline) {
         EXPECT_TRUE(h.ChangeSinceFirst);
         EXPECT_GT(h.Pools.Win, 0.0);
         EXPECT_GT(h.Pools.Trifecta, 0.0);
+        // The simulated market is one model (Harville from the win chances, each pool shaken a little).
+        EXPECT_LE(h.Pools.Spread, 1.5) << "horse " << h.Horse;
       }
       winTotal += h.Pools.Win;
     }
