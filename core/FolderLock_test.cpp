@@ -89,7 +89,9 @@ TEST(FolderLock, APlantedLockFileIsRefusedAndNeverEmptied) {
     const auto lockFile = settings ? folder.SettingsLockFile() : folder.LockFile();
     if (plant == Plant::Symlink) std::filesystem::create_symlink(victim, lockFile);
     if (plant == Plant::HardLink) std::filesystem::create_hard_link(victim, lockFile);
-    if (plant == Plant::Fifo) ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0);
+    if (plant == Plant::Fifo) {
+      ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0);
+    }
     FolderLock lock;
     std::string error;
     const bool held = settings ? lock.AcquireSettings(folder, "settings", milliseconds(0), error)

@@ -72,7 +72,7 @@ TEST(TemporaryFiles, LeftoversOfEndedProcessesAreRemoved) {
 
   std::set<std::string> left;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
-    left.insert(PathToUtf8(std::filesystem::relative(e.path(), dir.path())));
+    left.insert(PathToUtf8(e.path().lexically_relative(dir.path())));
   const std::set<std::string> expected = {"elsewhere",
                                           "elsewhere/victim.txt",
                                           "elsewhere/x.RF.tmp" + ended + "-abc",
