@@ -93,4 +93,28 @@ std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder, int d
   return removed;
 }
 
+std::size_t RemoveLeftoverTemporariesOfRecentDays(const std::filesystem::path& dataFolder,
+                                                  std::chrono::hours window) {
+  namespace fs = std::filesystem;
+  const auto since = fs::file_time_type::clock::now() - window;
+  auto folders = [](const fs::path& parent, auto&& each) {
+    std::error_code ec;
+    fs::directory_iterator it(parent, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::error_code typeError;
+      if (it->symlink_status(typeError).type() == fs::file_type::directory) each(*it);
+    }
+  };
+  std::size_t removed = RemoveLeftoverTemporaries(dataFolder, 0);
+  folders(dataFolder, [&](const fs::directory_entry& year) {
+    removed += RemoveLeftoverTemporaries(year.path(), 0);
+    folders(year.path(), [&](const fs::directory_entry& day) {
+      std::error_code timeError;
+      const auto changed = day.last_write_time(timeError);
+      if (!timeError && changed >= since) removed += RemoveLeftoverTemporaries(day.path(), 1);
+    });
+  });
+  return removed;
+}
+
 }  // namespace velmora

@@ -11,6 +11,7 @@
 // user, and only when the process that made them is gone, so that a second
 // process writing at the same moment keeps its file.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -30,5 +31,13 @@ std::optional<long> TemporaryFileOwner(std::string_view fileName);
 // in its sub-folders (links to folders are not followed). Returns how many
 // were removed; a folder that is missing or cannot be read removes none.
 std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder, int depth = 0);
+
+// The same for a data folder (data / yyyy / mm月dd日 / a race's folders):
+// its own files, its year folders' and those of the day folders changed in
+// the last `window` (with their sub-folders). A write leaves its leftover
+// in a folder it changes, so years of race files need not be walked at
+// every start.
+std::size_t RemoveLeftoverTemporariesOfRecentDays(const std::filesystem::path& dataFolder,
+                                                  std::chrono::hours window);
 
 }  // namespace velmora

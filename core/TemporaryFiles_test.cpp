@@ -96,5 +96,27 @@ TEST(TemporaryFiles, LeftoversOfEndedProcessesAreRemoved) {
   EXPECT_EQ(test::TempDir::Read(elsewhere), "keep");
 }
 
+// In a data folder only the day folders changed lately are walked: the
+// leftover of today's killed download goes, a day folder untouched for
+// months is not read at all.
+TEST(TemporaryFiles, InADataFolderOnlyRecentDaysAreWalked) {
+  test::TempDir dir;
+  const std::string ended = std::to_string(EndedProcess());
+  const std::vector<std::string> gone = {
+      "schedule2026.txt.tmp" + ended + "-a",
+      "2026/x.tmp" + ended + "-b",
+      "2026/12月13日/大井05R出馬表.RF.tmp" + ended + "-c",
+      "2026/12月13日/timeline/05R.tmp" + ended + "-d",
+  };
+  const std::string old = "2026/08月01日/大井05R出馬表.RF.tmp" + ended + "-e";
+  for (const std::string& f : gone) dir.Write(f, "x");
+  dir.Write(old, "x");
+  const auto months = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 120);
+  std::filesystem::last_write_time(dir / "2026/08月01日", months);
+  EXPECT_EQ(RemoveLeftoverTemporariesOfRecentDays(dir.path(), std::chrono::hours(24 * 40)), gone.size());
+  for (const std::string& f : gone) EXPECT_FALSE(std::filesystem::exists(dir / f)) << f;
+  EXPECT_TRUE(std::filesystem::exists(dir / old));
+}
+
 }  // namespace
 }  // namespace velmora

@@ -104,16 +104,14 @@ bool mMain::InitFolders() {
 
 std::size_t mMain::RemoveLeftovers() {
   const ProgramFolder& folder = env_.programFolder;
-  // data / yyyy / mm月dd日 / a race's own folders
-  constexpr int kDataDepth = 3;
   const std::vector<std::pair<std::filesystem::path, int>> folders = {
       {folder.Root(), 0},
       {folder.LogFolder(), 1},
       {folder.SavedPages(), 0},
       {folder.OddsFolder(), 0},
       {folder.OutputFolder(), 0},
-      {folder.DefaultData(), kDataDepth},
-      {folder.DataFolder(Settings), kDataDepth},
+      {folder.DefaultData(), -1},
+      {folder.DataFolder(Settings), -1},
       {folder.ArchiveFolder(Settings), 1},
       {PathFromUtf8(Settings.Output1), 1},
       {PathFromUtf8(Settings.Output2), 1},
@@ -125,7 +123,9 @@ std::size_t mMain::RemoveLeftovers() {
     const std::filesystem::path normal = path.lexically_normal();
     if (std::find(done.begin(), done.end(), normal) != done.end()) continue;
     done.push_back(normal);
-    removed += RemoveLeftoverTemporaries(normal, depth);
+    // A data folder: the day folders changed in the last 40 days only.
+    removed += depth < 0 ? RemoveLeftoverTemporariesOfRecentDays(normal, std::chrono::hours(24 * 40))
+                         : RemoveLeftoverTemporaries(normal, depth);
   }
   if (removed > 0) log_.WriteLog(kStartHeading, 0, "一時ファイルの残りを削除: " + std::to_string(removed));
   return removed;
