@@ -4,8 +4,7 @@
 // passed to whoever needs it.
 //
 // Start-up: LoadSettings, InitFolders, RemoveLeftovers, LoadKaisaiTable for
-// LastDate, then the command line switches. The windows (or the headless
-// tool) come after.
+// LastDate, then the command line switches. The windows (or the headless tool) come after.
 
 #include <array>
 #include <cstdint>
@@ -77,8 +76,7 @@ class mMain {
   // Removes what writes killed before their end left behind in the
   // folders the program writes to (core/TemporaryFiles.h): the program
   // folder, its data, log, saved-page, Odds and output folders, the data
-  // folder's year folders and the day folders changed in the last 40 days,
-  // the PAT output and archive folders.
+  // folder's year and day folders, the PAT output and archive folders.
   // Returns how many files went.
   std::size_t RemoveLeftovers();
   // The meetings of the date (zero = today) from its KaisaiInfo.KAI or, when
