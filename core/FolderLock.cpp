@@ -82,8 +82,9 @@ bool FolderLock::AcquireFile(const ProgramFolder& folder, const std::filesystem:
   const std::string path = PathToUtf8(file);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) {
-    error = "ロックファイル " + path + " を開けません: " +
-            (errno == ELOOP ? std::string("シンボリックリンクです。削除してからやり直してください") : std::strerror(errno));
+    error =
+        "ロックファイル " + path + " を開けません: " +
+        (errno == ELOOP ? std::string("シンボリックリンクです。削除してからやり直してください") : std::strerror(errno));
     return false;
   }
   if (const std::string problem = LockFileProblem(fd); !problem.empty()) {

@@ -76,9 +76,8 @@ std::string SiteSectionProblem(std::string_view bytes) {
   for (std::size_t i = sections[0].first; i < sections[0].last; ++i) {
     const ini::IniLine& line = lines[i];
     if (line.kind != ini::LineKind::Key) continue;
-    const auto known = std::find_if(kSiteKeys.begin(), kSiteKeys.end(), [&](std::string_view key) {
-      return ini::NameMatcher(key).Matches(line.name);
-    });
+    const auto known = std::find_if(kSiteKeys.begin(), kSiteKeys.end(),
+                                    [&](std::string_view key) { return ini::NameMatcher(key).Matches(line.name); });
     const std::string name(line.name);
     if (known == kSiteKeys.end()) return ": [Site] has no key " + name + " (the keys are SiteUrl, NankanUrl, CaFile)";
     if (ini::CleanValue(line.value).empty()) return ": " + name + "= is empty";
@@ -101,8 +100,8 @@ bool CheckSiteFile(const std::filesystem::path& file, std::string& error) {
   const auto status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) {
     std::error_code readError;
-    error = name + " is a link to " + PathToUtf8(std::filesystem::read_symlink(file, readError)) +
-            ", which does not exist";
+    error =
+        name + " is a link to " + PathToUtf8(std::filesystem::read_symlink(file, readError)) + ", which does not exist";
     return false;
   }
   if (ec || status.type() != std::filesystem::file_type::regular) {

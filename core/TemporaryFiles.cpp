@@ -93,8 +93,7 @@ std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder, int d
   return removed;
 }
 
-std::size_t RemoveLeftoverTemporariesOfRecentDays(const std::filesystem::path& dataFolder,
-                                                  std::chrono::hours window) {
+std::size_t RemoveLeftoverTemporariesOfRecentDays(const std::filesystem::path& dataFolder, std::chrono::hours window) {
   namespace fs = std::filesystem;
   const auto since = fs::file_time_type::clock::now() - window;
   auto folders = [](const fs::path& parent, auto&& each) {

@@ -37,7 +37,6 @@ std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder, int d
 // the last `window` (with their sub-folders). A write leaves its leftover
 // in a folder it changes, so years of race files need not be walked at
 // every start.
-std::size_t RemoveLeftoverTemporariesOfRecentDays(const std::filesystem::path& dataFolder,
-                                                  std::chrono::hours window);
+std::size_t RemoveLeftoverTemporariesOfRecentDays(const std::filesystem::path& dataFolder, std::chrono::hours window);
 
 }  // namespace velmora

@@ -30,8 +30,8 @@ int RunCalendar(CliContext& context, const std::vector<std::string>& args) {
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   std::vector<std::string> damaged;
-  windowlogic::ShownYear shown = windowlogic::ShowYear(
-      year, windowlogic::LoaderOver(MeetingDayReaderOf(m, &damaged)), ScheduleFolder(context.env));
+  windowlogic::ShownYear shown = windowlogic::ShowYear(year, windowlogic::LoaderOver(MeetingDayReaderOf(m, &damaged)),
+                                                       ScheduleFolder(context.env));
   const windowlogic::CalendarGrid grid(std::move(shown.days));
   // The days that could be read are shown; a damaged day's file, or a
   // schedule file that could not be written, is named and makes the

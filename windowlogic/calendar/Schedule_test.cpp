@@ -141,7 +141,7 @@ TEST(Schedule, AScheduleFileThatCannotBeWrittenIsSaidAndNotShownStale) {
     if (block == Block::FolderAtTheFile) std::filesystem::create_directories(file);
     if (block == Block::FileAtTheFolder) dir.Write("data", "x");
     if (block == Block::ReadOnlyFolder) {
-      if (::geteuid() == 0) continue;  // root writes anyway
+      if (::geteuid() == 0) continue;                               // root writes anyway
       dir.Write("data/schedule2007.txt", "2007/01/02,611201\r\n");  // stale
       std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     }
