@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include "core/TemporaryFiles.h"
 
 namespace velmora {
 namespace {
@@ -73,11 +74,16 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   fs::path parent = path.parent_path();
   if (!parent.empty() && options.createParents && !CreateFolders(parent, ec))
     return fail({"cannot create folder " + PathToUtf8(parent) + ": " + ec.message(), ec.value()});
-  static std::atomic<unsigned> counter{0};
-  fs::path tmp = path;
-  tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  // A fresh name nobody can have planted, created only if it is not there
+  // and never through a link: a link or file of that name fails the open.
   mode_t mode = options.ownerOnly ? 0600 : 0666;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  fs::path tmp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+    tmp = path.parent_path() / TemporaryFileName(path.filename().string());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return fail(ErrnoError("cannot create", tmp));
   if (options.ownerOnly) ::fchmod(fd, 0600);
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;

@@ -2,7 +2,13 @@
 // Every file the program writes replaces the old one atomically: the new
 // content is written to a temporary file beside the target, flushed to disk
 // and renamed over it. A failure or a crash at any point leaves the old file
-// whole (and no temporary file behind, except after a crash).
+// whole (and no temporary file behind, except after a crash; start-up
+// clears those, core/TemporaryFiles.h).
+//
+// The temporary file gets a name nobody can guess and is created only when
+// nothing of that name is there, never through a link, so a link planted in
+// the folder cannot make the program write into another file. A link at the
+// target's own name is replaced by the rename, not written through.
 
 #include <filesystem>
 #include <string>

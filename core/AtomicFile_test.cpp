@@ -110,5 +110,37 @@ TEST(AtomicFile, FoldersAreNeverWritableByOthers) {
   }
 }
 
+// Links planted where a write goes: at the names the temporary file once
+// had (NAME.tmp<pid>-<n>) and at the file's own name. The write never goes
+// through one: the other file keeps its bytes, and the target becomes a
+// regular file of the owner's mode, whatever the umask.
+TEST(AtomicFile, PlantedLinksAreNeverWrittenThrough) {
+  test::TempDir dir;
+  const auto victim = dir.Write("other/victim.txt", "theirs");
+  const auto settings = dir / "Spat4Velmora.INI";
+  for (int n = 0; n < 64; ++n) {
+    std::filesystem::create_symlink(
+        victim, dir / ("Spat4Velmora.INI.tmp" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+  }
+  const auto schedule = dir / "schedule2026.txt";
+  std::filesystem::create_symlink(victim, schedule);
+  const mode_t old = ::umask(0);
+  const bool wroteSettings = WriteFileAtomic(settings, "[PrivateInfo]\r\nID=1\r\n", nullptr, {.ownerOnly = true});
+  const bool wroteSchedule = WriteFileAtomic(schedule, "2026/01/01,611201\r\n");
+  ::umask(old);
+  ASSERT_TRUE(wroteSettings);
+  ASSERT_TRUE(wroteSchedule);
+  EXPECT_EQ(test::TempDir::Read(victim), "theirs");
+  for (const auto& [file, mode] : {std::pair{settings, 0600u}, std::pair{schedule, 0666u}}) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << file;
+    EXPECT_EQ(st.st_mode & 0777, mode) << file;
+  }
+  EXPECT_EQ(test::TempDir::Read(settings), "[PrivateInfo]\r\nID=1\r\n");
+  // The planted links are still links, to the untouched file.
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ("Spat4Velmora.INI.tmp" + std::to_string(::getpid()) + "-0")));
+}
+
 }  // namespace
 }  // namespace velmora

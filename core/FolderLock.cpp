@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,8 +21,33 @@ std::string HolderText(int fd) {
   char buffer[256] = {};
   const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
   std::string text = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   return text;
+}
+
+// The holder's line fills a record of fixed width, padded with spaces: the
+// file is written over in place and never truncated, so a lock file that
+// is somehow not ours is never emptied.
+constexpr std::size_t kHolderWidth = 128;
+
+std::string HolderRecord(std::string_view what) {
+  std::string line = std::to_string(::getpid()) + " " + std::string(what);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  line.resize(kHolderWidth - 1, ' ');
+  return line + "\n";
+}
+
+// A lock file is opened only as what it must be: a regular file of this
+// user with no other name. A link, a FIFO or another user's file planted
+// under its name is refused; empty when it is fine.
+std::string LockFileProblem(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "通常のファイルではありません";
+  if (st.st_uid != ::geteuid()) return "別のユーザー (uid " + std::to_string(st.st_uid) + ") のファイルです";
+  if (st.st_nlink != 1) return "別の名前 (ハードリンク) を持つファイルです";
+  return {};
 }
 
 std::string HeldMessage(const ProgramFolder& folder, const std::filesystem::path& file, const std::string& holder) {
@@ -54,9 +80,16 @@ bool FolderLock::AcquireFile(const ProgramFolder& folder, const std::filesystem:
   std::error_code made;
   CreateFolders(folder.Root(), made);
   const std::string path = PathToUtf8(file);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) {
-    error = "ロックファイル " + path + " を開けません: " + std::strerror(errno);
+    error =
+        "ロックファイル " + path + " を開けません: " +
+        (errno == ELOOP ? std::string("シンボリックリンクです。削除してからやり直してください") : std::strerror(errno));
+    return false;
+  }
+  if (const std::string problem = LockFileProblem(fd); !problem.empty()) {
+    error = "ロックファイル " + path + " を使えません: " + problem + "。削除してからやり直してください";
+    ::close(fd);
     return false;
   }
   const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -73,8 +106,8 @@ bool FolderLock::AcquireFile(const ProgramFolder& folder, const std::filesystem:
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  const std::string holder = std::to_string(::getpid()) + " " + std::string(what) + "\n";
-  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) < 0) {
+  const std::string holder = HolderRecord(what);
+  if (::pwrite(fd, holder.data(), holder.size(), 0) < 0) {
     // The lock holds all the same; only the holder's name is missing.
   }
   fd_ = fd;
@@ -83,7 +116,8 @@ bool FolderLock::AcquireFile(const ProgramFolder& folder, const std::filesystem:
 
 void FolderLock::Release() {
   if (fd_ < 0) return;
-  if (::ftruncate(fd_, 0) != 0) {
+  const std::string blank(kHolderWidth - 1, ' ');
+  if (::pwrite(fd_, (blank + "\n").data(), kHolderWidth, 0) < 0) {
     // Nothing to do: the next holder writes its own line.
   }
   ::flock(fd_, LOCK_UN);

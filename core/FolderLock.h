@@ -14,7 +14,9 @@
 // The lock belongs to the open file: it ends with the object, or with the
 // process however it ends, so a crashed writer never leaves the folder held.
 // The lock file is written in place, not replaced: a renamed file would be
-// another file, and a second writer would lock that one.
+// another file, and a second writer would lock that one. It is opened
+// without following a link and only when it is a regular file of this user
+// with one name; it is written over, never truncated.
 
 #include <chrono>
 #include <string>

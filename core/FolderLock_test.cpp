@@ -1,7 +1,10 @@
 #include "core/FolderLock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <tuple>
 
 #include <thread>
 
@@ -66,6 +69,54 @@ TEST(FolderLock, AnUnwritableFolderIsAnErrorNotAHang) {
   std::string error;
   EXPECT_FALSE(lock.Acquire(ProgramFolder(file / "velmora"), "download", milliseconds(0), error));
   EXPECT_NE(error.find("velmora.lock"), std::string::npos) << error;
+}
+
+// A link, a second name or a FIFO planted as a lock file: refused, named,
+// and the other file is neither emptied nor written.
+TEST(FolderLock, APlantedLockFileIsRefusedAndNeverEmptied) {
+  enum class Plant { Symlink, HardLink, Fifo };
+  const std::tuple<const char*, Plant, bool> cases[] = {
+      {"a link as velmora.lock", Plant::Symlink, false},
+      {"a link as the settings lock", Plant::Symlink, true},
+      {"a second name of another file", Plant::HardLink, false},
+      {"a FIFO", Plant::Fifo, false},
+  };
+  for (const auto& [name, plant, settings] : cases) {
+    SCOPED_TRACE(name);
+    test::TempDir dir;
+    ProgramFolder folder(dir.path());
+    const auto victim = dir.Write("victim.txt", "their data");
+    const auto lockFile = settings ? folder.SettingsLockFile() : folder.LockFile();
+    if (plant == Plant::Symlink) std::filesystem::create_symlink(victim, lockFile);
+    if (plant == Plant::HardLink) std::filesystem::create_hard_link(victim, lockFile);
+    if (plant == Plant::Fifo) {
+      ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0);
+    }
+    FolderLock lock;
+    std::string error;
+    const bool held = settings ? lock.AcquireSettings(folder, "settings", milliseconds(0), error)
+                               : lock.Acquire(folder, "download", milliseconds(0), error);
+    EXPECT_FALSE(held);
+    EXPECT_NE(error.find(lockFile.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("削除してからやり直してください"), std::string::npos) << error;
+    EXPECT_EQ(test::TempDir::Read(victim), "their data");
+  }
+}
+
+// The holder's line is written over in place; a shorter one after a longer
+// one leaves nothing of the first behind.
+TEST(FolderLock, TheHolderLineIsWrittenOverNotTruncated) {
+  test::TempDir dir;
+  ProgramFolder folder(dir.path());
+  std::string error;
+  {
+    FolderLock first;
+    ASSERT_TRUE(first.Acquire(folder, "download --all-courses-of-the-day", milliseconds(0), error)) << error;
+  }
+  FolderLock second, third;
+  ASSERT_TRUE(second.Acquire(folder, "run", milliseconds(0), error)) << error;
+  EXPECT_FALSE(third.Acquire(folder, "export", milliseconds(0), error));
+  EXPECT_NE(error.find("(PID " + std::to_string(::getpid()) + ", run)"), std::string::npos) << error;
 }
 
 }  // namespace

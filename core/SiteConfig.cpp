@@ -3,10 +3,13 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <system_error>
+#include <vector>
 
 #include "core/AtomicFile.h"
+#include "core/IniLines.h"
 #include "core/clsIniFile.h"
 
 namespace velmora {
@@ -57,15 +60,50 @@ bool IsIniLine(std::string_view line) {
   return eq != std::string_view::npos && eq > 0;
 }
 
+// The keys of [Site]: one Site.ini names the site, so a key the program
+// does not know (a misspelt SiteUrl) or an empty value would otherwise
+// leave the built-in address in force without a word.
+constexpr std::array<std::string_view, 3> kSiteKeys = {"SiteUrl", "NankanUrl", "CaFile"};
+
+// What is wrong with the [Site] section of a file that is an INI file;
+// empty when nothing.
+std::string SiteSectionProblem(std::string_view bytes) {
+  const std::vector<ini::IniLine> lines = ini::ParseIni(bytes);
+  const std::vector<ini::SectionBody> sections = ini::FindSections(lines, ini::NameMatcher("Site"));
+  if (sections.empty()) return "has no [Site] section";
+  if (sections.size() > 1) return "has more than one [Site] section";
+  bool hasSiteUrl = false;
+  for (std::size_t i = sections[0].first; i < sections[0].last; ++i) {
+    const ini::IniLine& line = lines[i];
+    if (line.kind != ini::LineKind::Key) continue;
+    const auto known = std::find_if(kSiteKeys.begin(), kSiteKeys.end(),
+                                    [&](std::string_view key) { return ini::NameMatcher(key).Matches(line.name); });
+    const std::string name(line.name);
+    if (known == kSiteKeys.end()) return ": [Site] has no key " + name + " (the keys are SiteUrl, NankanUrl, CaFile)";
+    if (ini::CleanValue(line.value).empty()) return ": " + name + "= is empty";
+    hasSiteUrl = hasSiteUrl || *known == "SiteUrl";
+  }
+  if (!hasSiteUrl) return ": [Site] has no SiteUrl";
+  return {};
+}
+
 // Site.ini as it lies in the program folder. True when it is missing (the
-// defaults hold) or is a readable INI file with a [Site] section; otherwise
-// false with the reason: a file that is there but cannot be read must never
-// leave the built-in address in force unnoticed.
+// defaults hold) or is a readable INI file whose [Site] section names the
+// site; otherwise false with the reason: a file that is there but cannot
+// be read, or that names no site, must never leave the built-in address in
+// force unnoticed.
 bool CheckSiteFile(const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return true;
+  const auto link = std::filesystem::symlink_status(file, ec);
+  if (link.type() == std::filesystem::file_type::not_found) return true;
   const std::string name = PathToUtf8(file);
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    std::error_code readError;
+    error =
+        name + " is a link to " + PathToUtf8(std::filesystem::read_symlink(file, readError)) + ", which does not exist";
+    return false;
+  }
   if (ec || status.type() != std::filesystem::file_type::regular) {
     error = name + " is not a file that can be read";
     return false;
@@ -75,7 +113,6 @@ bool CheckSiteFile(const std::filesystem::path& file, std::string& error) {
     error = name + " cannot be read (or is larger than " + std::to_string(SiteConfig::kMaxFileBytes) + " bytes)";
     return false;
   }
-  bool hasSite = false;
   std::size_t start = 0;
   for (int number = 1; start <= bytes.size(); ++number) {
     const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
@@ -84,11 +121,11 @@ bool CheckSiteFile(const std::filesystem::path& file, std::string& error) {
       error = name + ": line " + std::to_string(number) + " is neither a section, a comment nor key=value";
       return false;
     }
-    hasSite = hasSite || Lower(line).find("[site]") == 0;
     start = end + 1;
   }
-  if (!hasSite) error = name + " has no [Site] section";
-  return hasSite;
+  const std::string problem = SiteSectionProblem(bytes);
+  if (!problem.empty()) error = name + (problem.front() == ':' ? "" : " ") + problem;
+  return problem.empty();
 }
 
 HttpsAddress Fail(std::string_view url, std::string_view why) {

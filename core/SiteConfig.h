@@ -11,10 +11,12 @@
 //   NankanUrl=https://www.nankankeiba.com
 //   CaFile=certs/test-ca.pem        (relative to the program folder)
 //
-// Missing keys and a missing file give the defaults; a Site.ini that is
-// there but cannot be read (a folder, a device, garbage, no [Site] section,
-// larger than kMaxFileBytes) is an error naming the file, never a quiet
-// fall-back to the real site. The command-line options --site and --ca-file
+// A missing file gives the defaults. A Site.ini that is there names the
+// site: one that cannot be read (a folder, a device, a dangling link,
+// garbage, larger than kMaxFileBytes), has no [Site] section or no SiteUrl
+// in it, a key there that is none of the three (a misspelt SiteUrl) or an
+// empty value is an error naming the file, never a quiet fall-back to the
+// real site. The command-line options --site and --ca-file
 // override the file. Only https addresses are
 // taken, without user, query or fragment; a trailing "/" is dropped.
 

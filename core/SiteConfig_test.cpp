@@ -144,5 +144,54 @@ TEST(SiteConfig, AnUnreadableFileIsAnError) {
   }
 }
 
+// A Site.ini that is there but names no site (an empty or misspelt
+// SiteUrl, a dangling link) is an error naming the file: the program must
+// not go to the real site when the user meant another.
+TEST(SiteConfig, AFileThatNamesNoSiteIsAnError) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: Site.ini is a link to a file that is not there
+    const char* why;
+  };
+  const Case cases[] = {
+      {"empty SiteUrl", "[Site]\r\nSiteUrl=\r\n", "SiteUrl= is empty"},
+      {"blank SiteUrl", "[Site]\r\nSiteUrl =  \r\nCaFile=x.pem\r\n", "SiteUrl= is empty"},
+      {"quotes only", "[Site]\r\nSiteUrl=\"\"\r\n", "SiteUrl= is empty"},
+      {"misspelt key", "[Site]\r\nSiteURI=https://localhost:8443/keiba/pc\r\n", "no key SiteURI"},
+      {"misspelt beside a good one", "[Site]\r\nSiteUrl=https://t.example\r\nNankanUr=https://n.example\r\n",
+       "no key NankanUr"},
+      {"empty NankanUrl", "[Site]\r\nSiteUrl=https://t.example\r\nNankanUrl=\r\n", "NankanUrl= is empty"},
+      {"no SiteUrl", "[Site]\r\n; SiteUrl=https://t.example\r\n", "no SiteUrl"},
+      {"SiteUrl in another section", "[Site]\r\n[Other]\r\nSiteUrl=https://t.example\r\n", "no SiteUrl"},
+      {"two [Site] sections", "[Site]\r\nSiteUrl=https://t.example\r\n[site]\r\nSiteUrl=https://u.example\r\n",
+       "more than one [Site]"},
+      {"dangling link", "", "does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto file = dir.path() / "Site.ini";
+    if (c.bytes.empty()) {
+      std::filesystem::create_symlink(dir.path() / "gone.ini", file);
+    } else {
+      dir.Write("Site.ini", c.bytes);
+    }
+    SiteConfig config;
+    std::string error;
+    EXPECT_FALSE(config.Load(dir.path(), error));
+    EXPECT_NE(error.find(PathToUtf8(file)), std::string::npos) << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(config.SiteUrl(), SiteConfig::kDefaultSiteUrl);
+  }
+  // A link to a good file is read through.
+  test::TempDir dir;
+  dir.Write("real.ini", "[Site]\r\nSiteUrl=https://t.example/keiba/pc\r\n");
+  std::filesystem::create_symlink(dir.path() / "real.ini", dir.path() / "Site.ini");
+  SiteConfig config;
+  std::string error;
+  EXPECT_TRUE(config.Load(dir.path(), error)) << error;
+  EXPECT_EQ(config.SiteUrl(), "https://t.example/keiba/pc");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -459,7 +459,7 @@ bool clsCommon::MakeFolders(const std::filesystem::path& szSRCPath) {
 }
 
 void clsCommon::ChangeFileTime(const std::filesystem::path& szFile, DateTime mDate) {
-  int fd = ::open(szFile.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = ::open(szFile.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   timespec times[2]{};
   times[0].tv_sec = static_cast<time_t>(mDate.ToUnixLocal());

@@ -50,7 +50,7 @@ void clsLog::Append(std::initializer_list<std::string> fields) {
   // A line is written with one append call, so lines of several instances
   // (or processes) never interleave.
   std::string bytes = text::EncodeCp932(text::ReplaceAll(text::ReplaceAll(line, "\r", " "), "\n", " ")) + "\r\n";
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
     ++failures_;
     return;

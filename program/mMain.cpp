@@ -7,6 +7,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/FolderLock.h"
+#include "core/TemporaryFiles.h"
 #include "core/Text.h"
 #include "core/clsCommon.h"
 #include "program/SettingsFile.h"
@@ -29,6 +30,7 @@ mMain::mMain(const Environment& env, std::string commandLine)
 bool mMain::StartUp() {
   bool ok = LoadSettings();
   ok = InitFolders() && ok;
+  RemoveLeftovers();
   LoadKaisaiTable(Settings.LastDate);
   ReadCommandLine();
   return ok;
@@ -98,6 +100,35 @@ bool mMain::InitFolders() {
   }
   log_.WriteLog(kStartHeading, 0, "フォルダ初期化");
   return ok;
+}
+
+std::size_t mMain::RemoveLeftovers() {
+  const ProgramFolder& folder = env_.programFolder;
+  const std::vector<std::pair<std::filesystem::path, int>> folders = {
+      {folder.Root(), 0},
+      {folder.LogFolder(), 1},
+      {folder.SavedPages(), 0},
+      {folder.OddsFolder(), 0},
+      {folder.OutputFolder(), 0},
+      {folder.DefaultData(), -1},
+      {folder.DataFolder(Settings), -1},
+      {folder.ArchiveFolder(Settings), 1},
+      {PathFromUtf8(Settings.Output1), 1},
+      {PathFromUtf8(Settings.Output2), 1},
+  };
+  std::vector<std::filesystem::path> done;
+  std::size_t removed = 0;
+  for (const auto& [path, depth] : folders) {
+    if (path.empty()) continue;
+    const std::filesystem::path normal = path.lexically_normal();
+    if (std::find(done.begin(), done.end(), normal) != done.end()) continue;
+    done.push_back(normal);
+    // A data folder: the day folders changed in the last 40 days only.
+    removed += depth < 0 ? RemoveLeftoverTemporariesOfRecentDays(normal, std::chrono::hours(24 * 40))
+                         : RemoveLeftoverTemporaries(normal, depth);
+  }
+  if (removed > 0) log_.WriteLog(kStartHeading, 0, "一時ファイルの残りを削除: " + std::to_string(removed));
+  return removed;
 }
 
 void mMain::LoadKaisaiTable(DateTime date) {

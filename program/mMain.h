@@ -3,8 +3,8 @@
 // sequence that fills it. One instance lives as long as the program and is
 // passed to whoever needs it.
 //
-// Start-up: LoadSettings, InitFolders, LoadKaisaiTable for LastDate, then the
-// command line switches. The windows (or the headless tool) come after.
+// Start-up: LoadSettings, InitFolders, RemoveLeftovers, LoadKaisaiTable for
+// LastDate, then the command line switches. The windows (or the headless tool) come after.
 
 #include <array>
 #include <cstdint>
@@ -73,6 +73,12 @@ class mMain {
   // Creates the Odds, output, archive and data folders. False when one of
   // them could not be made.
   bool InitFolders();
+  // Removes what writes killed before their end left behind in the
+  // folders the program writes to (core/TemporaryFiles.h): the program
+  // folder, its data, log, saved-page, Odds and output folders, the data
+  // folder's year and day folders, the PAT output and archive folders.
+  // Returns how many files went.
+  std::size_t RemoveLeftovers();
   // The meetings of the date (zero = today) from its KaisaiInfo.KAI or, when
   // that is missing, from the last saved meeting page; then the file times.
   // A damaged KaisaiInfo.KAI leaves the table empty (the saved page may be

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 #include <thread>
@@ -433,6 +435,38 @@ TEST_F(MainFixture, ADamagedMeetingFileShowsNoDayAndIsNamed) {
   EXPECT_EQ(m.MeetingFileError(), "");
   EXPECT_TRUE(LoadMeetingDay(m, DateTime::FromDate(2010, 3, 12)));
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// A write killed before its end (an archive, a race file, the settings)
+// leaves its temporary file; the next start removes it, in every folder the
+// program writes to, and keeps the user's own files and a live process's.
+TEST_F(MainFixture, StartUpRemovesWhatKilledWritesLeftBehind) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string ended = std::to_string(child);
+  const std::string live = std::to_string(::getpid());
+  WriteIni("[Pat]\r\nOutput1=" + home + "/pat98\r\n[PrivateInfo]\r\nID=12345678\r\n");
+  const std::vector<std::string> leftovers = {
+      "archive/2010/spat4_20100313.lzh.tmp" + ended + "-7",
+      "Spat4Velmora.INI.tmp" + ended + "-Qw3rTy7uI9oP",
+      "data/schedule2010.txt.tmp" + ended + "-0",
+      "data/2010/03月13日/大井05R出馬表.RF.tmp" + ended + "-Ab12",
+      "data/2010/03月13日/KaisaiInfo.KAI.tmp" + ended + "-1",
+      "pat98/Zo-1.tmp" + ended + "-x",
+      "log/2010/Log20100313.txt.tmp" + ended + "-2",
+  };
+  const std::vector<std::string> kept = {
+      "data/2010/03月13日/大井05R出馬表.RF",
+      "data/2010/03月13日/大井05R出馬表.RF.tmp" + live + "-Cd34",  // a write under way
+      "archive/2010/notes.tmp.txt",
+  };
+  for (const std::string& f : leftovers) dir.Write(f, std::string(10000, 'x'));
+  for (const std::string& f : kept) dir.Write(f, "keep");
+  mMain m(env, "");
+  ASSERT_TRUE(m.StartUp());
+  for (const std::string& f : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / f)) << f;
+  for (const std::string& f : kept) EXPECT_EQ(test::TempDir::Read(dir / f), "keep") << f;
 }
 
 TEST(CommandLineText, JoinsTheArguments) {

@@ -30,10 +30,13 @@ int RunCalendar(CliContext& context, const std::vector<std::string>& args) {
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   std::vector<std::string> damaged;
-  const windowlogic::CalendarGrid grid(windowlogic::ShowYear(
-      year, windowlogic::LoaderOver(MeetingDayReaderOf(m, &damaged)), ScheduleFolder(context.env)));
-  // The days that could be read are shown; a damaged day's file is named
-  // and makes the command fail.
+  windowlogic::ShownYear shown = windowlogic::ShowYear(year, windowlogic::LoaderOver(MeetingDayReaderOf(m, &damaged)),
+                                                       ScheduleFolder(context.env));
+  const windowlogic::CalendarGrid grid(std::move(shown.days));
+  // The days that could be read are shown; a damaged day's file, or a
+  // schedule file that could not be written, is named and makes the
+  // command fail.
+  if (!shown.error.empty()) damaged.push_back(shown.error);
   auto finish = [&] {
     for (std::size_t i = 0; i + 1 < damaged.size(); ++i) context.err << "velmora-cli: " << damaged[i] << "\n";
     return damaged.empty() ? kExitOk : context.Fail(damaged.back());

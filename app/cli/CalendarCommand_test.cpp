@@ -82,5 +82,17 @@ TEST_F(CalendarCommand, AnEmptyYearSaysSoAndBadYearsAreRefused) {
   EXPECT_EQ(Run({"--bogus"}), kExitUsage);
 }
 
+// A schedule file that cannot be written (a folder in its place) is named
+// and fails the command; the days printed are those just found.
+TEST_F(CalendarCommand, AScheduleFileThatCannotBeWrittenFailsTheCommand) {
+  SaveDay(DateTime::FromDate(2007, 3, 13), {{61, 12, 3}});
+  std::filesystem::create_directories(home / "data/schedule2007.txt");
+  ASSERT_EQ(Run({"--year", "2007"}), kExitFailed);
+  EXPECT_EQ(out.str(), "2007年03月13日(火)  第12回大井3日\n");
+  EXPECT_NE(err.str().find("開催日一覧 " + (home / "data/schedule2007.txt").string() + " を書き込めません"),
+            std::string::npos)
+      << err.str();
+}
+
 }  // namespace
 }  // namespace velmora::cli

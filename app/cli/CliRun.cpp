@@ -5,7 +5,9 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliFolderUse.h"
 #include "core/Clock.h"
+#include "core/CoreDumps.h"
 #include "core/FolderLock.h"
+#include "core/FolderSafety.h"
 #include "core/UserInterface.h"
 #include "program/SettingsFile.h"
 
@@ -42,8 +44,10 @@ int LoadSite(const GlobalOptions& options, const ProgramFolder& folder, SiteConf
 
 int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* const* argv, std::ostream& out,
            std::ostream& err, std::istream& in) {
-  GlobalOptions options;
+  // Before anything reads the login: no core file will ever hold it.
   std::string error;
+  if (!DisableCoreDumps(&error)) err << "velmora-cli: core dumps stay on: " << error << "\n";
+  GlobalOptions options;
   if (!ParseGlobalOptions(argc, argv, options, error)) {
     err << "velmora-cli: " << error << "\n(see velmora-cli --help)\n";
     return kExitUsage;
@@ -60,6 +64,12 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
   }
   TerminalUserInterface ui(false, out);  // progress lines beside the command's output
   Environment env{ResolveProgramFolder(options.home), clock, ui, logClock};
+  // A program folder that other users can write could make the tool write
+  // the login into their files: refused before anything is read or written.
+  if (const std::string problem = ProgramFolderProblem(env.programFolder); !problem.empty()) {
+    err << "velmora-cli: " << problem << "\n";
+    return kExitFailed;
+  }
   SiteConfig site;
   if (int status = LoadSite(options, env.programFolder, site, error); status != kExitOk) {
     err << "velmora-cli: " << error << "\n";

@@ -11,6 +11,8 @@
 
 #include "app/gui/GuiCommandLine.h"
 #include "core/Clock.h"
+#include "core/CoreDumps.h"
+#include "core/FolderSafety.h"
 #include "core/SiteConfig.h"
 #include "program/SettingsFreshStart.h"
 #include "program/mMain.h"
@@ -55,6 +57,8 @@ bool WantsHelp(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace velmora;
+  // Before anything reads the login: no core file will ever hold it.
+  if (std::string why; !DisableCoreDumps(&why)) std::cerr << "velmora: core dumps stay on: " << why << "\n";
   if (WantsHelp(argc, argv)) {
     std::cout << GuiUsage();
     return 0;
@@ -86,6 +90,13 @@ int main(int argc, char** argv) {
   userInterface.SetUnattended(options.unattended);
   Environment env{ResolveProgramFolder(options.home), clock, userInterface, shiftedClock ? &systemClock : nullptr};
 
+  // A program folder that other users can write could make the program
+  // write the login into their files: refused before anything is read.
+  if (const std::string problem = ProgramFolderProblem(env.programFolder); !problem.empty()) {
+    std::cerr << "velmora: " << problem << "\n";
+    userInterface.Inform(problem, "", MessageIcon::Critical);
+    return 1;
+  }
   SiteConfig site;
   // A Site.ini that cannot be read stops the program: going on would take
   // the login to the built-in address instead of the one the file names.

@@ -87,7 +87,13 @@ void frmSelect::BuildSlice() {
   if (!builder_->Step(kDaysPerSlice)) return;
   sliceTimer_.stop();
   std::unique_ptr<windowlogic::ScheduleBuilder> done = std::move(builder_);
-  DrawGrid(windowlogic::FinishYear(done->Year(), done->Days(), ScheduleFolder(main_.Env())));
+  windowlogic::ShownYear shown = windowlogic::FinishYear(done->Year(), done->Days(), ScheduleFolder(main_.Env()));
+  // The days just found are shown either way; the message says that the
+  // schedule file on disk was not brought up to date.
+  DrawGrid(std::move(shown.days));
+  if (!shown.error.empty()) {
+    main_.Env().ui.ShowMessage(shown.error, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
+  }
   emit YearShown(done->Year());
 }
 

@@ -183,5 +183,20 @@ TEST_F(CalendarTest, DoubleClickOnADamagedDayNamesItsFile) {
       << ui.AnsweredMessages()[0];
 }
 
+// A schedule file that cannot be written (here a folder in its place): the
+// window shows the days it found and says the file was not written.
+TEST_F(CalendarTest, AScheduleFileThatCannotBeWrittenIsSaid) {
+  SaveDay(DateTime::FromDate(2025, 3, 13), {61}, 12, 3);
+  const auto file = windowlogic::ScheduleFilePath(ScheduleFolder(env), 2025);
+  std::filesystem::create_directories(file);
+  ui.SetNextAnswer(MessageAnswer::Ok);
+  auto w = OpenAt(2025);
+  QTRY_VERIFY(!w->Building());
+  EXPECT_EQ(w->Grid().Text(1, 1), "第12回大井3日");
+  ASSERT_EQ(ui.AnsweredMessages().size(), 1u);
+  EXPECT_EQ(ui.AnsweredMessages()[0].rfind("開催日一覧 " + PathToUtf8(file) + " を書き込めません", 0), 0u)
+      << ui.AnsweredMessages()[0];
+}
+
 }  // namespace
 }  // namespace velmora

@@ -107,18 +107,31 @@ bool ScheduleBuilder::Step(int steps) {
   return Done();
 }
 
-std::vector<ScheduleDay> FinishYear(int year, std::vector<ScheduleDay> found,
-                                    const std::filesystem::path& scheduleFolder) {
+ShownYear FinishYear(int year, std::vector<ScheduleDay> found, const std::filesystem::path& scheduleFolder) {
   const std::filesystem::path file = ScheduleFilePath(scheduleFolder, year);
-  WriteScheduleFile(file, std::move(found));
-  return ReadScheduleFile(file).value_or(std::vector<ScheduleDay>{});
+  ShownYear shown;
+  if (!found.empty()) {
+    const std::string text = ScheduleFileText(std::move(found));
+    std::string why;
+    if (!WriteFileAtomic(file, text::EncodeCp932(text), &why)) {
+      shown.error = ScheduleWriteErrorText(file, why);
+      shown.days = ParseScheduleText(text);  // as the file would have read
+      return shown;
+    }
+  }
+  shown.days = ReadScheduleFile(file).value_or(std::vector<ScheduleDay>{});
+  return shown;
 }
 
-std::vector<ScheduleDay> ShowYear(int year, const ScheduleDayLoader& loader,
-                                  const std::filesystem::path& scheduleFolder) {
+ShownYear ShowYear(int year, const ScheduleDayLoader& loader, const std::filesystem::path& scheduleFolder) {
   ScheduleBuilder builder(year, loader);
   builder.Step(ScheduleBuilder::kSteps);
   return FinishYear(year, builder.Days(), scheduleFolder);
+}
+
+std::string ScheduleWriteErrorText(const std::filesystem::path& file, std::string_view why) {
+  return "開催日一覧 " + PathToUtf8(file) + " を書き込めません (" + std::string(why) +
+         ")。表示は日付フォルダから読み直した開催日です。フォルダを書き込めるようにしてから開き直してください";
 }
 
 int PreviousYear(int year) { return std::max(kFirstYear, year - 1); }

@@ -98,14 +98,23 @@ class ScheduleBuilder {
   std::vector<ScheduleDay> days_;
 };
 
+// A year as shown: its days, and why the schedule file could not be
+// written (empty when it was, or when nothing was found to write). When the
+// write failed, the days are those found now, never the stale file's.
+struct ShownYear {
+  std::vector<ScheduleDay> days;
+  std::string error;
+};
+
 // The whole of "showing a year" without the grid: build the year, write the
 // schedule file when a day was found, read the file back (a file of an
 // earlier run is shown even when nothing was found now).
-std::vector<ScheduleDay> ShowYear(int year, const ScheduleDayLoader& loader,
-                                  const std::filesystem::path& scheduleFolder);
+ShownYear ShowYear(int year, const ScheduleDayLoader& loader, const std::filesystem::path& scheduleFolder);
 // The part after the build.
-std::vector<ScheduleDay> FinishYear(int year, std::vector<ScheduleDay> found,
-                                    const std::filesystem::path& scheduleFolder);
+ShownYear FinishYear(int year, std::vector<ScheduleDay> found, const std::filesystem::path& scheduleFolder);
+
+// What the user is told when the schedule file cannot be written.
+std::string ScheduleWriteErrorText(const std::filesystem::path& file, std::string_view why);
 
 // --- The grid and the year --------------------------------------------
 

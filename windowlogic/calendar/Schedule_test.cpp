@@ -3,9 +3,11 @@
 #include "windowlogic/calendar/Schedule.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 
+#include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
 
@@ -107,15 +109,50 @@ TEST(Schedule, ShowYearWritesTheFileAndKeepsAnOldOneWhenNothingIsFound) {
     if (d == DateTime::FromDate(2007, 3, 13)) return Day(2007, 3, 13, {{61, 12, 3}});
     return std::nullopt;
   };
-  auto days = ShowYear(2007, loader, dir.path());
-  ASSERT_EQ(days.size(), 1u);
+  ShownYear shown = ShowYear(2007, loader, dir.path());
+  ASSERT_EQ(shown.days.size(), 1u);
+  EXPECT_EQ(shown.error, "");
   // The day folder went away: the file of the earlier run is still shown.
-  days = ShowYear(
+  shown = ShowYear(
       2007, [](DateTime) { return std::optional<ScheduleDay>{}; }, dir.path());
-  EXPECT_EQ(days.size(), 1u);
+  EXPECT_EQ(shown.days.size(), 1u);
   // An empty year without a file: nothing, no file.
-  EXPECT_TRUE(ShowYear(2006, loader, dir.path()).empty());
+  EXPECT_TRUE(ShowYear(2006, loader, dir.path()).days.empty());
   EXPECT_FALSE(std::filesystem::exists(ScheduleFilePath(dir.path(), 2006)));
+}
+
+// A schedule file that cannot be written is said, naming it, and the days
+// shown are those just found, not the file an earlier run left.
+TEST(Schedule, AScheduleFileThatCannotBeWrittenIsSaidAndNotShownStale) {
+  enum class Block { FolderAtTheFile, FileAtTheFolder, ReadOnlyFolder };
+  const std::pair<const char*, Block> cases[] = {{"a folder in the file's place", Block::FolderAtTheFile},
+                                                 {"a file in the folder's place", Block::FileAtTheFolder},
+                                                 {"a read-only folder", Block::ReadOnlyFolder}};
+  auto loader = [](DateTime d) -> std::optional<ScheduleDay> {
+    if (d == DateTime::FromDate(2007, 3, 13)) return Day(2007, 3, 13, {{61, 12, 3}});
+    if (d == DateTime::FromDate(2007, 3, 20)) return Day(2007, 3, 20, {{57, 10, 1}});
+    return std::nullopt;
+  };
+  for (const auto& [name, block] : cases) {
+    SCOPED_TRACE(name);
+    test::TempDir dir;
+    const auto folder = dir.path() / "data";
+    const auto file = ScheduleFilePath(folder, 2007);
+    if (block == Block::FolderAtTheFile) std::filesystem::create_directories(file);
+    if (block == Block::FileAtTheFolder) dir.Write("data", "x");
+    if (block == Block::ReadOnlyFolder) {
+      if (::geteuid() == 0) continue;                               // root writes anyway
+      dir.Write("data/schedule2007.txt", "2007/01/02,611201\r\n");  // stale
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    const ShownYear shown = ShowYear(2007, loader, folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    EXPECT_NE(shown.error.find("開催日一覧 " + PathToUtf8(file) + " を書き込めません"), std::string::npos)
+        << shown.error;
+    ASSERT_EQ(shown.days.size(), 2u);
+    EXPECT_EQ(shown.days[0], Day(2007, 3, 13, {{61, 12, 3}}));
+    EXPECT_EQ(shown.days[1], Day(2007, 3, 20, {{57, 10, 1}}));
+  }
 }
 
 TEST(Schedule, GridHasAtLeastTwentyRowsAndOneMorePerDayBeyond) {
