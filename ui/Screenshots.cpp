@@ -67,8 +67,35 @@ int ShownRace(mMain& main) {
   return race;
 }
 
-// The odds browser on the shown race with marks, showing every bet type in
-// turn; nothing when no meeting is stored.
+// A click on the matrix cell of the race's two longest win odds: the pair
+// summary shows the widest figures of the race.
+void SummariseLongestPair(frmView& view) {
+  const windowlogic::RaceData& race = view.Race();
+  int first = 0;
+  int second = 1;
+  for (int h = 0; h < race.ShownHorses(); ++h) {
+    if (race.Win(h) > race.Win(first)) {
+      second = first;
+      first = h;
+    } else if (h != first && race.Win(h) > race.Win(second)) {
+      second = h;
+    }
+  }
+  const windowlogic::OddsMatrix matrix(view.State(), race);
+  for (int row = matrix.FixedRows(); row < matrix.RowCount(); ++row) {
+    if (matrix.RowHorse(row) != second) continue;
+    for (int column = 1; column < matrix.ColumnCount(); ++column) {
+      if (matrix.ColumnHorse(column) == first) {
+        view.ClickMatrix(row, column);
+        return;
+      }
+    }
+  }
+}
+
+// The odds browser on the shown race with marks and the pair of its longest
+// odds summarised, showing every bet type in turn; nothing when no meeting
+// is stored.
 bool SaveOddsBrowser(frmMain& window, mMain& main, const QDir& dir, const QString& suffix) {
   if (main.Meetings().Count() == 0) return true;
   NoBrowserActions actions;
@@ -79,6 +106,7 @@ bool SaveOddsBrowser(frmMain& window, mMain& main, const QDir& dir, const QStrin
   view->ClickHorseGrid(5, 1);  // (a)
   view->ClickHorseGrid(6, 1);
   view->ClickHorseGrid(8, 2);  // (b)
+  SummariseLongestPair(*view);
   bool ok = true;
   const int groups[][3] = {{6, -1, -1}, {0, 1, 2}, {3, 4, -1}, {5, -1, -1}};
   const char* names[] = {"frmView", "frmView-waku-umaren", "frmView-umatan-wide", "frmView-sanrenpuku"};

@@ -5,12 +5,15 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::ui {
 namespace {
@@ -95,6 +98,16 @@ std::vector<std::string> ClippedTexts(const QWidget& window) {
       if (button->text().isEmpty()) continue;
       const int needs = ButtonNeeds(*button);
       if (needs > button->width()) clipped.push_back(Describe(*button, button->text(), needs, button->width()));
+    } else if (const auto* edit = qobject_cast<const QPlainTextEdit*>(w)) {
+      // A box that does not wrap: its widest line against the room inside
+      // its frame, scroll bar and page margins.
+      if (edit->lineWrapMode() != QPlainTextEdit::NoWrap || edit->toPlainText().isEmpty()) continue;
+      const auto margin = static_cast<int>(std::ceil(edit->document()->documentMargin()));
+      const int has = edit->viewport()->width() - 2 * margin;
+      for (const QString& line : edit->toPlainText().split(QLatin1Char('\n'))) {
+        const int needs = TextWidth(*edit, line);
+        if (needs > has) clipped.push_back(Describe(*edit, line, needs, has));
+      }
     } else if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
       if (box->text().isEmpty() || box->echoMode() != QLineEdit::Normal) continue;
       const QMargins m = box->textMargins();

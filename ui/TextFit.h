@@ -1,6 +1,7 @@
 #pragma once
-// Texts a window cuts: labels, buttons, check and radio boxes and one-line
-// boxes narrower than their text in their own font. The screenshot mode
+// Texts a window cuts: labels, buttons, check and radio boxes, one-line
+// boxes, lines of text boxes that do not wrap, and grid cells narrower
+// than their text in their own font. The screenshot mode
 // reports them beside each picture, and the window tests expect none at
 // any font setting.
 

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -59,6 +60,14 @@ TEST(TextFit, FindsTheTextsThatDoNotFit) {
   auto* password = new QLineEdit(QStringLiteral("12345678901234567890"), &window);  // shows no text of its own
   password->setEchoMode(QLineEdit::Password);
   password->setFixedWidth(20);
+  auto* summary = new QPlainTextEdit(QStringLiteral("(16) 2546.7 308.6～572.5\n枠　連 8-5"), &window);
+  summary->setObjectName(QStringLiteral("txtKaime"));
+  summary->setLineWrapMode(QPlainTextEdit::NoWrap);
+  summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  summary->setFixedSize(QFontMetrics(summary->font()).horizontalAdvance(QStringLiteral("(16) 2546.7 308.6～572.5")) +
+                            2 * summary->frameWidth() + 12,
+                        80);
   QStandardItemModel model(1, 2);
   model.setItem(0, 0, new QStandardItem(QStringLiteral("  124.5～ 127.7  ")));
   model.setItem(0, 1, new QStandardItem(QStringLiteral("三連単 6→9→4")));
@@ -76,13 +85,15 @@ TEST(TextFit, FindsTheTextsThatDoNotFit) {
   EXPECT_EQ(Joined(ui::ClippedTexts(window)), "");
 
   for (QWidget* w : sized) w->setFixedWidth(w->width() * 2 / 3);
+  summary->setFixedWidth(summary->width() * 2 / 3);       // cuts the first line, not the shorter second
   grid->setColumnWidth(1, grid->columnWidth(1) * 2 / 3);  // above the header's least width
   const std::string cut = Joined(ui::ClippedTexts(window));
-  for (const char* name : {"lblCor: ", "btnGo: ", "chkGo: ", "optGo: ", "txtPAT0: ", "fOdds [0,1]: 三連単 6→9→4"}) {
+  for (const char* name : {"lblCor: ", "btnGo: ", "chkGo: ", "optGo: ", "txtPAT0: ", "fOdds [0,1]: 三連単 6→9→4",
+                           "txtKaime: (16) 2546.7 308.6～572.5"}) {
     EXPECT_NE(cut.find(name), std::string::npos) << name << "\n" << cut;
   }
   EXPECT_EQ(cut.find("fOdds [0,0]"), std::string::npos) << cut;
-  EXPECT_EQ(std::count(cut.begin(), cut.end(), '\n'), 6) << cut;
+  EXPECT_EQ(std::count(cut.begin(), cut.end(), '\n'), 7) << cut;
 }
 
 // A day of the simulated site with the first meeting's races 1 to 3

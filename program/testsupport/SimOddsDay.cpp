@@ -40,7 +40,8 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
   if (options.snapshots < 1 || options.minutesApart < 1) return Fail("snapshots and minutesApart must be at least 1");
   // Early in the morning of the day: every race on sale.
   clock_->Set(DateTime(options.date.Serial() + DateTime::FromTime(6, 0).Serial()));
-  if (!sim_.Start(options.seed, options.date, clock_)) return Fail("the simulated site did not start: " + sim_.error);
+  if (!sim_.Start(options.seed, options.date, clock_, options.longShotRace))
+    return Fail("the simulated site did not start: " + sim_.error);
   main_.StartUp();
   main_.Settings.ID = 12345678;
   main_.Settings.Birth = DateTime::FromDate(1970, 1, 1);
@@ -69,6 +70,7 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
     }
     races_[static_cast<std::size_t>(i)] = races;
   }
+  meetings_ = meetings;
   const DateTime last = firstPost.AddMinutes(-options.minutesBeforePost);
   const DateTime first = last.AddMinutes(-static_cast<double>(options.minutesApart) * (options.snapshots - 1));
   if (first < clock_->Now()) return Fail("the passes would start before 6:00");
@@ -94,6 +96,52 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
                   std::to_string(summary.requested) + " downloads converted");
     passTimes_.push_back(clock_->Now());
   }
+  table.NotifyUpdated();
+  return true;
+}
+
+bool SimOddsDay::DownloadResults() {
+  if (passTimes_.empty()) return Fail("DownloadResults before Make");
+  MeetingTable& table = main_.Meetings();
+  DateTime lastPost;
+  for (int i : meetings_) {
+    KaisaiRecord& k = table.Edit(i);
+    for (int r : races_[static_cast<std::size_t>(i)]) {
+      const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
+      k.DownloadSeiseki[s] = 1;
+      if (k.StartTime[s] > lastPost) lastPost = k.StartTime[s];
+    }
+  }
+  if (lastPost.AddMinutes(15) > clock_->Now()) clock_->Set(lastPost.AddMinutes(15));
+  clsVelmora velmora(env_, sim_.site, ProgramState{main_.Settings, table});
+  velmora.SetHideDownload(1);
+  velmora.Session().SetPagePause(std::chrono::milliseconds(0));
+  DownloadSummary summary;
+  if (!velmora.DownloadData(255, &summary) || !summary.AllConverted())
+    return Fail("the results pass: " + std::to_string(summary.converted) + " of " + std::to_string(summary.requested) +
+                " downloads converted");
+  table.NotifyUpdated();
+  return true;
+}
+
+bool SimOddsDay::DownloadAgain(int minutes, std::int32_t mask) {
+  if (passTimes_.empty()) return Fail("DownloadAgain before Make");
+  clock_->Set(clock_->Now().AddMinutes(minutes));
+  MeetingTable& table = main_.Meetings();
+  clsVelmora velmora(env_, sim_.site, ProgramState{main_.Settings, table});
+  velmora.SetHideDownload(1);
+  velmora.SetTimelineOdds(1);
+  velmora.Session().SetPagePause(std::chrono::milliseconds(0));
+  for (int i : meetings_) {
+    KaisaiRecord& k = table.Edit(i);
+    for (int r : races_[static_cast<std::size_t>(i)])
+      k.DownloadOdds[static_cast<std::size_t>(KaisaiRecord::Slot(r))] = 1;
+  }
+  DownloadSummary summary;
+  if (!velmora.DownloadData(mask, &summary) || !summary.AllConverted())
+    return Fail("the further pass: " + std::to_string(summary.converted) + " of " + std::to_string(summary.requested) +
+                " downloads converted");
+  passTimes_.push_back(clock_->Now());
   table.NotifyUpdated();
   return true;
 }

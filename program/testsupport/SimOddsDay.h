@@ -53,6 +53,10 @@ namespace velmora::test {
 
 struct SimOddsDayOptions {
   std::uint64_t seed = 5;  // the simulated site's day
+  // Race 1 of the first meeting is the site's long-shot race (odds above
+  // 1000 and at the pools' cap, the longest names, 16 runners with two
+  // scratched: spat4sim::SimDay::MakeLongShotRace).
+  bool longShotRace = false;
   DateTime date = DateTime::FromDate(2024, 5, 20);
   std::vector<int> meetings{0};  // meeting table indexes (0..2); empty: every meeting
   std::vector<int> races;        // race numbers; empty: every race of each meeting
@@ -91,6 +95,15 @@ class SimOddsDay {
   const Environment& Env() const { return env_; }
   mMain& Main() { return main_; }
   const KaisaiRecord& Meeting(int i) const { return main_.Meetings()[i]; }
+  // One more odds download pass of the same races (bet types `mask`), the
+  // clock moved on by `minutes` first: the site's odds have moved, so the
+  // race files and the meeting table's odds times change as a download
+  // changes them for an open window. False with Error() when it failed.
+  bool DownloadAgain(int minutes, std::int32_t mask = 255);
+  // The results of the same races: the clock moves on to when the last of
+  // them is final (a quarter of an hour after its post time), and a pass
+  // downloads their results pages. False with Error() when it failed.
+  bool DownloadResults();
   // The races of meeting i that were given snapshots.
   std::vector<int> Races(int meeting) const;
   // The clock, shared with the site: left at the last pass's time.
@@ -112,6 +125,7 @@ class SimOddsDay {
   mMain main_;
   std::vector<std::vector<int>> races_;  // per meeting index
   std::vector<DateTime> passTimes_;
+  std::vector<int> meetings_;
   std::string error_;
 };
 

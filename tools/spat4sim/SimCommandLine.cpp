@@ -133,6 +133,8 @@ std::optional<SimCommandLine> SimCommandLine::Parse(const std::vector<std::strin
       p.line.help = true;
     } else if (a == "--service-stopped") {
       p.line.options.serviceStopped = true;
+    } else if (a == "--long-shot-race") {
+      p.line.options.longShotRace = true;
     } else if (i + 1 >= args.size() || !p.Apply(a, args[i + 1])) {
       error =
           i + 1 >= args.size() ? "missing value or unknown option: " + a : "bad value for " + a + ": " + args[i + 1];
@@ -156,7 +158,8 @@ const char* SimCommandLine::Usage() {
          "                [--clock real|start=HH:MM[,speed=N]] [--cert-dir DIR]\n"
          "                [--cert FILE --key FILE [--ca FILE]]\n"
          "                [--member NNNNNNNN] [--birth YYYYMMDD] [--hours HH:MM-HH:MM]\n"
-         "                [--service-stopped] [--fault SPEC]... [--latency MS] [--log FILE]\n"
+         "                [--service-stopped] [--long-shot-race]\n"
+         "                [--fault SPEC]... [--latency MS] [--log FILE]\n"
          "fault SPEC: kind[,n=N][,handler=H][,path=TEXT][,times=T][,ms=MS]\n"
          "            kinds: delay drop truncate 500 empty error stop\n";
 }

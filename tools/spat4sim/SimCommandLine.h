@@ -11,6 +11,9 @@
 //   --member NNNNNNNN --birth YYYYMMDD   the accepted login (12345678 / 19700101)
 //   --hours HH:MM-HH:MM      service hours (06:00-23:30)
 //   --service-stopped        start stopped
+//   --long-shot-race         race 1 of the first meeting is the extreme race
+//                            (SimDay::MakeLongShotRace: odds above 1000, the
+//                            pools' cap, the longest names, two scratches)
 //   --fault SPEC             a fault rule (see SimFaults.h); may be repeated
 //   --latency MS             added to every answer
 //   --log FILE               appends every request to FILE

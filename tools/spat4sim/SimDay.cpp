@@ -104,7 +104,50 @@ SimMeeting MakeMeeting(std::uint64_t seed, const SimCourse& course, DateTime dat
 
 }  // namespace
 
-SimDay SimDay::Generate(std::uint64_t seed, DateTime date) {
+SimRace SimDay::MakeLongShotRace(std::uint64_t seed, int number, DateTime postTime) {
+  // Nine full-width characters, most of them voiced (the widest glyphs), and
+  // names of ten and more that the program narrows to half-width form.
+  static const std::array<const char*, 16> kNames{
+      "ザッツグッドジョブ",   "ビッグバンブギウギ", "ジュエリーガーデン",     "ゴールデンブリッジ",
+      "ギャラクシーダイバー", "ゴージャスドラゴン", "パッションズダイバーズ", "ボンバーガーディアン",
+      "ブルーベリーゼリー",   "ダンディーズボーイ", "グッドバイザッパー",     "ジャンボジェットギグ",
+      "ベゴニアガーベラズ",   "ズバットドンピシャ", "デンジャラスゾーン",     "バブルガムダンサーズ"};
+  static const std::array<const char*, 4> kLongJockeys{"五十嵐冬樹", "勅使河原翔", "長谷部龍也", "宇都宮光輝"};
+  SimRandom rng(SimRandom::Mix(seed, 0x4C6F6E67ULL));
+  SimRace race;
+  race.number = number;
+  race.postTime = postTime;
+  race.name = "C3(一)";
+  race.conditions = "サラ系3歳以上";
+  race.distance = 1600;
+  std::vector<std::string> names;
+  std::vector<std::string> jockeys;
+  for (int n = 1; n <= 16; ++n) {
+    SimRunner r = MakeRunner(rng, n, names, jockeys);
+    r.name = kNames[static_cast<std::size_t>(n - 1)];
+    if (n % 4 == 1) r.jockey = kLongJockeys[static_cast<std::size_t>(n / 4)];
+    r.bracket = BracketOf(n, 16);
+    r.carriedTenths = n % 3 == 0 ? 605 : r.carriedTenths;
+    r.bodyWeight = n % 5 == 0 ? 598 : r.bodyWeight;
+    r.firstWeighing = n == 2;
+    r.weightChange = n == 2 ? 0 : (n % 2 == 0 ? 24 : -18);
+    r.strength = std::max(r.strength, 1.0);
+    names.push_back(r.name);
+    jockeys.push_back(r.jockey);
+    race.runners.push_back(r);
+  }
+  race.runners[static_cast<std::size_t>(kLongShotScratches[0] - 1)].scratch = "取消";
+  race.runners[static_cast<std::size_t>(kLongShotScratches[1] - 1)].scratch = "除外";
+  // The outsider is the weakest starter; the other two trail the field by far.
+  race.runners[static_cast<std::size_t>(kLongShots[0] - 1)].strength = 0.001;
+  race.runners[static_cast<std::size_t>(kLongShots[1] - 1)].strength = 0.008;
+  race.runners[static_cast<std::size_t>(kLongShots[2] - 1)].strength = 0.009;
+  race.outsiderOdds = 2546.0;
+  race.firstHome.assign(kLongShots.begin(), kLongShots.end());
+  return race;
+}
+
+SimDay SimDay::Generate(std::uint64_t seed, DateTime date, bool longShotRace) {
   SimDay day;
   day.date_ = date.DatePart();
   day.seed_ = seed;
@@ -113,6 +156,10 @@ SimDay SimDay::Generate(std::uint64_t seed, DateTime date) {
   for (int code : PickCourses(rng, MeetingCount(rng))) {
     const SimCourse* course = SimNames::Course(code);
     day.meetings_.push_back(MakeMeeting(SimRandom::Mix(base, static_cast<std::uint64_t>(code)), *course, day.date_));
+  }
+  if (longShotRace && !day.meetings_.empty() && !day.meetings_[0].races.empty()) {
+    SimRace& first = day.meetings_[0].races[0];
+    first = MakeLongShotRace(base, first.number, first.postTime);
   }
   return day;
 }

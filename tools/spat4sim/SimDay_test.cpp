@@ -6,6 +6,8 @@
 #include <set>
 
 #include "core/Text.h"
+#include "tools/spat4sim/SimRaceModel.h"
+#include "tools/spat4sim/SimResult.h"
 
 namespace velmora::spat4sim {
 namespace {
@@ -105,6 +107,59 @@ TEST(SimDay, BracketsFollowTheFieldSize) {
   EXPECT_EQ(BracketOf(12, 12), 8);
   EXPECT_EQ(BracketOf(5, 4), 0);
   EXPECT_EQ(BracketOf(1, 19), 0);
+}
+
+}  // namespace
+}  // namespace velmora::spat4sim
+
+namespace velmora::spat4sim {
+namespace {
+
+// The long-shot race replaces race 1 of the first meeting and nothing else;
+// every day has it with its extremes: 16 runners with a 取消 and a 除外, the
+// longest names, win odds above 1000 all day, pairs at the pools' cap,
+// ワイド ranges above 1000, and its long shots first home.
+TEST(SimDay, TheLongShotRaceHoldsTheExtremes) {
+  for (std::uint64_t seed : {1u, 7u, 9u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const SimDay plain = SimDay::Generate(seed, kDate);
+    const SimDay day = SimDay::Generate(seed, kDate, true);
+    ASSERT_EQ(day.Meetings()[0].races.size(), plain.Meetings()[0].races.size());
+    EXPECT_EQ(day.Meetings()[0].races[0].postTime, plain.Meetings()[0].races[0].postTime);
+    // Everything after race 1 of the first meeting is the plain day's.
+    const auto afterFirstRace = [](const SimDay& d) {
+      std::string s;
+      for (std::size_t m = 0; m < d.Meetings().size(); ++m)
+        for (std::size_t r = m == 0 ? 1 : 0; r < d.Meetings()[m].races.size(); ++r)
+          for (const auto& h : d.Meetings()[m].races[r].runners) s += h.name + h.jockey + h.scratch + ",";
+      return s;
+    };
+    EXPECT_EQ(afterFirstRace(day), afterFirstRace(plain));
+
+    const SimRace& race = day.Meetings()[0].races[0];
+    ASSERT_EQ(race.FieldSize(), 16);
+    EXPECT_EQ(race.Starters(), 14);
+    EXPECT_EQ(race.Runner(SimDay::kLongShotScratches[0])->scratch, "取消");
+    EXPECT_EQ(race.Runner(SimDay::kLongShotScratches[1])->scratch, "除外");
+    std::size_t longestName = 0;
+    for (const auto& h : race.runners) longestName = std::max(longestName, text::CodePointCount(h.name));
+    EXPECT_GE(longestName, 10u) << "a name the program narrows";
+
+    const auto model = SimRaceModel::At(day, 0, 1);
+    ASSERT_TRUE(model);
+    const int outsider = SimDay::kLongShots[0];
+    const int second = SimDay::kLongShots[1];
+    for (int minutes : {-240, -30, 0}) {
+      const SimOdds odds = model->OddsAt(race.postTime.AddMinutes(minutes));
+      for (int h : SimDay::kLongShots) EXPECT_GE(odds.Win(h), 10000) << "horse " << h << " at " << minutes;
+      EXPECT_GE(odds.Umaren(outsider, second), 100000);
+      EXPECT_GE(odds.WideLower(outsider, second), 10000);
+      EXPECT_GE(odds.WideUpper(outsider, SimDay::kLongShots[2]), 10000);
+    }
+    const SimResult result = model->Result();
+    ASSERT_GE(result.rows.size(), 3u);
+    EXPECT_EQ(result.rows[0].number, outsider);
+  }
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ std::int32_t Cut(BetType type, double x) {
 
 SimMarket::SimMarket(const SimRace& race, std::uint64_t key) : race_(&race), key_(key) {
   SimRandom r(SimRandom::Mix(key, static_cast<std::uint64_t>(Pool::Outsider)));
-  if (r.Chance(12) && race.Starters() >= 8) {
+  const bool byRace = race.outsiderOdds > 0;
+  if ((r.Chance(12) || byRace) && race.Starters() >= 8) {
     double weakest = 0;
     for (const auto& h : race.runners) {
       if (!h.IsScratched() && (outsider_ == 0 || h.strength < weakest)) {
@@ -178,7 +179,7 @@ SimMarket::SimMarket(const SimRace& race, std::uint64_t key) : race_(&race), key
         weakest = h.strength;
       }
     }
-    outsiderOdds_ = 1200.0 + r.Below(1700);
+    outsiderOdds_ = byRace ? race.outsiderOdds : 1200.0 + r.Below(1700);
   }
 }
 

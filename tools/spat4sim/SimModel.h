@@ -39,6 +39,12 @@ struct SimRace {
   std::string conditions;          // "サラ系3歳以上"
   int distance = 0;                // metres, dirt
   std::vector<SimRunner> runners;  // by horse number, scratched ones included
+  // The long-shot race of a day generated with one (SimDay::Generate): its
+  // market always carries a rank outsider at about these win odds (0: by
+  // seed, as every other race), and these horses pass the post first, in
+  // this order, before the rest is drawn from the strengths.
+  double outsiderOdds = 0;
+  std::vector<int> firstHome;
 
   int FieldSize() const { return static_cast<int>(runners.size()); }
   int Starters() const;

@@ -40,13 +40,20 @@ std::string TimeText(int tenths) {
   return std::to_string(tenths / 600) + ":" + (seconds.size() < 4 ? "0" : "") + seconds;
 }
 
-// Running horses in the order they pass the post, drawn in proportion to strength.
+// Running horses in the order they pass the post, drawn in proportion to
+// strength after the race's fixed first ones.
 std::vector<int> DrawOrder(const SimRace& race, SimRandom& rng) {
   std::vector<const SimRunner*> left;
   for (const auto& h : race.runners) {
     if (!h.IsScratched()) left.push_back(&h);
   }
   std::vector<int> order;
+  for (int first : race.firstHome) {
+    const auto at = std::find_if(left.begin(), left.end(), [first](const SimRunner* h) { return h->number == first; });
+    if (at == left.end()) continue;
+    order.push_back(first);
+    left.erase(at);
+  }
   while (!left.empty()) {
     double total = 0;
     for (const auto* h : left) total += h->strength;
@@ -198,8 +205,9 @@ SimResult SimResultModel::Decide(const SimRace& race, std::uint64_t key, const S
 
   std::vector<int> order = DrawOrder(race, rng);
   std::vector<int> pulledUp;
-  if (rng.Chance(4) && order.size() > 4) {
-    auto at = order.begin() + rng.Below(static_cast<int>(order.size()));
+  const std::size_t fixed = race.firstHome.size();  // never pulled up
+  if (rng.Chance(4) && order.size() > 4 + fixed) {
+    auto at = order.begin() + static_cast<std::ptrdiff_t>(fixed) + rng.Below(static_cast<int>(order.size() - fixed));
     pulledUp.push_back(*at);
     order.erase(at);
   }

@@ -18,10 +18,12 @@ struct SimTestSite {
 
   // Seed, date and clock as the test wants them; idle connections are let
   // go after a second so that the server stops quickly.
-  bool Start(std::uint64_t seed, DateTime date, std::shared_ptr<const Clock> clock) {
+  // With `longShotRace` race 1 of the first meeting is the day's extreme race.
+  bool Start(std::uint64_t seed, DateTime date, std::shared_ptr<const Clock> clock, bool longShotRace = false) {
     Spat4SimOptions o;
     o.seed = seed;
     o.date = date;
+    o.longShotRace = longShotRace;
     o.clock = std::move(clock);
     o.keepAliveSeconds = 1;
     server = std::make_unique<Spat4SimServer>(o);

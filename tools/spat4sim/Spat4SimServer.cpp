@@ -93,7 +93,7 @@ void Send(const SimResponse& page, std::optional<FaultKind> action, httplib::Res
 Spat4SimServer::Spat4SimServer(Spat4SimOptions options) : options_(std::move(options)) {
   std::shared_ptr<const Clock> clock = options_.clock ? options_.clock : std::make_shared<SystemClock>();
   DateTime date = options_.date.IsEmpty() ? clock->Today() : options_.date;
-  site_ = std::make_unique<SimSite>(SimDay::Generate(options_.seed, date), clock);
+  site_ = std::make_unique<SimSite>(SimDay::Generate(options_.seed, date, options_.longShotRace), clock);
   site_->SetCredentials(options_.credentials);
   site_->SetServiceHours(options_.hours);
   site_->SetServiceStopped(options_.serviceStopped);

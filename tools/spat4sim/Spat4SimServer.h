@@ -47,6 +47,7 @@ struct Spat4SimOptions {
   int port = 0;  // 0: a free port, see Port()
   std::uint64_t seed = 1;
   DateTime date;                       // empty: the clock's today
+  bool longShotRace = false;           // race 1 of the first meeting is SimDay's long-shot race
   std::shared_ptr<const Clock> clock;  // empty: the machine's clock
   SimCredentials credentials;          // 12345678 / 19700101
   SimServiceHours hours;               // 6:00 to 23:30 by the clock

@@ -3,6 +3,7 @@
 #include "ui/oddsbrowser/GridDelegate.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -52,18 +53,64 @@ void OddsGridView::ShowGrid(const windowlogic::GridSource* source, const QFont& 
   if (source != nullptr) {
     const int rows = source->RowCount();
     const int columns = source->ColumnCount();
-    for (int c = 0; c < columns; ++c) setColumnWidth(c, source->ColumnWidth(c));
     for (int r = 0; r < rows; ++r) setRowHeight(r, rowHeight(r));
     const int scan = spanRows < 0 ? rows : std::min(spanRows, rows);
+    MergedCells merged;
     for (int r = 0; r < scan; ++r) {
       for (int c = 0; c < columns; ++c) {
-        const windowlogic::Cell cell = source->At(r, c);
-        if (cell.rowSpan > 1 || cell.columnSpan > 1) setSpan(r, c, cell.rowSpan, cell.columnSpan);
+        windowlogic::Cell cell = source->At(r, c);
+        if (cell.rowSpan <= 1 && cell.columnSpan <= 1) continue;
+        setSpan(r, c, cell.rowSpan, cell.columnSpan);
+        if (cell.columnSpan > 1 && !cell.text.empty()) merged.emplace_back(c, std::move(cell));
       }
     }
+    FitColumns(*source, merged);
   }
   executeDelayedItemsLayout();
   setUpdatesEnabled(true);
+}
+
+int OddsGridView::TextNeeds(const windowlogic::Cell& cell) {
+  if (measuredGeneration_ != model_->FontGeneration()) {
+    measuredGeneration_ = model_->FontGeneration();
+    for (auto& m : measured_) m.clear();
+  }
+  QHash<QByteArray, int>& kept = measured_[cell.bold ? 1 : 0];
+  const auto size = static_cast<qsizetype>(cell.text.size());
+  if (auto it = kept.find(QByteArray::fromRawData(cell.text.data(), size)); it != kept.end()) return *it;
+  const QString text = QString::fromUtf8(cell.text.data(), size).trimmed();
+  const int needs = text.isEmpty() ? 0 : QFontMetrics(model_->FontOf(cell.bold)).horizontalAdvance(text);
+  if (kept.size() > 8192) kept.clear();
+  kept.insert(QByteArray(cell.text.data(), size), needs);
+  return needs;
+}
+
+void OddsGridView::FitColumns(const windowlogic::GridSource& source, const MergedCells& merged) {
+  const int columns = source.ColumnCount();
+  std::vector<int> widths(static_cast<std::size_t>(columns));
+  std::vector<windowlogic::Cell> cells;
+  for (int c = 0; c < columns; ++c) {
+    cells.clear();
+    source.WidthCells(c, cells);
+    int width = source.ColumnWidth(c);
+    for (const windowlogic::Cell& cell : cells) width = std::max(width, TextNeeds(cell) + kCellPadding);
+    widths[static_cast<std::size_t>(c)] = width;
+  }
+  // A merged cell short of room widens the last of its columns.
+  for (const auto& [first, cell] : merged) {
+    const int last = std::min(columns, first + cell.columnSpan) - 1;
+    int has = 0;
+    for (int c = first; c <= last; ++c) has += widths[static_cast<std::size_t>(c)];
+    const int needs = TextNeeds(cell) + kCellPadding;
+    if (has < needs && last >= first) widths[static_cast<std::size_t>(last)] += needs - has;
+  }
+  for (int c = 0; c < columns; ++c) setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+int OddsGridView::ContentWidth() const {
+  int width = 2 * frameWidth();
+  for (int c = 0; c < model_->columnCount(); ++c) width += columnWidth(c);
+  return width;
 }
 
 int OddsGridView::ContentHeight() const {

@@ -4,8 +4,13 @@
 // heights, merged cells), that reports presses and double-clicks by cell
 // and the "+" / "-" keys.
 
+#include <QByteArray>
+#include <QHash>
 #include <QTableView>
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ui/oddsbrowser/GridModel.h"
 
@@ -21,15 +26,21 @@ class OddsGridView final : public QTableView {
 
   // Shows the grid at the font; rowHeight gives each row's height in
   // pixels; merges are looked for in the first spanRows rows (all rows
-  // when negative).
+  // when negative). Each column is as wide as the grid asks and never
+  // narrower than its widest text at the font (the grid's WidthCells), a
+  // merged cell's columns together as wide as its text: no number is cut.
   void ShowGrid(const windowlogic::GridSource* source, const QFont& font, const std::function<int(int)>& rowHeight,
                 int spanRows);
   // The same grid with new content (marks, highlight, share display).
   void Refresh() { model_->Refresh(); }
   GridModel& Model() { return *model_; }
   GridDelegate& Delegate() { return *delegate_; }
-  // Height the whole grid takes, with its frame.
+  // Height and width the whole grid takes, with its frame.
   int ContentHeight() const;
+  int ContentWidth() const;
+  // Room a cell gives its text: the text is drawn 2 px in from each side,
+  // and a pixel each side is kept for the glyphs' smoothed edges.
+  static constexpr int kCellPadding = 6;
 
  signals:
   void CellPressed(int row, int column, Qt::MouseButton button);
@@ -42,8 +53,17 @@ class OddsGridView final : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Pixels a cell's text needs at the model's font (its blanks at the ends
+  // paint nothing), kept per text while the font stays.
+  int TextNeeds(const windowlogic::Cell& cell);
+  // Cells merged across columns, by their first column.
+  using MergedCells = std::vector<std::pair<int, windowlogic::Cell>>;
+  void FitColumns(const windowlogic::GridSource& source, const MergedCells& merged);
+
   GridModel* model_;
   GridDelegate* delegate_;
+  int measuredGeneration_ = -1;
+  std::array<QHash<QByteArray, int>, 2> measured_;  // regular, bold
 };
 
 }  // namespace velmora::ui

@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/AtomicFile.h"
@@ -365,6 +367,7 @@ void frmView::ShowRace(bool reload) {
   FillHorseGrid();
   FillOddsMatrix();
   FillPayments();
+  ShowPairSummary();
   RefreshBetTypeButtons();
   ArrangeControls();
   setUpdatesEnabled(true);
@@ -447,6 +450,21 @@ void frmView::FillPayments() {
       payments_.get(), GridFont(), [](int) { return wl::PaymentsGrid::kRowHeight; }, -1);
 }
 
+// The kept pair's summary from the race as loaded now (empty after a race
+// change), in a panel wide enough for the race's widest summary.
+void frmView::ShowPairSummary() {
+  QString shown = ui::Q(wl::ShownPairSummary(state_, race_));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (txtKaime_->toPlainText() != shown) txtKaime_->setPlainText(shown);
+  const QFontMetrics mono(txtKaime_->font());
+  int widest = mono.horizontalAdvance(QString(22, QLatin1Char('0')));
+  for (const std::string& line : wl::PairSummaryWidestLines(race_))
+    widest = std::max(widest, mono.horizontalAdvance(ui::Q(line)));
+  const auto margin = static_cast<int>(std::ceil(txtKaime_->document()->documentMargin()));
+  summaryWidth_ =
+      widest + 2 * margin + 2 * txtKaime_->frameWidth() + txtKaime_->verticalScrollBar()->sizeHint().width() + 2;
+}
+
 void frmView::RefreshBetTypeButtons() {
   for (int k = 0; k < wl::kMatrixBetTypes; ++k) {
     const wl::BetTypeButton s = wl::BetTypeButtonState(state_, race_, k);
@@ -474,6 +492,7 @@ void frmView::OnHorseGridPressed(int row, int column, Qt::MouseButton button) {
     if (!wl::HeaderSortKey(column, key)) return;
     wl::SortHorses(state_, race_, key);
     FillHorseGrid();
+    ArrangeControls();
     return;
   }
   if (!wl::ToggleMark(state_, race_, row, column)) return;
@@ -502,11 +521,7 @@ void frmView::OnMatrixPressed(int row, int column, Qt::MouseButton button) {
       FillOddsMatrix();
       break;
     case wl::MatrixClick::PairSummary:
-      if (auto text = wl::ShowPairSummary(*matrix_, race_, row, column)) {
-        QString shown = ui::Q(*text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        txtKaime_->setPlainText(shown);
-      }
+      if (wl::ChooseSummaryPair(state_, *matrix_, row, column)) ShowPairSummary();
       break;
   }
 }
@@ -542,6 +557,7 @@ void frmView::ChooseAxisHorse(int horse) {
 void frmView::SetOddsMode(int mode) {
   wl::SetOddsMode(state_, mode);
   FillHorseGrid();
+  ArrangeControls();
 }
 
 void frmView::WheelStep(bool down) {
@@ -736,8 +752,10 @@ void frmView::UpdateTickets(bool opening) {
 // ---- Layout and events -----------------------------------------------------------------
 
 void frmView::ArrangeControls() {
-  const int gridWidth = horseGrid_ ? horseGrid_->GridWidth() : 637;
-  fUma_->setGeometry(4, kGridTop, gridWidth + 2 * fUma_->frameWidth(), fUma_->ContentHeight());
+  // As wide as its columns, which are as wide as their texts need.
+  const int gridWidth =
+      std::max(horseGrid_ ? horseGrid_->GridWidth() + 2 * fUma_->frameWidth() : 0, fUma_->ContentWidth());
+  fUma_->setGeometry(4, kGridTop, gridWidth, fUma_->ContentHeight());
   const int bottom = std::max(kGridTop + fUma_->height(), 100);
   picBaken_->setGeometry(4, bottom + 4, 4 + 50 * wl::kMatrixBetTypes, kBarHeight);
   int x = picBaken_->geometry().right() + 8;
@@ -759,10 +777,10 @@ void frmView::ArrangeControls() {
 
 void frmView::PlaceSidePanels(int bottom) {
   const wl::SidePanels layout = wl::SidePanelLayout(state_.PanelsSwapped, state_.PanelTitlesRewritten);
-  const QFontMetrics mono(txtKaime_->font());
-  const int summaryWidth = mono.horizontalAdvance(QString(22, QLatin1Char('0'))) + 12;
-  const int paymentsWidth = (payments_ ? payments_->GridWidth() : 190) + 2 * fPayment_->frameWidth() +
-                            fPayment_->verticalScrollBar()->sizeHint().width();
+  const int summaryWidth = summaryWidth_;
+  const int paymentsWidth =
+      std::max((payments_ ? payments_->GridWidth() : 190) + 2 * fPayment_->frameWidth(), fPayment_->ContentWidth()) +
+      fPayment_->verticalScrollBar()->sizeHint().width();
   QWidget* first = layout.paymentsFirst ? static_cast<QWidget*>(fPayment_) : txtKaime_;
   QWidget* second = layout.paymentsFirst ? static_cast<QWidget*>(txtKaime_) : fPayment_;
   const int left = fUma_->geometry().right() + 6;

@@ -131,6 +131,7 @@ class frmView : public QWidget {
   void FillHorseGrid();
   void FillOddsMatrix();
   void FillPayments();
+  void ShowPairSummary();
   void RefreshBetTypeButtons();
   void ArrangeControls();
   void PlaceSidePanels(int bottom);
@@ -166,7 +167,8 @@ class frmView : public QWidget {
   bool fillingCourses_ = false;
   bool busy_ = false;
   bool wheelHooked_ = false;
-  QFont gridFont_;  // the wheel moves the axis horse (setting Option3)
+  QFont gridFont_;          // the wheel moves the axis horse (setting Option3)
+  int summaryWidth_ = 200;  // the pair summary's panel: the race's widest summary
   SaveDialog saveDialog_;
   MovementProvider movementProvider_;
   bool movementOpen_ = false;

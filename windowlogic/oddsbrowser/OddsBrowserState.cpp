@@ -35,6 +35,7 @@ void ResetSelection(OddsBrowserState& state) {
   state.HighlightPos = {0, 0};
   state.Marks.fill(kNoMark);
   state.FilterOn = false;
+  state.SummaryPair = {0, 0};
 }
 
 void ResetOrders(OddsBrowserState& state) {

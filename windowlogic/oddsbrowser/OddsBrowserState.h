@@ -42,6 +42,9 @@ struct OddsBrowserState {
   bool PanelTitlesRewritten = false;  // a title was clicked once: the payouts title reads ■払い戻し
   bool ShareOn = false;               // ckShare
   bool FilterOn = false;              // ckFilter
+  // Horse numbers of the pair the auxiliary window summarises (0: none); a
+  // reload keeps it, a race change forgets it.
+  std::array<std::int32_t, 2> SummaryPair{};
   // The wheel's rest detection: whether its timer runs and the row it saw last.
   bool WheelTimerOn = false;
   std::int32_t WheelSeen = -1;
@@ -57,7 +60,7 @@ bool SetKaisai(OddsBrowserState& state, std::int32_t value, std::span<const Kais
 bool SetRaceNo(OddsBrowserState& state, std::int32_t value, const KaisaiRecord& meeting);
 
 // On every meeting or race change: no sort, normal odds, axis horse 1,
-// highlight on the first row, no marks, filter off.
+// highlight on the first row, no marks, filter off, no summarised pair.
 void ResetSelection(OddsBrowserState& state);
 // Before a reload: horse-number order everywhere. (The race copies are
 // cleared by the loader.)

@@ -4,6 +4,7 @@
 // axis horse in front. With no bet type on it is the plain layout of win
 // odds. With the filter on only marked horses get a group or a row.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,10 @@ class OddsMatrix final : public GridSource {
   int FixedColumns() const override { return 1; }
   int ColumnWidth(int column) const override;
   Cell At(int row, int column) const override;
+  // A data column's widest cells are found from the values of its bet type
+  // over the shown horses (the largest and smallest odds, 取消, 【n】), not
+  // by building every cell.
+  void WidthCells(int column, std::vector<Cell>& out) const override;
   int RowHeight(int row) const { return row < 3 ? 18 : 2 * fontPoints_; }
 
   // No bet type on: the win odds of every horse and the labels only.
@@ -49,6 +54,11 @@ class OddsMatrix final : public GridSource {
   Cell HeaderAt(int row, int column) const;
   Cell HorseLabel(int horse, bool colours) const;
   std::string ShareOrOdds(std::int32_t value, int width) const;
+  // The value of bet type k for (c, r) (the lower one for ﾜｲﾄﾞ), or none
+  // where a bracket type has no brackets.
+  std::optional<std::int32_t> BetValue(int betType, int c, int r) const;
+  // The widest cells of one bet type's data columns, worked out once.
+  const std::vector<Cell>& WidestBetCells(int betType) const;
 
   const OddsBrowserState& state_;
   const RaceData& race_;
@@ -57,6 +67,7 @@ class OddsMatrix final : public GridSource {
   std::vector<int> types_;  // switched-on bet types in button order
   std::vector<int> columnHorses_;
   std::vector<int> rowHorses_;
+  mutable std::array<std::optional<std::vector<Cell>>, kMatrixBetTypes> widest_;
   clsHorseRace codes_;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "core/Text.h"
+
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 #include "windowlogic/oddsbrowser/MatrixActions.h"
 #include "windowlogic/oddsbrowser/OddsColors.h"
@@ -198,6 +202,102 @@ TEST(MatrixButtons, StatesAndClickAreas) {
   EXPECT_EQ(MatrixClickAction(2, 3), MatrixClick::PairSummary);
   EXPECT_EQ(MatrixClickAction(0, 0), MatrixClick::PairSummary);
   EXPECT_EQ(MatrixClickAction(4, 4), MatrixClick::PairSummary);
+}
+
+}  // namespace
+}  // namespace velmora::windowlogic
+
+namespace velmora::windowlogic {
+namespace {
+
+// The widest text of a column in code page 932 bytes, blanks at the ends left out.
+std::size_t Widest(const std::vector<Cell>& cells) {
+  std::size_t widest = 0;
+  for (const Cell& c : cells) {
+    const std::size_t from = c.text.find_first_not_of(' ');
+    if (from == std::string::npos) continue;
+    const std::size_t to = c.text.find_last_not_of(' ');
+    widest = std::max(widest, text::Cp932Width(std::string_view(c.text).substr(from, to - from + 1)));
+  }
+  return widest;
+}
+
+// The cells the matrix names for a column's width hold its widest text, as
+// every cell of the column looked at one by one does: with long odds, the
+// pools' cap, a scratched horse and the diagonal, for every bet type, in
+// odds and in shares, with the filter and another axis horse.
+TEST(OddsMatrixWidths, TheNamedCellsHoldEachColumnsWidestText) {
+  RaceData race = test::MakeRace(16);
+  auto& o = race.Odds;
+  o.TanFukuWaku.Tansho[15] = 25467;
+  for (int h = 0; h < 16; ++h) {
+    const auto i = static_cast<std::size_t>(h);
+    o.Umaren.Umaren[4][i] = o.Umaren.Umaren[i][4] = kOddsOut;  // horse 5 scratched
+    o.Wide.Lower[4][i] = o.Wide.Lower[i][4] = kOddsOut;
+  }
+  o.Umaren.Umaren[0][15] = o.Umaren.Umaren[15][0] = 999999;
+  o.Umatan.Umatan[15][8] = 999999;
+  o.Umatan.Umatan[2][3] = 10;  // the largest share
+  o.Wide.Lower[15][8] = o.Wide.Lower[8][15] = 14866;
+  o.Wide.Upper[15][8] = o.Wide.Upper[8][15] = 16988;
+  o.Wide.Upper[2][6] = o.Wide.Upper[6][2] = 99999;
+  o.Sanrentan.Odds[0][15][8] = 9999999;
+  o.Sanrenpuku.Odds[3][15][8] = 999999;
+  o.TanFukuWaku.Wakutan[7][7] = 99999;
+
+  struct Case {
+    bool share;
+    bool filter;
+    int axis;
+  };
+  for (const Case& k : {Case{false, false, 0}, Case{true, false, 0}, Case{false, false, 3}, Case{false, true, 0}}) {
+    OddsBrowserState state;
+    for (int t = 0; t < kMatrixBetTypes; ++t) ToggleBetType(state, t);
+    state.ShareOn = k.share;
+    state.AxisHorse = k.axis;
+    state.FilterOn = k.filter;
+    state.Marks[0] = state.Marks[8] = state.Marks[15] = kMarkA;
+    const OddsMatrix m(state, race);
+    // Every column of a bet type takes the type's widest text.
+    std::array<std::size_t, kMatrixBetTypes> namedOfType{};
+    std::array<std::size_t, kMatrixBetTypes> everyOfType{};
+    for (int column = 0; column < m.ColumnCount(); ++column) {
+      std::vector<Cell> named;
+      m.WidthCells(column, named);
+      std::vector<Cell> every;
+      for (int row = 0; row < m.RowCount(); ++row) {
+        Cell cell = m.At(row, column);
+        if (cell.columnSpan == 1) every.push_back(std::move(cell));
+      }
+      SCOPED_TRACE("share " + std::to_string(k.share) + " filter " + std::to_string(k.filter) + " axis " +
+                   std::to_string(k.axis) + " column " + std::to_string(column));
+      EXPECT_GE(Widest(named), Widest(every));
+      if (const auto type = m.ColumnBetType(column)) {
+        const auto t = static_cast<std::size_t>(*type);
+        namedOfType[t] = std::max(namedOfType[t], Widest(named));
+        everyOfType[t] = std::max(everyOfType[t], Widest(every));
+      } else {
+        EXPECT_EQ(Widest(named), Widest(every));
+      }
+    }
+    for (int t = 0; t < kMatrixBetTypes; ++t) {
+      // The largest lower and the largest upper value side by side may be wider than any cell.
+      if (t == kWide && !k.share) continue;
+      EXPECT_EQ(namedOfType[static_cast<std::size_t>(t)], everyOfType[static_cast<std::size_t>(t)]) << "bet type " << t;
+    }
+  }
+  // The long figures are there whole.
+  OddsBrowserState state;
+  ToggleBetType(state, kWide);
+  ToggleBetType(state, kSanrentan);
+  std::vector<Cell> named;
+  const OddsMatrix m(state, race);
+  m.WidthCells(2 * 16 - 1, named);  // ﾜｲﾄﾞ of column horse 16
+  m.WidthCells(2 * 16, named);      // 3連単 of column horse 16
+  std::string texts;
+  for (const Cell& c : named) texts += c.text + "|";
+  for (const char* whole : {"1486.6～1698.8", "1486.6～9999.9", "① 999999.9", "取消", "【16】"})
+    EXPECT_NE(texts.find(whole), std::string::npos) << whole << " in " << texts;
 }
 
 }  // namespace

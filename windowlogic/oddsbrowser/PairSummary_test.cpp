@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Text.h"
+
 #include "windowlogic/oddsbrowser/MatrixActions.h"
 #include "windowlogic/oddsbrowser/PaymentsGrid.h"
 #include "windowlogic/oddsbrowser/testsupport/TestRace.h"
@@ -47,6 +49,66 @@ TEST(PairSummary, EveryColumnOfAGroupGivesTheSamePairAndHeadersGiveNone) {
   EXPECT_FALSE(ShowPairSummary(m, race, 2, 5));  // the bet-type row has no row horse
   EXPECT_FALSE(ShowPairSummary(m, race, 9, 0));
   EXPECT_FALSE(ShowPairSummary(m, race, 40, 5));
+}
+
+// Long figures are never cut: their column widens for the whole race, so
+// every pair's lines still line up, and the widest lines are those of any
+// pair.
+TEST(PairSummary, LongFiguresStayWholeAndTheColumnsLineUp) {
+  RaceData race = test::MakeRace(16);
+  auto& o = race.Odds;
+  o.TanFukuWaku.Tansho[15] = 25467;
+  o.TanFukuWaku.Fukusho[15] = {3086, 5725};
+  o.Wide.Lower[15][8] = o.Wide.Lower[8][15] = 14866;
+  o.Wide.Upper[15][8] = o.Wide.Upper[8][15] = 16988;
+  o.Umatan.Umatan[15][8] = 999999;
+  EXPECT_EQ(PairSummaryText(race, 16, 9),
+            "       単勝   複勝\r\n"
+            "(16) 2546.7 308.6～572.5\r\n"
+            "(9)    18.0   1.1～  1.5\r\n"
+            "\r\n"
+            "枠　連 8-5        8.5\r\n"
+            "馬　連 16-9      25.0\r\n"
+            "馬　単 16→9  99999.9\r\n"
+            "　　　 9→16     91.6\r\n"
+            "ワイド 16-9    1486.6\r\n"
+            "            ～ 1698.8\r\n");
+  // Any other pair of the race takes the same columns.
+  const std::string other = PairSummaryText(race, 1, 2);
+  EXPECT_NE(other.find("(1)     2.0   1.1～  1.5\r\n"), std::string::npos) << other;
+  EXPECT_NE(other.find("馬　連 1-2        3.0\r\n"), std::string::npos) << other;
+  std::size_t widest = 0;
+  for (const std::string& line : PairSummaryWidestLines(race)) widest = std::max(widest, text::Cp932Width(line));
+  for (int h1 = 1; h1 <= 16; ++h1) {
+    for (int h2 = 1; h2 <= 16; ++h2) {
+      const std::string t = PairSummaryText(race, h1, h2);
+      for (std::size_t from = 0, at = t.find("\r\n"); at != std::string::npos; from = at + 2, at = t.find("\r\n", from))
+        ASSERT_LE(text::Cp932Width(t.substr(from, at - from)), widest) << h1 << "-" << h2;
+    }
+  }
+}
+
+// The pair chosen on the matrix stays chosen: its summary follows the
+// race's figures at a reload, and a race change forgets it.
+TEST(PairSummary, TheKeptPairFollowsAReloadAndIsForgottenAtARaceChange) {
+  OddsBrowserState state;
+  RaceData race = test::MakeRace(12);
+  ToggleBetType(state, kUmaren);
+  EXPECT_EQ(ShownPairSummary(state, race), "");
+  {
+    const OddsMatrix m(state, race);
+    EXPECT_FALSE(ChooseSummaryPair(state, m, 2, 3));     // the bet-type row: no pair
+    ASSERT_TRUE(ChooseSummaryPair(state, m, 3 + 6, 3));  // column horse 3, row horse 7
+  }
+  EXPECT_EQ(ShownPairSummary(state, race), PairSummaryText(race, 3, 7));
+  race.Odds.Umaren.Umaren[2][6] = race.Odds.Umaren.Umaren[6][2] = 1234;  // the files changed
+  EXPECT_NE(ShownPairSummary(state, race).find("馬　連 3-7     123.4"), std::string::npos)
+      << ShownPairSummary(state, race);
+  race = test::MakeRace(5);  // the same race read again with fewer runners: horse 7 is gone
+  EXPECT_EQ(ShownPairSummary(state, race), "");
+  race = test::MakeRace(12);
+  ResetSelection(state);
+  EXPECT_EQ(ShownPairSummary(state, race), "");
 }
 
 RaceResult DeadHeat() {
