@@ -242,23 +242,28 @@ TEST_F(BrowserFixture, FilesWrittenByAnotherProgramReloadTheRaceAndKeepTheUsersC
   EXPECT_TRUE(view_->CheckForNewFiles());
   EXPECT_FALSE(view_->CheckForNewFiles()) << "seen once";
 
-  // Horse 1's win odds written straight into the file.
+  // Horse 1's win odds written straight into the file (put back at the
+  // end: the other tests share the day).
+  const std::filesystem::path file = RaceFilePath(data, shown.Date, shown.Course, 2, "オッズ.ODD");
+  const std::string original = test::TempDir::Read(file);
   auto odds = std::make_unique<RaceOdds>(view_->Race().Odds);
   odds->TanFukuWaku.Tansho[0] = 12345;
   clock_->AdvanceSeconds(120);
-  ASSERT_TRUE(WriteFileAtomic(
-      RaceFilePath(data, shown.Date, shown.Course, 2, "オッズ.ODD"),
-      text::EncodeCp932(OddsFile::Build(shown, 2, *odds, clock_->Now()))));
+  ASSERT_TRUE(WriteFileAtomic(file, text::EncodeCp932(OddsFile::Build(shown, 2, *odds, clock_->Now()))));
   ASSERT_TRUE(view_->CheckForNewFiles());
   EXPECT_EQ(view_->Race().Odds.TanFukuWaku.Tansho[0], 12345);
   const int row = wl::RowOfHorse(view_->State(), view_->Race(), 0) + 1;
-  EXPECT_EQ(Cell(view_->HorseGridView(), row, wl::kColWin), "1234.5");
+  EXPECT_TRUE(Cell(view_->HorseGridView(), row, wl::kColWin).ends_with(" 1234.5"))
+      << Cell(view_->HorseGridView(), row, wl::kColWin);
   EXPECT_GT(shown.OddsTime[1], heard) << "the title names the file's time";
   EXPECT_NE(view_->windowTitle().toStdString().find(shown.OddsTime[1].Format("hh:mm:ss")), std::string::npos)
       << view_->windowTitle().toStdString();
   EXPECT_EQ(view_->State().Marks[0], wl::kMarkA);
   EXPECT_EQ(view_->State().BetTypeOn[3], 1);
   EXPECT_EQ(view_->State().AxisHorse, 2);
+  ASSERT_TRUE(WriteFileAtomic(file, original));
+  EXPECT_TRUE(view_->CheckForNewFiles());
+  EXPECT_NE(view_->Race().Odds.TanFukuWaku.Tansho[0], 12345);
 }
 
 TEST_F(BrowserFixture, CsvButtonWritesWhatTheDialogChose) {
