@@ -173,7 +173,11 @@ TEST_F(TimelineReaderTest, DeletedSnapshotsAreNamedWhateverNumbersThem) {
     std::vector<std::string> problems;
   } cases[] = {
       {"every one the index counts", {1, 2, 3, 4, 5}, nullptr, false, {}, missing({1, 2, 3, 4, 5})},
-      {"one, without an index", {3}, [](TimelineReaderTest& t) { fs::remove(t.Index()); }, false, {1, 2, 4, 5},
+      {"one, without an index",
+       {3},
+       [](TimelineReaderTest& t) { fs::remove(t.Index()); },
+       false,
+       {1, 2, 4, 5},
        missing({3})},
       {"one, with a count that does not fit",
        {2},

@@ -113,8 +113,7 @@ TEST(MovementDay, ALongShotRunsAlongTheTopEdgeWithItsOdds) {
   ASSERT_EQ(chart.EdgeLabels.size(), 1U);
   const wl::ChartLine& line = chart.Lines[chart.EdgeLabels[0].Line];
   EXPECT_EQ(line.Horse, longShot);
-  EXPECT_EQ(chart.EdgeLabels[0].Text,
-            wl::GetCircledNumber(longShot) + FormatFixed(line.Points.back().Odds / 10.0, 1));
+  EXPECT_EQ(chart.EdgeLabels[0].Text, wl::GetCircledNumber(longShot) + FormatFixed(line.Points.back().Odds / 10.0, 1));
   EXPECT_EQ(movement->EdgeTexts(), 1);
   if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
     movement->show();

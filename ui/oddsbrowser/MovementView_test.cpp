@@ -86,7 +86,8 @@ TEST_F(MovementViewTest, LongShotsRunAlongTheTopWithTheirOddsWritten) {
   const QRectF second = view_->EdgeTextRect(1);
   for (const QRectF& text : {first, second}) {
     EXPECT_TRUE(plot.contains(text)) << "inside the plot";
-    EXPECT_GE(text.width(), QFontMetricsF(MakeFont(FontFace::Arial, 8, true)).horizontalAdvance(QStringLiteral("⑪1850.0")));
+    EXPECT_GE(text.width(),
+              QFontMetricsF(MakeFont(FontFace::Arial, 8, true)).horizontalAdvance(QStringLiteral("⑪1850.0")));
   }
   EXPECT_FALSE(first.intersects(second));
   EXPECT_LT(first.right(), view_->PositionOf(view_->Chart().Lines[10].Points.back()).x()) << "beside its point";

@@ -18,9 +18,9 @@ constexpr int kMaxOddsTicks = 10;
 constexpr int kMaxTimeSteps = 8;
 constexpr double kMinTimeSpan = 10;  // minutes: one snapshot still gets an axis to stand on
 constexpr std::array<int, 12> kMinuteSteps{1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360};
-constexpr double kFenceSpreads = 1.5;     // the outlier fence: upper quartile + 1.5 × (upper − lower)
-constexpr double kLowestFence = 2.0;      // log10(100): no horse below 100倍 is a long shot
-constexpr std::size_t kFenceHorses = 4;   // fewer horses have no quartiles to speak of
+constexpr double kFenceSpreads = 1.5;    // the outlier fence: upper quartile + 1.5 × (upper − lower)
+constexpr double kLowestFence = 2.0;     // log10(100): no horse below 100倍 is a long shot
+constexpr std::size_t kFenceHorses = 4;  // fewer horses have no quartiles to speak of
 
 std::string LineLabel(const HorseMovement& horse, std::int32_t mark) {
   std::string label = HorseLabel(horse);

@@ -167,7 +167,7 @@ TEST_F(MovementChartTest, LongShotsLieOnTheTopEdgeWithTheirOddsWritten) {
   movement = test::MakeMovement(12, 5);  // win odds 2.0 .. 24.0 and a little drift
   for (std::size_t s = 0; s < 5; ++s) {
     movement.Horses[11].Points[s].Win = static_cast<std::int32_t>(26000 - 100 * s);  // 2600.0 .. 2560.0
-    movement.Horses[9].Points[s].Win = s < 3 ? 150 : 14800;  // 15.0, then 1480.0 from 13:06
+    movement.Horses[9].Points[s].Win = s < 3 ? 150 : 14800;                          // 15.0, then 1480.0 from 13:06
   }
   movement.Horses[9].Points[4].Win = 14900;
   const MovementChart chart = Build();
