@@ -60,7 +60,6 @@ class SessionActions : public TimeEventActions {
     Prepare();
     session_.SetOddsFlag(mask);
     session_.SetHideDownload(true);
-    session_.SetTimelineOdds(true);
     if (session_.Login()) {
       for (int i = 0; i < meetings_.Count(); ++i) {
         KaisaiRecord& k = meetings_.Edit(i);

@@ -85,7 +85,6 @@ void clsVelmora::PrepareSession(std::int32_t mask) {
   SetUpSession(session_, state_.settings, {DataFolder(), env_.programFolder.SavedPages()});
   session_.SetOddsFlag(mask);
   session_.SetHideDownload(hideDownload_);
-  session_.SetTimelineOdds(timelineOdds_);
   passUi_.SetHidden(hideDownload_);
 }
 

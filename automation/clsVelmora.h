@@ -44,11 +44,10 @@ class clsVelmora {
   clsVelmora(const clsVelmora&) = delete;
   clsVelmora& operator=(const clsVelmora&) = delete;
 
-  // Switches, on for the value 1 only; both off at first.
+  // On for the value 1 only; off at first. (There is no switch for the
+  // odds timeline: every odds download keeps its snapshot, clsSPAT4.h.)
   void SetHideDownload(std::int32_t value) { hideDownload_ = value == 1; }
   bool HideDownload() const { return hideDownload_; }
-  void SetTimelineOdds(std::int32_t value) { timelineOdds_ = value == 1; }
-  bool TimelineOdds() const { return timelineOdds_; }
 
   // One pass over every requested page of every meeting; mask: the odds
   // page groups (bit 1 単勝・複勝, 2 枠複・枠単, 3 馬連, 4 ワイド, 5 馬単,
@@ -136,7 +135,6 @@ class clsVelmora {
   Environment passEnv_;
   clsSPAT4 session_;
   bool hideDownload_ = false;
-  bool timelineOdds_ = false;
   bool patClashTold_ = false;  // in the running pass
   bool allDataRunning_ = false;
   std::array<bool, 2> layoutClashTold_{};  // per layout, in the running pass or OutputPatAllData

@@ -31,7 +31,6 @@ TEST_F(VelmoraPass, AMeetingDownloadedWholeAsTheSiteShowedIt) {
   ASSERT_GE(races, 8);
   for (int r = 1; r <= races; ++r) Request(0, r, true, true, true);
   const int steps = velmora->CountDownloadSteps(255);
-  velmora->SetTimelineOdds(1);
 
   DownloadSummary summary;
   ASSERT_TRUE(velmora->DownloadData(255, &summary));

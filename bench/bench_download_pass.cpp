@@ -123,7 +123,6 @@ int Pass(Program& p, DateTime date, int meeting, int race, int pauseMs) {
   m.DownloadOdds[KaisaiRecord::Slot(race)] = 1;
   clsVelmora velmora(p.env, p.site, ProgramState{p.settings, p.table});
   velmora.SetHideDownload(1);
-  velmora.SetTimelineOdds(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(pauseMs));
   DownloadSummary summary;
   const auto start = std::chrono::steady_clock::now();

@@ -49,7 +49,6 @@ bool VelmoraEventActions::UpdateKaisaiInfo() {
 // actions judge by.
 void VelmoraEventActions::DownloadData(std::int32_t mask) {
   Velmora().SetHideDownload(hideDownload_ ? 1 : 0);
-  Velmora().SetTimelineOdds(timelineOdds_ ? 1 : 0);
   Velmora().DownloadData(mask);
 }
 

@@ -41,12 +41,10 @@ class VelmoraEventActions : public TimeEventActions {
   VelmoraEventActions(const VelmoraEventActions&) = delete;
   VelmoraEventActions& operator=(const VelmoraEventActions&) = delete;
 
-  // As the automation object's switches: on only for the value 1. The
-  // runner sets both before every tick.
+  // As the automation object's switch: on only for the value 1. The
+  // runner sets it before every tick.
   void SetHideDownload(std::int32_t value) { hideDownload_ = value == 1; }
-  void SetTimelineOdds(std::int32_t value) { timelineOdds_ = value == 1; }
   bool HideDownload() const { return hideDownload_; }
-  bool TimelineOdds() const { return timelineOdds_; }
 
   bool UpdateKaisaiInfo() override;
   void DownloadData(std::int32_t mask) override;
@@ -79,7 +77,6 @@ class VelmoraEventActions : public TimeEventActions {
   std::chrono::milliseconds tickWait_{0};
   std::string tickRefusal_;
   bool hideDownload_ = false;
-  bool timelineOdds_ = false;
   bool closeRequested_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -280,6 +281,7 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
   };
 
   // By the index, when it is sound and its count fits the files.
+  std::vector<TimelineProblem> indexedProblems;
   std::string index;
   const std::int32_t r = Timeline::RecordNumber(meeting.Course, race);
   TimelineRecord record;
@@ -308,6 +310,9 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
       out.Count = record.Count;
       return out;
     }
+    // Every snapshot the index counts is gone or unreadable: unless the
+    // files tell more, these are the ones to name.
+    if (fits) indexedProblems = std::move(out.Problems);
     out = RaceTimeline{};
   } else if (record.Count == 0 && index.size() == Timeline::kIndexBytes && !Identify(fileOf(1))) {
     return out;  // no snapshot yet
@@ -331,13 +336,31 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
     return std::tuple(a.first.Update, a.first.WrittenNs, a.first.Name) <
            std::tuple(b.first.Update, b.first.WrittenNs, b.first.Name);
   });
-  if (readable.empty()) return out;
+  if (readable.empty()) {
+    if (!indexedProblems.empty()) out.Problems = std::move(indexedProblems);
+    return out;
+  }
   const int newestName = readable.back().first.Name;
   std::int64_t base = newestName;
   while (base < 1 || base < static_cast<std::int64_t>(readable.size())) base += 256;
   for (const auto& [f, e] : readable)
     take(static_cast<std::int32_t>(base - ((newestName - f.Name) & 0xFF)), in(PathToUtf8(f.Path.filename())), e);
   out.Count = static_cast<std::int32_t>(base);
+  // A number between two read ones that has no file was deleted: it is
+  // named as a damaged one is. (Only while the stamps and the names tell
+  // the same order; otherwise the numbers say little.)
+  const auto byNumber = [](const TimelineSnapshot& a, const TimelineSnapshot& b) { return a.Number < b.Number; };
+  if (out.Snapshots.front().Number >= 1 &&
+      std::adjacent_find(out.Snapshots.begin(), out.Snapshots.end(), std::not_fn(byNumber)) == out.Snapshots.end()) {
+    for (std::size_t i = 1; i < out.Snapshots.size(); ++i) {
+      for (std::int64_t k = out.Snapshots[i - 1].Number + 1; k < out.Snapshots[i].Number; ++k) {
+        if (const FileRef file = fileOf(k); !Identify(file))
+          out.Problems.push_back({PathFromUtf8(file.path), std::string(kMissing)});
+      }
+    }
+    std::stable_sort(out.Problems.begin(), out.Problems.end(),
+                     [](const TimelineProblem& a, const TimelineProblem& b) { return a.File < b.File; });
+  }
   return out;
 }
 

@@ -13,7 +13,11 @@
 //   - Otherwise (no index, a damaged one, a count that does not fit) the
 //     race's snapshot files that exist are listed, ordered by their Update
 //     stamps (then write time, then name), and numbered back from the count
-//     their newest name tells (timeline::CountFromFiles).
+//     their newest name tells (timeline::CountFromFiles). A number between
+//     two of them without a file (while stamps and names agree on the
+//     order) is reported as missing too.
+//   - When every snapshot the index counts is missing or unreadable, and
+//     the files tell nothing more, those are the ones reported.
 // Each snapshot's time is its file's [RaceInfo] Update stamp (minutes;
 // 1899/12/29 stands for the race's post time, as the store reads it).
 //

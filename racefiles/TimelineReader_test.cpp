@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "core/AtomicFile.h"
@@ -153,6 +154,59 @@ TEST_F(TimelineReaderTest, AMissingSnapshotIsSkippedAndReported) {
   EXPECT_TRUE(t.Indexed);
   EXPECT_EQ(Numbers(t), (std::vector<std::int32_t>{1, 2, 4, 5}));
   EXPECT_EQ(Problems(t), std::vector<std::string>{"大井05R03オッズ.ODD: ファイルがありません"});
+}
+
+// However the snapshots are numbered, one that was deleted is named, never
+// left as a silent gap.
+TEST_F(TimelineReaderTest, DeletedSnapshotsAreNamedWhateverNumbersThem) {
+  const auto missing = [](std::initializer_list<int> names) {
+    std::vector<std::string> out;
+    for (int k : names) out.push_back(Timeline::SnapshotName("大井", 5, k) + ": ファイルがありません");
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::vector<int> deleted;
+    std::function<void(TimelineReaderTest&)> index;  // what becomes of timeline.idx
+    bool indexed;
+    std::vector<std::int32_t> numbers;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {"every one the index counts", {1, 2, 3, 4, 5}, nullptr, false, {}, missing({1, 2, 3, 4, 5})},
+      {"one, without an index",
+       {3},
+       [](TimelineReaderTest& t) { fs::remove(t.Index()); },
+       false,
+       {1, 2, 4, 5},
+       missing({3})},
+      {"one, with a count that does not fit",
+       {2},
+       [](TimelineReaderTest& t) {
+         std::string index = test::TempDir::Read(t.Index());
+         Timeline::WriteRecord(index, Timeline::RecordNumber(61, 5), {3, t.clock.Now()});  // 04, 05 beyond it
+         ASSERT_TRUE(WriteFileAtomic(t.Index(), index));
+       },
+       false,
+       {1, 3, 4, 5},
+       missing({2})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 1; k <= 6; ++k) fs::remove(Snapshot(k));
+    fs::remove(Index());
+    Save(5);
+    for (int k : c.deleted) fs::remove(Snapshot(k));
+    if (c.index) c.index(*this);
+    const RaceTimeline t = Read();
+    EXPECT_EQ(t.Indexed, c.indexed);
+    EXPECT_EQ(Numbers(t), c.numbers);
+    EXPECT_EQ(Problems(t), c.problems);
+  }
+  // Listed out of name order (05 holds the oldest odds): the numbers say
+  // nothing of what is missing, and nothing is named.
+  clock.Set(firstTime.AddMinutes(-10));
+  ASSERT_TRUE(WriteFileAtomic(Snapshot(5), OddsBytes(0)));
+  EXPECT_TRUE(Read().Problems.empty());
 }
 
 TEST_F(TimelineReaderTest, CutShortAndDamagedSnapshotsAreSkippedAndReported) {

@@ -59,7 +59,6 @@ class clsSPAT4 {
   // Keep downloaded pages after conversion (the number 1 only).
   void SetLeftHtml(std::int32_t value) { leftHtml_ = value == 1; }
   void SetHideDownload(bool hide) { hideDownload_ = hide; }
-  void SetTimelineOdds(bool on) { timelineOdds_ = on; }
 
   // Fetches the top page, posts the login form and saves and parses the
   // meeting page it answers with. True when that page holds a meeting.
@@ -93,6 +92,10 @@ class clsSPAT4 {
   // overrides), the request stays for the next pass and no race file is
   // replaced; a refused conversion is logged with the race and the reason.
   // Either way it counts the race pages asked for and answered.
+  //
+  // Every odds file FetchOdds writes is also kept as the race's next
+  // timeline snapshot (racefiles/Timeline.h), whoever asked for the
+  // download: the movement view must see every odds the browser showed.
   FetchResult FetchRaceform(KaisaiRecord& meeting, int race);
   FetchResult FetchOdds(KaisaiRecord& meeting, int race);
   FetchResult FetchSeiseki(KaisaiRecord& meeting, int race);
@@ -179,7 +182,6 @@ class clsSPAT4 {
   std::int32_t oddsFlag_ = 255;
   bool leftHtml_ = false;
   bool hideDownload_ = false;
-  bool timelineOdds_ = false;
   LoginFailure lastLoginFailure_ = LoginFailure::None;
 };
 

@@ -36,7 +36,7 @@ std::filesystem::path clsSPAT4::RacePagePath(const KaisaiRecord& meeting, int ra
 
 void clsSPAT4::PrepareConverter() {
   converter_->SetLeftHtml(leftHtml_);
-  converter_->SetTimelineOdds(timelineOdds_);
+  converter_->SetTimelineOdds(true);
   converter_->SetFolder(folder_);
 }
 

@@ -37,7 +37,6 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   meeting.DownloadRaceform[0] = meeting.DownloadSeiseki[0] = meeting.DownloadOdds[0] = 1;
   meeting.DownloadOdds[1] = 1;
   clsVelmora velmora(env, site, ProgramState{m.Settings, m.Meetings()});
-  velmora.SetTimelineOdds(1);
 
   int labelsSeen = 0;
   bool clicked = false;

@@ -197,7 +197,6 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
 
   clsVelmora velmora(context.env, context.site, ProgramState{m.Settings, m.Meetings()});
   velmora.SetHideDownload(0);
-  velmora.SetTimelineOdds(1);
   context.out << "downloading " << requested << " race download(s) of " << today.Format("yyyy-mm-dd")
               << " (Ctrl-C stops between pages)" << std::endl;
   auto previous = std::signal(SIGINT, CancelOnInterrupt);

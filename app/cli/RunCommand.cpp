@@ -181,7 +181,6 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
     signals.SleepUntil(next);
     if (signals.Stopped()) break;
     actions.SetHideDownload(1);
-    actions.SetTimelineOdds(1);
     scheduler.RunTimeEvents();
     if (actions.TickRefusal() != refusal) {
       refusal = actions.TickRefusal();

@@ -77,7 +77,6 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
 
   clsVelmora velmora(env_, sim_.site, ProgramState{main_.Settings, table});
   velmora.SetHideDownload(1);
-  velmora.SetTimelineOdds(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(0));
   for (int p = 0; p < options.snapshots; ++p) {
     clock_->Set(first.AddMinutes(static_cast<double>(options.minutesApart) * p));

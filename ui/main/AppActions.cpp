@@ -91,12 +91,11 @@ bool AppActions::StartScheduler(const std::filesystem::path& profile) {
   return loaded;
 }
 
-// One tick of "/OddsTime": every download runs without windows and keeps
-// timeline copies.
+// One tick of "/OddsTime": every download runs without windows (and, as
+// every odds download, keeps its timeline copy).
 ActionResult AppActions::SchedulerTick() {
   if (!scheduler_) return {};
   Events().SetHideDownload(1);
-  Events().SetTimelineOdds(1);
   ActionResult result = ActionResult::Of(scheduler_->RunTimeEvents());
   result.closeProgram = Events().CloseRequested();
   return result;
@@ -111,7 +110,7 @@ void AppActions::ShowOddsBrowser(QWidget* owner, int meetingIndex, int race) {
 }
 
 // Modeless, one at a time; its downloads run on the window's own use of the
-// automation object: with the progress window, keeping timeline copies.
+// automation object, with the progress window.
 void AppActions::ShowDownloadList(QWidget* owner) {
   if (!downloadList_) {
     DownloadListHooks hooks;
@@ -120,7 +119,6 @@ void AppActions::ShowDownloadList(QWidget* owner) {
       if (!entry) return TellRefused(kListDownload, entry);
       clsVelmora& velmora = Events().Velmora();
       velmora.SetHideDownload(0);
-      velmora.SetTimelineOdds(1);
       return velmora.DownloadData(mask);
     };
     hooks.showRace = [this, owner](int meeting, int race) { ShowOddsBrowser(owner, meeting, race); };
@@ -151,7 +149,8 @@ bool AppActions::OutputPatRace(int meeting, int race) {
 }
 
 // The race's odds and race card are asked for (other races' requests stay as
-// they are) and one pass runs with its progress window, all bet types.
+// they are) and one pass runs with its progress window, all bet types; the
+// odds it writes are kept as a timeline snapshot, as every download's are.
 bool AppActions::DownloadRace(int meeting, int race) {
   lastRefusal_.clear();
   if (meeting < 0 || meeting >= main_.Meetings().Count() || !KaisaiRecord::IsRace(race)) return false;
@@ -163,7 +162,6 @@ bool AppActions::DownloadRace(int meeting, int race) {
   k.DownloadRaceform[slot] = 1;
   clsVelmora& velmora = Events().Velmora();
   velmora.SetHideDownload(0);
-  velmora.SetTimelineOdds(0);
   return velmora.DownloadData(255);
 }
 

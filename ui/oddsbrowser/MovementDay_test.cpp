@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 
+#include "core/VbNumber.h"
 #include "program/testsupport/SimOddsDay.h"
+#include "tools/spat4sim/SimRaceModel.h"
 #include "ui/main/AppActions.h"
 #include "ui/oddsbrowser/MovementView.h"
 #include "ui/oddsbrowser/frmView.h"
@@ -69,6 +71,54 @@ TEST(MovementDay, TheViewDrawsTheSnapshotsOfTheShownRaceAndFollowsARaceChange) {
   }
   view->SelectRace(2);
   checkRace(2);
+}
+
+// A race of the simulated site with a long shot above 1000倍: the odds axis
+// stays with the field, and the long shot runs along the top edge with its
+// odds written there.
+TEST(MovementDay, ALongShotRunsAlongTheTopEdgeWithItsOdds) {
+  test::QtApp();
+  test::SimOddsDayOptions o;
+  o.snapshots = 4;
+  o.mask = 5;
+  int longShot = 0;
+  for (std::uint64_t seed = 1; seed <= 60 && longShot == 0; ++seed) {
+    const spat4sim::SimDay sim = spat4sim::SimDay::Generate(seed, o.date);
+    for (const spat4sim::SimRace& r : sim.Meetings()[0].races) {
+      const spat4sim::SimOdds odds = spat4sim::SimRaceModel::At(sim, 0, r.number)->FinalOdds();
+      for (int h = 1; h <= r.FieldSize() && longShot == 0; ++h) {
+        if (odds.Win(h) > 10000) longShot = h;
+      }
+      if (longShot == 0) continue;
+      o.seed = seed;
+      o.races = {r.number};
+      break;
+    }
+  }
+  ASSERT_NE(longShot, 0) << "no simulated race with a long shot";
+  test::SimOddsDay day;
+  ASSERT_TRUE(day.Make(o)) << day.Error();
+
+  AppActions actions(day.Main(), day.Site().site);
+  auto* view = new frmView(day.Main(), actions);
+  view->setAttribute(Qt::WA_DeleteOnClose, false);
+  const std::unique_ptr<frmView> owner(view);
+  view->ShowRaceOf(0, o.races[0]);
+  view->ShowMovementView(true);
+  ui::MovementView* movement = view->MovementWindow();
+  ASSERT_NE(movement, nullptr);
+  const wl::MovementChart& chart = movement->Chart();
+  ASSERT_FALSE(chart.Empty());
+  EXPECT_LE(chart.Odds.Max, 3.0) << "the axis ends with the field, below the long shot";
+  ASSERT_EQ(chart.EdgeLabels.size(), 1U);
+  const wl::ChartLine& line = chart.Lines[chart.EdgeLabels[0].Line];
+  EXPECT_EQ(line.Horse, longShot);
+  EXPECT_EQ(chart.EdgeLabels[0].Text, wl::GetCircledNumber(longShot) + FormatFixed(line.Points.back().Odds / 10.0, 1));
+  EXPECT_EQ(movement->EdgeTexts(), 1);
+  if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    movement->show();
+    movement->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-movement-longshot.png"));
+  }
 }
 
 }  // namespace

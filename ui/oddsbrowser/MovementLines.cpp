@@ -1,9 +1,12 @@
 #include "ui/oddsbrowser/MovementLines.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+
+#include "ui/UiStyle.h"
 
 namespace velmora::ui {
 namespace {
@@ -25,9 +28,12 @@ QPen LinePen(const wl::ChartLine& line) {
 
 double DotRadius(const QPen& pen) { return std::max(2.5, pen.widthF() + 0.5); }
 
+constexpr double kEdgeTextGap = 3;  // from the point and the plot's edge
+
 }  // namespace
 
-MovementLines::MovementLines(QChart* chart) : QGraphicsItem(chart), chart_(chart) {
+MovementLines::MovementLines(QChart* chart)
+    : QGraphicsItem(chart), chart_(chart), edgeFont_(MakeFont(FontFace::Arial, 8, true)) {
   // Above the grid and the axes' lines; the labels lie outside the plot area.
   setZValue(10);
   setAcceptedMouseButtons(Qt::NoButton);
@@ -44,6 +50,11 @@ void MovementLines::SetLines(const wl::MovementChart& chart) {
     drawn.Dots = line.Dots;
     drawn.Values.reserve(static_cast<qsizetype>(line.Points.size()));
     for (const wl::ChartPoint& p : line.Points) drawn.Values.append(QPointF(p.X, p.Y));
+  }
+  edgeTexts_.clear();
+  for (const wl::EdgeLabel& label : chart.EdgeLabels) {
+    const wl::Rgb& c = chart.Lines[label.Line].Color;
+    edgeTexts_.push_back(EdgeText{QString::fromStdString(label.Text), QColor(c.r, c.g, c.b), label.X, label.Row});
   }
   minX_ = chart.Time.Min;
   maxX_ = chart.Time.Max;
@@ -75,6 +86,21 @@ const MovementLines::Line* MovementLines::LineOf(int horse) const {
   return nullptr;
 }
 
+// Left of its point (the newest points stand at the right), inside the plot.
+QRectF MovementLines::TextRect(const QRectF& plot, const EdgeText& text) const {
+  const QFontMetricsF metrics(edgeFont_);
+  const double width = metrics.horizontalAdvance(text.Text) + 4;
+  const double height = metrics.height();
+  const double right = Map(plot, text.X, maxY_).x() - kEdgeTextGap;
+  const double lowest = plot.left() + kEdgeTextGap;
+  const double left = std::clamp(right - width, lowest, std::max(lowest, plot.right() - kEdgeTextGap - width));
+  return {left, plot.top() + kEdgeTextGap + text.Row * (height + 1), width, height};
+}
+
+QRectF MovementLines::EdgeTextRect(int i) const {
+  return TextRect(chart_->plotArea(), edgeTexts_.at(static_cast<std::size_t>(i)));
+}
+
 QRectF MovementLines::boundingRect() const { return plot_.adjusted(-kOverhang, -kOverhang, kOverhang, kOverhang); }
 
 void MovementLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -93,6 +119,13 @@ void MovementLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     painter->setPen(Qt::NoPen);
     painter->setBrush(line.Pen.color());
     for (const QPointF& p : polyline) painter->drawEllipse(p, r, r);
+  }
+  painter->setFont(edgeFont_);
+  for (const EdgeText& text : edgeTexts_) {
+    const QRectF box = TextRect(plot_, text);
+    painter->fillRect(box, QColor(255, 255, 255, 220));
+    painter->setPen(text.Color);
+    painter->drawText(box, Qt::AlignCenter, text.Text);
   }
   painter->restore();
 }

@@ -54,6 +54,10 @@ class MovementView final : public QWidget {
   int ShownLines() const;
   // Where a point of the chart's lines lies, in the chart's coordinates.
   QPointF PositionOf(const windowlogic::ChartPoint& point) const;
+  // The long shots' odds written on the plot's top edge: how many, and where
+  // each one is (chart coordinates).
+  int EdgeTexts() const { return chart_.Empty() ? 0 : lines_->EdgeTextCount(); }
+  QRectF EdgeTextRect(int i) const { return lines_->EdgeTextRect(i); }
   OddsGridView& PoolView() { return *poolView_; }
   QString MessageText() const;
   QString ProblemsText() const;

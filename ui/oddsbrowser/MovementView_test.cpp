@@ -8,6 +8,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QTest>
 
 #include "ui/UiStyle.h"
@@ -65,6 +66,31 @@ TEST_F(MovementViewTest, OneLineAHorseWithItsPoints) {
   EXPECT_EQ(time->categoriesLabels().last(), QStringLiteral("13:10"));
   EXPECT_TRUE(view_->MessageText().isEmpty());
   EXPECT_TRUE(view_->ProblemsText().isEmpty());
+}
+
+TEST_F(MovementViewTest, LongShotsRunAlongTheTopWithTheirOddsWritten) {
+  wl::RaceMovement movement = wl::test::MakeMovement(12, 6);
+  for (wl::MovementPoint& p : movement.Horses[11].Points) p.Win = 26000;
+  for (wl::MovementPoint& p : movement.Horses[10].Points) p.Win = 18500;
+  Show(movement);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+  test::Settle();
+  const QRectF plot = view_->ChartItem()->plotArea();
+  auto* odds = qobject_cast<QCategoryAxis*>(view_->ChartItem()->axes(Qt::Vertical).first());
+  ASSERT_NE(odds, nullptr);
+  EXPECT_EQ(odds->categoriesLabels().last(), QStringLiteral("100"));
+  for (const wl::ChartPoint& p : view_->Chart().Lines[11].Points)
+    EXPECT_NEAR(view_->PositionOf(p).y(), plot.top(), 0.5) << "on the top edge";
+  ASSERT_EQ(view_->EdgeTexts(), 2);
+  const QRectF first = view_->EdgeTextRect(0);
+  const QRectF second = view_->EdgeTextRect(1);
+  for (const QRectF& text : {first, second}) {
+    EXPECT_TRUE(plot.contains(text)) << "inside the plot";
+    EXPECT_GE(text.width(),
+              QFontMetricsF(MakeFont(FontFace::Arial, 8, true)).horizontalAdvance(QStringLiteral("⑪1850.0")));
+  }
+  EXPECT_FALSE(first.intersects(second));
+  EXPECT_LT(first.right(), view_->PositionOf(view_->Chart().Lines[10].Points.back()).x()) << "beside its point";
 }
 
 TEST_F(MovementViewTest, MarkedHorseIsDrawnThickerThanTheFadedRest) {

@@ -345,7 +345,10 @@ void frmView::SelectMeeting(int listIndex) {
 }
 
 bool frmView::CheckForNewFiles() {
-  if (!loaded_ || busy_ || !wl::NeedsReload(state_, Meeting())) return false;
+  if (!loaded_ || busy_) return false;
+  if (!wl::NeedsReload(state_, Meeting()) &&
+      !wl::FilesChangedOnDisk(state_, main_.Env().programFolder.DataFolder(main_.Settings), Meeting()))
+    return false;
   ShowRace(true);
   return true;
 }

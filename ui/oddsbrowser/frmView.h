@@ -9,7 +9,9 @@
 // through the site; only its download button fetches anything. A download
 // by any window (or the unattended mode) that gives the shown race newer
 // files reloads it at once, and the 5-second timer catches what came
-// otherwise; marks, bet types, the axis horse and the odds mode survive.
+// otherwise, from another process too (the race's files on disk are
+// compared at every tick); marks, bet types, the axis horse and the odds
+// mode survive.
 //
 // The movement view (オッズ推移, F6) opens beside it and follows the shown
 // race: at every load and reload it asks the movement provider for the
@@ -63,7 +65,8 @@ class frmView : public QWidget {
   void ShowRaceOf(int kaisai, int race);
 
   // The 5-second check: reloads when the meeting table has newer files of
-  // the shown race. True when it reloaded.
+  // the shown race, or its files on disk changed (written by any process).
+  // True when it reloaded.
   bool CheckForNewFiles();
 
   // The CSV file chooser (tests answer it without a dialog): given the

@@ -1,9 +1,9 @@
 // The odds browser driven as a user drives it, offscreen, on a day
 // downloaded from the simulated site: race choice, the wheel, a reload
 // when the race's files change, the CSV button with its dialog answered,
-// a download from the button with the progress window, and the movement
-// view following the race (on hand-made movements until the day has a
-// timeline to read).
+// a download from the button with the progress window and its snapshot,
+// the files written by another program, and the movement view following
+// the race (on the day's own timeline, then on hand-made movements).
 #include "ui/oddsbrowser/frmView.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,8 @@
 #include "core/Text.h"
 #include "core/clsHorseRace.h"
 #include "core/testsupport/TempDir.h"
+#include "racefiles/OddsFile.h"
+#include "racefiles/TimelineReader.h"
 #include "program/testsupport/SimOddsDay.h"
 #include "racefiles/OddsPools.h"
 #include "tools/spat4sim/SimTestSite.h"
@@ -214,6 +216,57 @@ TEST_F(BrowserFixture, NewFilesReloadTheRaceAndKeepTheUsersChoices) {
   EXPECT_EQ(view_->State().BetTypeOn[3], 1);
 }
 
+// A second program (its own meeting table, the same folder) downloads the
+// shown race, then a file is written straight: this window's meeting table
+// hears of neither, and the 5-second check reloads the race all the same.
+TEST_F(BrowserFixture, FilesWrittenByAnotherProgramReloadTheRaceAndKeepTheUsersChoices) {
+  view_->ShowRaceOf(0, 2);
+  view_->show();
+  view_->ClickHorseGrid(1, 1);  // (a) on the first row's horse
+  view_->ToggleBetType(3);      // 馬単
+  view_->ChooseAxisHorse(2);
+  ASSERT_FALSE(view_->CheckForNewFiles()) << "nothing changed yet";
+  const std::filesystem::path data = main_->Env().programFolder.DataFolder(main_->Settings);
+  const KaisaiRecord& shown = main_->Meetings()[0];
+  const auto snapshots = [&] { return TimelineReader().Read(data, shown, 2).Count; };
+  const int before = snapshots();
+
+  MeetingTable other;
+  other.Replace(main_->Meetings().Entries());
+  other.Edit(0).DownloadOdds[1] = 1;
+  const DateTime heard = shown.OddsTime[1];
+  clsVelmora second(*env_, sim_->site, ProgramState{main_->Settings, other});
+  second.SetHideDownload(1);
+  ASSERT_TRUE(second.DownloadData(255));
+  ASSERT_EQ(shown.OddsTime[1], heard) << "this window's table never heard of it";
+  EXPECT_EQ(snapshots(), before + 1) << "the other program's download kept its snapshot";
+  EXPECT_TRUE(view_->CheckForNewFiles());
+  EXPECT_FALSE(view_->CheckForNewFiles()) << "seen once";
+
+  // Horse 1's win odds written straight into the file (put back at the
+  // end: the other tests share the day).
+  const std::filesystem::path file = RaceFilePath(data, shown.Date, shown.Course, 2, "オッズ.ODD");
+  const std::string original = test::TempDir::Read(file);
+  auto odds = std::make_unique<RaceOdds>(view_->Race().Odds);
+  odds->TanFukuWaku.Tansho[0] = 12345;
+  clock_->AdvanceSeconds(120);
+  ASSERT_TRUE(WriteFileAtomic(file, text::EncodeCp932(OddsFile::Build(shown, 2, *odds, clock_->Now()))));
+  ASSERT_TRUE(view_->CheckForNewFiles());
+  EXPECT_EQ(view_->Race().Odds.TanFukuWaku.Tansho[0], 12345);
+  const int row = wl::RowOfHorse(view_->State(), view_->Race(), 0) + 1;
+  EXPECT_TRUE(Cell(view_->HorseGridView(), row, wl::kColWin).ends_with(" 1234.5"))
+      << Cell(view_->HorseGridView(), row, wl::kColWin);
+  EXPECT_GT(shown.OddsTime[1], heard) << "the title names the file's time";
+  EXPECT_NE(view_->windowTitle().toStdString().find(shown.OddsTime[1].Format("hh:mm:ss")), std::string::npos)
+      << view_->windowTitle().toStdString();
+  EXPECT_EQ(view_->State().Marks[0], wl::kMarkA);
+  EXPECT_EQ(view_->State().BetTypeOn[3], 1);
+  EXPECT_EQ(view_->State().AxisHorse, 2);
+  ASSERT_TRUE(WriteFileAtomic(file, original));
+  EXPECT_TRUE(view_->CheckForNewFiles());
+  EXPECT_NE(view_->Race().Odds.TanFukuWaku.Tansho[0], 12345);
+}
+
 TEST_F(BrowserFixture, CsvButtonWritesWhatTheDialogChose) {
   view_->ShowRaceOf(0, 2);
   view_->show();
@@ -333,6 +386,8 @@ TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
   view_->ShowRaceOf(0, 4);
   view_->show();
   ASSERT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Missing);
+  const std::filesystem::path data = main_->Env().programFolder.DataFolder(main_->Settings);
+  ASSERT_TRUE(TimelineReader().Read(data, main_->Meetings()[0], 4).Snapshots.empty());
   bool progressSeen = false;
   QTimer watcher;
   QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -345,6 +400,14 @@ TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
   EXPECT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Read);
   EXPECT_EQ(view_->LoadReport().State(wl::kRaceCardFile), wl::RaceFileState::Read);
   EXPECT_NE(view_->windowTitle().toStdString().find("[更新時間："), std::string::npos);
+  // The odds the grid shows are the race's first timeline snapshot: the
+  // movement view has them too.
+  const RaceTimeline timeline = TimelineReader().Read(data, main_->Meetings()[0], 4);
+  ASSERT_EQ(timeline.Snapshots.size(), 1U);
+  EXPECT_TRUE(timeline.Problems.empty());
+  ASSERT_GT(view_->Race().FieldSize, 0);
+  for (std::size_t h = 0; h < static_cast<std::size_t>(view_->Race().FieldSize); ++h)
+    EXPECT_EQ(timeline.Snapshots[0].Odds->Win[h], view_->Race().Odds.TanFukuWaku.Tansho[h]) << h;
 }
 
 TEST_F(BrowserFixture, MovementViewFollowsTheRaceAndMarksSharpFalls) {
@@ -353,12 +416,14 @@ TEST_F(BrowserFixture, MovementViewFollowsTheRaceAndMarksSharpFalls) {
   auto* key = view_->findChild<QAction*>(QStringLiteral("mMovement"));
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->shortcut(), QKeySequence(Qt::Key_F6));
-  key->trigger();  // no provider yet: the view says there is nothing
+  key->trigger();  // the day's own timeline: the one download kept one snapshot
   ASSERT_TRUE(view_->MovementViewOpen());
   ui::MovementView* movement = view_->MovementWindow();
   ASSERT_NE(movement, nullptr);
   EXPECT_TRUE(movement->isVisible());
-  EXPECT_EQ(movement->MessageText(), QStringLiteral("オッズ推移はまだありません"));
+  EXPECT_TRUE(movement->MessageText().isEmpty()) << movement->MessageText().toStdString();
+  ASSERT_FALSE(movement->Chart().Empty());
+  for (const wl::ChartLine& line : movement->Chart().Lines) EXPECT_EQ(line.Points.size(), 1U) << line.Horse;
 
   std::vector<int> asked;
   view_->SetMovementProvider([&](const KaisaiRecord& meeting, int race, const wl::RaceData& data) {

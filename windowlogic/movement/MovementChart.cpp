@@ -18,6 +18,9 @@ constexpr int kMaxOddsTicks = 10;
 constexpr int kMaxTimeSteps = 8;
 constexpr double kMinTimeSpan = 10;  // minutes: one snapshot still gets an axis to stand on
 constexpr std::array<int, 12> kMinuteSteps{1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360};
+constexpr double kFenceSpreads = 1.5;    // the outlier fence: upper quartile + 1.5 × (upper − lower)
+constexpr double kLowestFence = 2.0;     // log10(100): no horse below 100倍 is a long shot
+constexpr std::size_t kFenceHorses = 4;  // fewer horses have no quartiles to speak of
 
 std::string LineLabel(const HorseMovement& horse, std::int32_t mark) {
   std::string label = HorseLabel(horse);
@@ -45,6 +48,34 @@ std::vector<ChartPoint> LinePoints(const RaceMovement& movement, const HorseMove
     points.push_back(ChartPoint{minutes, std::log10(win / 10.0), win, time, s});
   }
   return points;
+}
+
+// The value at fraction p of sorted values, between neighbours.
+double Quantile(const std::vector<double>& sorted, double p) {
+  const double at = p * static_cast<double>(sorted.size() - 1);
+  const auto below = static_cast<std::size_t>(std::floor(at));
+  const std::size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+}
+
+// Points above the odds axis go onto its top edge; the newest of each line
+// gets its odds written there.
+void PutBeyondOnTheEdge(MovementChart& chart) {
+  const double top = chart.Odds.Max + 1e-9;
+  for (std::size_t l = 0; l < chart.Lines.size(); ++l) {
+    ChartLine& line = chart.Lines[l];
+    const ChartPoint* newest = nullptr;
+    for (ChartPoint& p : line.Points) {
+      if (p.Y <= top) continue;
+      p.Y = chart.Odds.Max;
+      p.Beyond = true;
+      newest = &p;
+    }
+    if (newest == nullptr) continue;
+    const int row = static_cast<int>(chart.EdgeLabels.size());
+    chart.EdgeLabels.push_back(
+        EdgeLabel{l, newest->X, GetCircledNumber(line.Horse) + FormatFixed(newest->Odds / 10.0, 1), row});
+  }
 }
 
 void StyleLines(std::vector<ChartLine>& lines, bool anyMarked) {
@@ -99,6 +130,24 @@ ChartAxis OddsAxis(double low, double high) {
     axis.Ticks.push_back(ChartTick{std::log10(Step125(i)), OddsLabel(Step125(i))});
   }
   return axis;
+}
+
+std::int32_t OddsCeiling(std::vector<std::int32_t> horseHighs) {
+  std::erase_if(horseHighs, [](std::int32_t odds) { return odds <= 0; });
+  if (horseHighs.empty()) return 0;
+  std::sort(horseHighs.begin(), horseHighs.end());
+  if (horseHighs.size() < kFenceHorses) return horseHighs.back();
+  std::vector<double> logs;
+  logs.reserve(horseHighs.size());
+  for (std::int32_t odds : horseHighs) logs.push_back(std::log10(odds / 10.0));
+  const double lower = Quantile(logs, 0.25);
+  const double upper = Quantile(logs, 0.75);
+  const double fence = std::max(upper + kFenceSpreads * (upper - lower), kLowestFence) + 1e-9;
+  std::int32_t ceiling = horseHighs.front();
+  for (std::size_t i = 0; i < horseHighs.size(); ++i) {
+    if (logs[i] <= fence) ceiling = horseHighs[i];
+  }
+  return ceiling;
 }
 
 ChartAxis TimeAxis(double first, double last) {
@@ -158,17 +207,21 @@ MovementChart BuildMovementChart(const RaceMovement& movement, const PerBrowserH
   double xLow = chart.Lines.front().Points.front().X;
   double xHigh = xLow;
   std::int32_t oddsLow = chart.Lines.front().Points.front().Odds;
-  std::int32_t oddsHigh = oddsLow;
+  std::vector<std::int32_t> horseHighs;
+  horseHighs.reserve(chart.Lines.size());
   for (const ChartLine& line : chart.Lines) {
+    std::int32_t high = 0;
     for (const ChartPoint& p : line.Points) {
       xLow = std::min(xLow, p.X);
       xHigh = std::max(xHigh, p.X);
       oddsLow = std::min(oddsLow, p.Odds);
-      oddsHigh = std::max(oddsHigh, p.Odds);
+      high = std::max(high, p.Odds);
     }
+    horseHighs.push_back(high);
   }
   chart.Time = TimeAxis(xLow, xHigh);
-  chart.Odds = OddsAxis(oddsLow / 10.0, oddsHigh / 10.0);
+  chart.Odds = OddsAxis(oddsLow / 10.0, OddsCeiling(std::move(horseHighs)) / 10.0);
+  PutBeyondOnTheEdge(chart);
   return chart;
 }
 

@@ -9,6 +9,15 @@
 //   y  log10 of the win odds, ticks on the 1-2-5 sequence (labels "1", "2",
 //      "5", "10", ...), so equal ratios of odds are equal distances.
 //
+// The odds axis ends where the field ends, not where its longest shot
+// does: one horse at 2600 would otherwise press every other line into a
+// band at the bottom. Each horse counts with its highest odds; the usual
+// outlier fence of those (in log10: the upper quartile plus 1.5 times the
+// spread between the quartiles, and never below 100) decides which horses
+// the axis must hold, and the axis runs up to the decade above the highest
+// of them. A point beyond it is drawn on the plot's top edge, and each horse
+// that has such points gets its odds written there (EdgeLabel).
+//
 // Line colours are the bracket colours of the horse grid, except the two
 // that a white plot would swallow: bracket 1 (white) draws in a mid grey and
 // bracket 5 (yellow) in a darker gold. (A white line over a wider dark one
@@ -47,10 +56,11 @@ inline constexpr Rgb kNoBracket{96, 96, 96};
 
 struct ChartPoint {
   double X = 0;           // minutes
-  double Y = 0;           // log10(odds)
-  std::int32_t Odds = 0;  // win odds × 10
+  double Y = 0;           // log10(odds); the top of the odds axis for a point beyond it
+  std::int32_t Odds = 0;  // win odds × 10 (the point's own, also beyond the axis)
   DateTime Time;
   std::size_t Snapshot = 0;  // index into RaceMovement::Snapshots
+  bool Beyond = false;       // above the odds axis: drawn on its top edge
 };
 
 struct ChartLine {
@@ -81,10 +91,20 @@ struct ChartAxis {
   friend bool operator==(const ChartAxis&, const ChartAxis&) = default;
 };
 
+// The odds of a long shot written on the plot's top edge, over the newest
+// of its points that lie beyond the odds axis: "⑫2600.0".
+struct EdgeLabel {
+  std::size_t Line = 0;  // index into MovementChart::Lines
+  double X = 0;          // minutes: the point's place
+  std::string Text;
+  int Row = 0;  // 0 right under the edge, 1 below it, ...: the labels never cover each other
+};
+
 struct MovementChart {
   std::vector<ChartLine> Lines;  // in horse order
   ChartAxis Time;
   ChartAxis Odds;
+  std::vector<EdgeLabel> EdgeLabels;  // in line order
   // Shown instead of the chart when there is nothing to draw.
   std::string Message;
   // The snapshots that could not be read, as the reader names them.
@@ -125,6 +145,10 @@ std::string HoverText(const ChartLine& line, const ChartPoint& point);
 // 1 to 1000, 10 to 1000 ...), so that races share a scale; beyond ten
 // ticks only the powers of ten are labelled.
 ChartAxis OddsAxis(double low, double high);
+// The highest odds (× 10) the odds axis must hold, of each horse's highest
+// odds (× 10): the highest of them within the outlier fence above. With
+// fewer than four horses every one counts.
+std::int32_t OddsCeiling(std::vector<std::int32_t> horseHighs);
 // Round steps of minutes (1, 2, 5, 10, 15, 30, 60 ...) covering first..last
 // (at least ten minutes around them) in at most eight steps.
 ChartAxis TimeAxis(double first, double last);

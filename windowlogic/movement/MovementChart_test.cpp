@@ -145,6 +145,61 @@ TEST(MovementAxes, OddsTicksOnTheOneTwoFiveSequenceOverWholeDecades) {
   }
 }
 
+TEST(MovementAxes, TheCeilingLeavesOutTheLongShotsOnly) {
+  const struct {
+    const char* what;
+    std::vector<std::int32_t> highs;  // each horse's highest odds × 10
+    std::int32_t ceiling;
+  } cases[] = {
+      {"one long shot in a field to 60", {23, 41, 55, 80, 120, 150, 210, 330, 450, 600, 26000}, 600},
+      {"two long shots", {23, 41, 55, 80, 120, 150, 210, 330, 450, 600, 12000, 26000}, 600},
+      {"a field spread to 300 keeps it all", {21, 35, 50, 80, 120, 200, 350, 600, 900, 1500, 3000}, 3000},
+      {"nothing below 100 is a long shot", {15, 16, 17, 18, 19, 20, 22, 990}, 990},
+      {"a field without outliers", {20, 40, 60, 80, 100, 120}, 120},
+      {"three horses: all count", {20, 30, 26000}, 26000},
+      {"no values ignored", {0, -1, 25, 31}, 31},
+      {"none", {}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OddsCeiling(c.highs), c.ceiling) << c.what;
+}
+
+TEST_F(MovementChartTest, LongShotsLieOnTheTopEdgeWithTheirOddsWritten) {
+  movement = test::MakeMovement(12, 5);  // win odds 2.0 .. 24.0 and a little drift
+  for (std::size_t s = 0; s < 5; ++s) {
+    movement.Horses[11].Points[s].Win = static_cast<std::int32_t>(26000 - 100 * s);  // 2600.0 .. 2560.0
+    movement.Horses[9].Points[s].Win = s < 3 ? 150 : 14800;                          // 15.0, then 1480.0 from 13:06
+  }
+  movement.Horses[9].Points[4].Win = 14900;
+  const MovementChart chart = Build();
+  EXPECT_EQ(Labels(chart.Odds), (std::vector<std::string>{"1", "2", "5", "10", "20", "50", "100"}));
+  const ChartLine& ten = *LineOf(chart, 10);
+  const ChartLine& twelve = *LineOf(chart, 12);
+  for (const ChartLine* line : {&ten, &twelve}) {
+    for (const ChartPoint& p : line->Points) {
+      EXPECT_EQ(p.Beyond, p.Odds > 1000) << line->Horse;
+      EXPECT_DOUBLE_EQ(p.Y, p.Beyond ? chart.Odds.Max : std::log10(p.Odds / 10.0)) << line->Horse;
+    }
+  }
+  EXPECT_EQ(twelve.Points.back().Odds, 25600) << "the point keeps its own odds";
+  EXPECT_EQ(HoverText(twelve, twelve.Points.back()), "⑫ウマ12  13:08  2560.0倍");
+  for (const ChartLine& line : chart.Lines) {
+    if (line.Horse == 10 || line.Horse == 12) continue;
+    for (const ChartPoint& p : line.Points) EXPECT_FALSE(p.Beyond) << line.Horse;
+  }
+  // One text each, over the newest point beyond, one under the other.
+  ASSERT_EQ(chart.EdgeLabels.size(), 2U);
+  EXPECT_EQ(chart.Lines[chart.EdgeLabels[0].Line].Horse, 10);
+  EXPECT_EQ(chart.EdgeLabels[0].Text, "⑩1490.0");
+  EXPECT_DOUBLE_EQ(chart.EdgeLabels[0].X, 13 * 60 + 8);
+  EXPECT_EQ(chart.EdgeLabels[0].Row, 0);
+  EXPECT_EQ(chart.Lines[chart.EdgeLabels[1].Line].Horse, 12);
+  EXPECT_EQ(chart.EdgeLabels[1].Text, "⑫2560.0");
+  EXPECT_EQ(chart.EdgeLabels[1].Row, 1);
+
+  // Without long shots nothing is written on the edge.
+  EXPECT_TRUE(BuildMovementChart(test::MakeMovement(12, 5), marks).EdgeLabels.empty());
+}
+
 TEST(MovementAxes, TimeTicksOnRoundMinutes) {
   const struct {
     double first, last;

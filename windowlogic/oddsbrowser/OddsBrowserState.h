@@ -11,6 +11,7 @@
 #include "core/DateTime.h"
 #include "core/KaisaiRecord.h"
 #include "windowlogic/oddsbrowser/OddsFigures.h"
+#include "windowlogic/oddsbrowser/RaceFileWatch.h"
 
 namespace velmora::windowlogic {
 
@@ -24,6 +25,8 @@ struct OddsBrowserState {
   std::int32_t raceNo = 1;  // 1..number of races
   // Odds, race-card and results file times of the meeting table at the last load.
   std::array<DateTime, 3> LoadedTimes{};
+  // The race's files on disk at the last load (RaceFileWatch.h).
+  RaceFileMarks LoadedFiles;
   std::int32_t OddsMode = 0;  // 0 normal, 1 converted (馬連換算) win odds
   std::array<std::int32_t, kMatrixBetTypes> BetTypeOn{};
   PerBrowserHorse<std::int32_t> Marks{};

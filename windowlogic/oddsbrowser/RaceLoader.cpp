@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/RacePaths.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 
 namespace velmora::windowlogic {
@@ -92,6 +93,7 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
 RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
                           const std::filesystem::path& dataFolder, KaisaiRecord& meeting) {
   ResetOrders(state);
+  state.LoadedFiles = MarkRaceFiles(dataFolder, meeting, state.raceNo);
   // The meeting table says the files changed: read them, whatever minute
   // their stamps name.
   store.Forget();
@@ -114,6 +116,21 @@ bool NeedsReload(const OddsBrowserState& state, const KaisaiRecord& meeting) {
     if (now[k] > state.LoadedTimes[k]) return true;
   }
   return false;
+}
+
+bool FilesChangedOnDisk(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting) {
+  if (!KaisaiRecord::IsRace(state.raceNo) || meeting.Date.IsEmpty()) return false;
+  RaceFileMarks now = MarkRaceFiles(dataFolder, meeting, state.raceNo, &state.LoadedFiles);
+  if (now.SameRace(state.LoadedFiles)) {
+    state.LoadedFiles = now;
+    return false;
+  }
+  const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(state.raceNo));
+  const std::array<std::filesystem::path, 3> files = WatchedFiles(dataFolder, meeting, state.raceNo);
+  meeting.OddsTime[s] = FileWriteTime(files[0]);
+  meeting.RaceformTime[s] = FileWriteTime(files[1]);
+  meeting.SeisekiTime[s] = FileWriteTime(files[2]);
+  return true;
 }
 
 }  // namespace velmora::windowlogic

@@ -41,9 +41,11 @@ struct RaceLoadReport {
 RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataFolder, KaisaiRecord& meeting, int race,
                         RaceData& out);
 
-// ShowRace with reload: orders back to horse-number order, the race loaded,
-// LoadedTimes taken; then what every show does (RaceShown). Marks, bet
-// types, the axis horse and the odds mode survive.
+// ShowRace with reload: orders back to horse-number order, the race's
+// files marked (before they are read: a file written meanwhile shows at
+// the next check), the race loaded, LoadedTimes taken; then what every
+// show does (RaceShown). Marks, bet types, the axis horse and the odds
+// mode survive.
 RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
                           const std::filesystem::path& dataFolder, KaisaiRecord& meeting);
 
@@ -54,5 +56,13 @@ void RaceShown(OddsBrowserState& state, const RaceData& race);
 // Whether any of the race's file times in the meeting table is later than
 // at the last load (the 5-second reload check).
 bool NeedsReload(const OddsBrowserState& state, const KaisaiRecord& meeting);
+
+// The other half of the 5-second check: whether the race's files on disk
+// (or its timeline record) differ from those at the last load, whoever
+// wrote them. When they do, the race's file times in the meeting table are
+// taken from the files (the title names the odds file's time) and the
+// caller reloads; when they do not, the marks are refreshed (another race's
+// snapshot changed the shared index).
+bool FilesChangedOnDisk(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting);
 
 }  // namespace velmora::windowlogic
