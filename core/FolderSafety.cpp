@@ -1,10 +1,13 @@
 #include "core/FolderSafety.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "core/AtomicFile.h"
 
@@ -42,7 +45,8 @@ std::string OwnerAndModeProblem(const std::string& what, const std::filesystem::
            ") です。他のユーザーのフォルダに個人情報は置けません。自分のフォルダを使うか、chown " +
            std::to_string(::geteuid()) + " " + ShellWord(p) + " で所有者を直してください";
   }
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+  const bool groupMayWrite = IsPrivateGroup(st.st_uid, st.st_gid);
+  if ((st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !groupMayWrite)) {
     return name + " は他のユーザーも書き込めます (パーミッション " + Mode(st.st_mode) +
            ")。他のユーザーがリンクを置くと、ログイン情報が別のファイルへ書き込まれます。chmod " + chmodMode + " " +
            ShellWord(p) + " で直してから起動してください";
@@ -51,6 +55,23 @@ std::string OwnerAndModeProblem(const std::string& what, const std::filesystem::
 }
 
 }  // namespace
+
+bool IsPrivateGroup(uid_t uid, gid_t gid) {
+  std::vector<char> buffer(16384);
+  struct passwd pw {};
+  struct passwd* user = nullptr;
+  if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &user) != 0 || !user || user->pw_gid != gid) return false;
+  const std::string name = user->pw_name ? user->pw_name : "";
+  std::vector<char> groupBuffer(65536);
+  struct group gr {};
+  struct group* group = nullptr;
+  if (::getgrgid_r(gid, &gr, groupBuffer.data(), groupBuffer.size(), &group) != 0 || !group) return false;
+  if (name.empty() || !group->gr_name || name != group->gr_name) return false;
+  for (char** member = group->gr_mem; member && *member; ++member) {
+    if (name != *member) return false;
+  }
+  return true;
+}
 
 std::string ProgramFolderProblem(const ProgramFolder& folder) {
   struct stat st {};

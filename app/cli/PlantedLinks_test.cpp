@@ -38,7 +38,7 @@ struct PlantedLinks : ::testing::Test {
 };
 
 TEST_F(PlantedLinks, AFolderOthersCanWriteIsRefusedBeforeAnythingIsWritten) {
-  ASSERT_EQ(::chmod(home.c_str(), 0775), 0);
+  ASSERT_EQ(::chmod(home.c_str(), 0757), 0);
   EXPECT_EQ(Run({"settings", "--login"}, "12345678\n1970-01-01\n4321\n"), 1);
   EXPECT_NE(out.find("プログラムフォルダ " + PathToUtf8(home) + " は他のユーザーも書き込めます"), std::string::npos)
       << out;
@@ -46,7 +46,7 @@ TEST_F(PlantedLinks, AFolderOthersCanWriteIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(std::filesystem::is_empty(home));  // no settings, no log, no lock
   ASSERT_EQ(::chmod(home.c_str(), 0755), 0);
   EXPECT_EQ(Run({"settings", "--login"}, "12345678\n1970-01-01\n4321\n"), 0) << out;
-  ASSERT_EQ(::chmod((home / "Spat4Velmora.INI").c_str(), 0620), 0);
+  ASSERT_EQ(::chmod((home / "Spat4Velmora.INI").c_str(), 0602), 0);
   EXPECT_EQ(Run({"settings"}), 1);
   EXPECT_NE(out.find("chmod 600 " + PathToUtf8(home / "Spat4Velmora.INI")), std::string::npos) << out;
 }
