@@ -35,6 +35,6 @@ class ScopedZone {
 // Zones far from Japan's on either side (the first two), one that keeps
 // daylight saving time, UTC and Japan's own.
 inline constexpr const char* kTestZones[] = {"Etc/GMT+12", "Pacific/Kiritimati", "America/New_York", "UTC",
-                                            "Asia/Tokyo"};
+                                             "Asia/Tokyo"};
 
 }  // namespace velmora::test
