@@ -41,7 +41,7 @@ struct ToolInFarZone : ::testing::Test {
     k.StartTime[KaisaiRecord::Slot(1)] = day.AddMinutes(15 * 60);
     clsKaisaiInfo info(env);
     info.SetFolder(home / "data");
-    ASSERT_TRUE(info.SaveKaisaiInfo({k}));
+    ASSERT_TRUE(info.SaveKaisaiInfo(std::vector<KaisaiRecord>{k}));
   }
   // velmora-cli with the test's TZ; the exit status, its output in `out`.
   int Run(std::vector<std::string> args, std::string& out) {
