@@ -207,6 +207,7 @@ TEST_F(LzhArchiveTest, ReadsOlderHeaderLevels) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].name, "DIR/A.TXT");
   EXPECT_EQ(list[0].level, 0);
+  EXPECT_EQ(list[0].modified, 1173745800);  // 09:30 in Japan is 00:30 UTC, whatever the machine's zone
   std::string out;
   EXPECT_TRUE(LzhArchive::Extract(bytes, list[0], out, &error)) << error;
   EXPECT_EQ(out, data);

@@ -22,13 +22,15 @@ int Fail(std::string* error, std::string why) {
   return -1;
 }
 
+// A DOS time is a wall-clock reading without a zone: taken as Japan time,
+// as the program's own times are.
 std::int64_t FromDosTime(std::uint32_t dos) {
   const unsigned date = dos >> 16, time = dos & 0xFFFF;
   CivilDateTime c{static_cast<int>(1980 + (date >> 9)), static_cast<int>((date >> 5) & 15),
                   static_cast<int>(date & 31),          static_cast<int>(time >> 11),
                   static_cast<int>((time >> 5) & 63),   static_cast<int>((time & 31) * 2)};
   if (!IsValidDate(c.year, c.month, c.day) || c.hour > 23 || c.minute > 59 || c.second > 59) return 0;
-  return DateTime::FromCivil(c).ToUnixLocal();
+  return DateTime::FromCivil(c).ToUnixJapan();
 }
 
 // Stored name bytes to UTF-8: 0xFF (between folders) and "\" become "/".

@@ -14,14 +14,7 @@ std::int64_t SteadyMs() {
 
 DateTime SystemClock::Now() const {
   using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t t = system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  double day = DateTime::FromDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).Serial();
-  double secs = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + static_cast<double>(ms) / 1000.0;
-  return DateTime(day + secs / 86400.0);
+  return DateTime::FromUnixMsJapan(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 std::int64_t SystemClock::TickMs() const { return SteadyMs(); }
@@ -35,6 +28,13 @@ DateTime ShiftedClock::Now() const {
 
 std::int64_t ShiftedClock::TickMs() const {
   return static_cast<std::int64_t>(std::llround(static_cast<double>(SteadyMs() - originMs_) * speed_));
+}
+
+int MachineUtcOffsetSeconds() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr) return 0;
+  return static_cast<int>(tm.tm_gmtoff);
 }
 
 }  // namespace velmora

@@ -18,7 +18,8 @@ class Clock {
   DateTime Today() const { return Now().DatePart(); }
 };
 
-// The machine's local time.
+// Japan time, read from the machine's UTC clock: the zone the machine or TZ
+// names plays no part, so "today" is Japan's day everywhere.
 class SystemClock final : public Clock {
  public:
   DateTime Now() const override;
@@ -56,5 +57,10 @@ class ShiftedClock final : public Clock {
   double speed_;
   std::int64_t originMs_;
 };
+
+// The machine's own zone's offset from UTC at this moment, in seconds east.
+// Nothing computes with it: it only tells whether the windows should say that
+// the times they show are Japan's.
+int MachineUtcOffsetSeconds();
 
 }  // namespace velmora

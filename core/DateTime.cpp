@@ -1,7 +1,6 @@
 #include "core/DateTime.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "core/Text.h"
 
@@ -92,24 +91,26 @@ DateTime DateTime::FromCivil(const CivilDateTime& c) {
   return DateTime(day < 0 ? day - t : day + t);
 }
 
-DateTime DateTime::FromUnixLocal(std::int64_t unixSeconds) {
-  std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return FromCivil({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
+DateTime DateTime::FromUnixJapan(std::int64_t unixSeconds) { return FromUnixMsJapan(unixSeconds * 1000); }
+
+DateTime DateTime::FromUnixMsJapan(std::int64_t unixMs) {
+  constexpr std::int64_t kDayMs = 86400 * 1000;
+  const std::int64_t ms = unixMs + kJapanUtcOffsetSeconds * 1000;
+  std::int64_t days = ms / kDayMs;
+  std::int64_t msOfDay = ms % kDayMs;
+  if (msOfDay < 0) {
+    msOfDay += kDayMs;
+    --days;
+  }
+  const double day = static_cast<double>(days + kEpochOffset);
+  const double time = static_cast<double>(msOfDay) / static_cast<double>(kDayMs);
+  return DateTime(day < 0 ? day - time : day + time);
 }
 
-std::int64_t DateTime::ToUnixLocal() const {
-  CivilDateTime c = ToCivil();
-  std::tm tm{};
-  tm.tm_year = c.year - 1900;
-  tm.tm_mon = c.month - 1;
-  tm.tm_mday = c.day;
-  tm.tm_hour = c.hour;
-  tm.tm_min = c.minute;
-  tm.tm_sec = c.second;
-  tm.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&tm));
+std::int64_t DateTime::ToUnixJapan() const {
+  const CivilDateTime c = ToCivil();
+  const std::int64_t days = DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day));
+  return days * 86400 + c.hour * 3600 + c.minute * 60 + c.second - kJapanUtcOffsetSeconds;
 }
 
 CivilDateTime DateTime::ToCivil() const {

@@ -1,6 +1,8 @@
 #pragma once
-// The program's date-time value: a day count since 1899-12-30 in local time,
-// whose fraction is the time of day (0.5 is noon). The value 0 is the empty
+// The program's date-time value: a day count since 1899-12-30 in Japan time
+// (UTC+9 all year: the races, the site's sale hours and every post time are
+// Japan's, whatever zone the machine runs in), whose fraction is the time of
+// day (0.5 is noon). The value 0 is the empty
 // date. Race files, the meeting information and the settings store dates in
 // this form, and time arithmetic ("10 minutes before post time") is done on
 // it directly.
@@ -11,6 +13,9 @@
 #include <string_view>
 
 namespace velmora {
+
+// Japan's offset from UTC; Japan keeps no daylight saving time.
+inline constexpr std::int64_t kJapanUtcOffsetSeconds = 9 * 3600;
 
 struct CivilDateTime {
   int year = 1899;
@@ -29,8 +34,10 @@ class DateTime {
   static DateTime FromDate(int year, int month, int day);
   static DateTime FromTime(int hour, int minute, int second = 0);
   static DateTime FromCivil(const CivilDateTime& c);
-  // Seconds since the Unix epoch, taken as local time of this machine.
-  static DateTime FromUnixLocal(std::int64_t unixSeconds);
+  // Japan time of an instant given as seconds (milliseconds) since the Unix
+  // epoch. The machine's zone plays no part.
+  static DateTime FromUnixJapan(std::int64_t unixSeconds);
+  static DateTime FromUnixMsJapan(std::int64_t unixMs);
 
   constexpr double Serial() const { return serial_; }
   constexpr bool IsEmpty() const { return serial_ == 0.0; }
@@ -46,8 +53,8 @@ class DateTime {
   int Second() const { return ToCivil().second; }
   // 0 = Sunday ... 6 = Saturday.
   int DayOfWeek() const;
-  // Seconds since the Unix epoch, the value taken as local time.
-  std::int64_t ToUnixLocal() const;
+  // Seconds since the Unix epoch, the value taken as Japan time.
+  std::int64_t ToUnixJapan() const;
 
   DateTime AddDays(double days) const { return DateTime(serial_ + days); }
   DateTime AddMinutes(double minutes) const { return DateTime(serial_ + minutes / 1440.0); }

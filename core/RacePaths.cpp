@@ -36,7 +36,7 @@ std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path&
 DateTime FileWriteTime(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return DateTime();
-  return DateTime::FromUnixLocal(static_cast<std::int64_t>(st.st_mtime));
+  return DateTime::FromUnixJapan(static_cast<std::int64_t>(st.st_mtime));
 }
 
 }  // namespace velmora

@@ -31,7 +31,7 @@ std::filesystem::path RaceFilePath(const std::filesystem::path& dataFolder, Date
 // ".ODD"); nullopt when there is none.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder, std::string_view name);
 
-// Last-write time of a file as a local date-time; the empty date when the
+// Last-write time of a file in Japan time; the empty date when the
 // file does not exist.
 DateTime FileWriteTime(const std::filesystem::path& file);
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include "core/AtomicFile.h"
+#include "core/Clock.h"
+#include "core/testsupport/ScopedZone.h"
 #include "core/testsupport/TempDir.h"
 
 namespace velmora {
@@ -29,6 +33,23 @@ TEST(RacePaths, WriteTimeOfMissingFileIsTheEmptyDate) {
   EXPECT_TRUE(FileWriteTime(dir / "none").IsEmpty());
   auto p = dir.Write("f", "x");
   EXPECT_GT(FileWriteTime(p).Serial(), 40000.0);
+}
+
+// File times are read as Japan time, so that they compare with the clock and
+// show the same in every zone.
+TEST(RacePaths, WriteTimeIsJapanTimeInEveryZone) {
+  test::TempDir dir;
+  const auto fixed = dir.Write("fixed", "x");
+  const timeval at[2] = {{1797192000, 0}, {1797192000, 0}};  // 2026-12-13 20:00 UTC
+  ASSERT_EQ(::utimes(fixed.c_str(), at), 0);
+  for (const char* zone : test::kTestZones) {
+    test::ScopedZone inZone(zone);
+    EXPECT_EQ(FileWriteTime(fixed), DateTime::FromCivil({2026, 12, 14, 5, 0, 0})) << zone;
+    const DateTime before = SystemClock().Now().AddSeconds(-2);
+    const auto fresh = dir.Write("fresh", zone);
+    EXPECT_GE(FileWriteTime(fresh), before) << zone;
+    EXPECT_LE(FileWriteTime(fresh), SystemClock().Now().AddSeconds(2)) << zone;
+  }
 }
 
 }  // namespace

@@ -462,7 +462,7 @@ void clsCommon::ChangeFileTime(const std::filesystem::path& szFile, DateTime mDa
   int fd = ::open(szFile.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   timespec times[2]{};
-  times[0].tv_sec = static_cast<time_t>(mDate.ToUnixLocal());
+  times[0].tv_sec = static_cast<time_t>(mDate.ToUnixJapan());
   times[1] = times[0];
   ::futimens(fd, times);
   ::close(fd);

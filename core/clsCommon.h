@@ -125,7 +125,7 @@ class clsCommon {
   // remain. Relative paths are relative to the working folder.
   bool MakeFolders(const std::filesystem::path& szSRCPath);
   // Sets the modification and access times of an existing file to mDate
-  // taken as local time; a file that cannot be opened for writing is left.
+  // taken as Japan time; a file that cannot be opened for writing is left.
   static void ChangeFileTime(const std::filesystem::path& szFile, DateTime mDate);
   // Whether a file or folder exists; a relative path is looked up in the
   // program folder.

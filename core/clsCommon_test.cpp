@@ -474,13 +474,14 @@ TEST_F(FileFixture, MakeFoldersLogsAFailureAndKeepsWhatItMade) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a"));
 }
 
-TEST_F(FileFixture, ChangeFileTimeSetsLocalTimeOnExistingFilesOnly) {
+TEST_F(FileFixture, ChangeFileTimeSetsJapanTimeOnExistingFilesOnly) {
   const auto file = dir.Write("page.htm", "x");
   const DateTime when = DateTime::FromCivil({2009, 12, 31, 23, 59, 58});
   C::ChangeFileTime(file, when);
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(DateTime::FromUnixLocal(st.st_mtime), when);
+  EXPECT_EQ(st.st_mtime, 1262271598);  // 2009-12-31 14:59:58 UTC, whatever the machine's zone
+  EXPECT_EQ(DateTime::FromUnixJapan(st.st_mtime), when);
   EXPECT_EQ(st.st_mtime, st.st_atime);
 
   C::ChangeFileTime(dir / "missing.htm", when);

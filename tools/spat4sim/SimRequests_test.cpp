@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "core/Clock.h"
+#include "core/testsupport/ScopedZone.h"
 #include "tools/spat4sim/SimCommandLine.h"
 #include "tools/spat4sim/SimFaults.h"
 #include "tools/spat4sim/SimForm.h"
@@ -135,6 +138,27 @@ TEST(SimClockSpec, RealTimeOnAnotherDateKeepsTheTimeOfDay) {
   ManualClock machine(DateTime::FromDate(2024, 5, 20).AddMinutes(17 * 60 + 5));
   auto clock = SimClockSpec::Parse("real")->Make(DateTime::FromDate(2024, 1, 3), machine);
   EXPECT_NEAR(clock->Now().Serial(), DateTime::FromDate(2024, 1, 3).AddMinutes(17 * 60 + 5).Serial(), 5.0 / 86400);
+}
+
+// The site keeps Japan's day and hours, as the real one does, wherever the
+// machine it runs on is.
+TEST(SimClockSpec, RealTimeIsJapanTimeInEveryZone) {
+  for (const char* zone : test::kTestZones) {
+    test::ScopedZone inZone(zone);
+    SystemClock machine;
+    const std::time_t shifted = std::time(nullptr) + 9 * 3600;
+    std::tm tm{};
+    gmtime_r(&shifted, &tm);
+    const DateTime japan =
+        DateTime::FromCivil({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
+    std::string error;
+    auto line = SimCommandLine::Parse({}, machine, error);
+    ASSERT_TRUE(line) << error;
+    ASSERT_TRUE(line->options.clock);
+    EXPECT_NEAR(line->options.clock->Now().Serial(), japan.Serial(), 5.0 / 86400) << zone;
+    const DateTime day = line->options.date;
+    EXPECT_TRUE(day == japan.DatePart() || day == japan.AddSeconds(5).DatePart()) << zone << ": " << FormatYmd(day);
+  }
 }
 
 TEST(SimRequestLog, MasksTheMemberInTheFileButNotInMemory) {

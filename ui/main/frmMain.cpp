@@ -16,12 +16,14 @@
 #include <cmath>
 
 #include "core/AtomicFile.h"
+#include "core/Clock.h"
 #include "core/clsHorseRace.h"
 #include "ui/UiStyle.h"
 #include "ui/about/frmAbout.h"
 #include "ui/config/frmConfig.h"
 #include "ui/main/clsTray.h"
 #include "ui/progress/ProgressStrip.h"
+#include "windowlogic/main/MainTitle.h"
 
 namespace velmora {
 namespace {
@@ -44,7 +46,7 @@ frmMain::frmMain(mMain& main, const SiteConfig& site, MainWindowActions& actions
       tray_(new clsTray(this)),
       openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowTitle(QStringLiteral("ベルモラ SPAT4"));
+  setWindowTitle(ui::Q(windowlogic::MainWindowTitle(MachineUtcOffsetSeconds())));
   setWindowIcon(ui::VelmoraIcon());
   BuildPanel();
   BuildMenus();

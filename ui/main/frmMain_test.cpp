@@ -15,6 +15,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/ScriptedUserInterface.h"
+#include "core/testsupport/ScopedZone.h"
 #include "core/testsupport/TempDir.h"
 #include "program/SettingsFile.h"
 #include "ui/main/clsTray.h"
@@ -126,9 +127,20 @@ TEST_F(MainWindowTest, EmptyTableShowsPlaceholdersAfterAskingForMeetings) {
   EXPECT_EQ(Text(w->CourseLabel()), "開催情報を取得してください");
   EXPECT_EQ(Text(w->DateLabel()), "------");
   ExpectRace(*w, "1R", "--:--");
-  EXPECT_EQ(w->windowTitle().toStdString(), "ベルモラ SPAT4");
+  EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("ベルモラ SPAT4")));
   EXPECT_TRUE(w->RaceTimer().isActive());
   EXPECT_EQ(w->RaceTimer().interval(), 5000);
+}
+
+// The times are Japan's everywhere; away from Japan's zone the title says so.
+TEST_F(MainWindowTest, TitleSaysJapanTimeWhereTheMachineKeepsAnotherZone) {
+  const std::pair<const char*, const char*> cases[] = {{"Asia/Tokyo", "ベルモラ SPAT4"},
+                                                       {"Etc/GMT+12", "ベルモラ SPAT4 [日本時間]"},
+                                                       {"Pacific/Kiritimati", "ベルモラ SPAT4 [日本時間]"}};
+  for (const auto& [zone, title] : cases) {
+    test::ScopedZone inZone(zone);
+    EXPECT_EQ(Make()->windowTitle().toStdString(), title) << zone;
+  }
 }
 
 TEST_F(MainWindowTest, YesDownloadsTheMeetingsAndDrawsThem) {
