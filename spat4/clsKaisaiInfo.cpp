@@ -32,6 +32,15 @@ std::string OneLineValue(std::string_view v) {
 
 std::string Digits2(std::int64_t v) { return FormatZeroPad(v, 2); }
 
+// Moves the cursor as taking the cell "<TD" .. "</TD>" would, without the text.
+void SkipCell(HtmlBuffer& row) {
+  constexpr std::string_view kEnd = "</TD>";
+  const std::size_t at = row.FindExact("<TD");
+  if (at == 0) return;
+  row.Drop(at - 1);
+  row.Drop(row.FindExactNear(kEnd) + kEnd.size() - 1);
+}
+
 }  // namespace
 
 clsKaisaiInfo::clsKaisaiInfo(const Environment& env)
@@ -176,6 +185,12 @@ bool clsKaisaiInfo::AnalyseRaceTable(DateTime date, HtmlBuffer& text, KaisaiReco
     }
     int race = 0;
     for (int cell = 1; cell <= 6; ++cell) {
+      // A cell whose text is not used (4 and 6, and all but the first of a
+      // row without a race number) is passed over, its text never made.
+      if (cell != 1 && !(KaisaiRecord::IsRace(race) && (cell == 2 || cell == 3 || cell == 5))) {
+        SkipCell(tr);
+        continue;
+      }
       std::string value(text::Trim(clsCommon::RemoveTAB(clsCommon::GetHtmlText(tr, "<TD", "</TD>", true, false))));
       switch (cell) {
         case 1: {
