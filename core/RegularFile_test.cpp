@@ -16,6 +16,12 @@
 namespace velmora {
 namespace {
 
+// Opens a FIFO's other end, so that a reader stuck on it goes on.
+void Unblock(const std::filesystem::path& fifo) {
+  const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (fd >= 0) ::close(fd);
+}
+
 // A file of `size` bytes that takes no room on disk (holes only).
 std::filesystem::path SparseFile(const test::TempDir& dir, std::string_view name, off_t size) {
   const std::filesystem::path p = dir.Write(name, "");
@@ -60,7 +66,10 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheirLimit) {
     SCOPED_TRACE(c.path.string());
     std::string out = "stale";
     auto read = std::async(std::launch::async, [&] { return ReadBoundedFile(c.path, out, 1024); });
-    ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "blocked";
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      Unblock(c.path);
+      FAIL() << "blocked";
+    }
     const FileReadResult r = read.get();
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;

@@ -3,7 +3,9 @@
 #include "racefiles/TimelineReader.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -283,7 +285,11 @@ TEST_F(TimelineReaderTest, AFifoIndexAHugeSnapshotAndALinkAreNeitherWaitedOnNorR
   }
   const long before = PeakKilobytes();
   auto read = std::async(std::launch::async, [&] { return Read(); });
-  ASSERT_EQ(read.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "blocked on the FIFO";
+  if (read.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    const int fd = ::open(Index().c_str(), O_WRONLY | O_NONBLOCK);  // lets the stuck reader go
+    if (fd >= 0) ::close(fd);
+    FAIL() << "blocked on the FIFO";
+  }
   const RaceTimeline t = read.get();
   EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "the 4 GB file was read";
   EXPECT_FALSE(t.Indexed);

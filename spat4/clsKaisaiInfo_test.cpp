@@ -1,7 +1,9 @@
 #include "spat4/clsKaisaiInfo.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -268,13 +270,24 @@ TEST_F(KaisaiFixture, NoFileOfItsKindIsRefusedUnreadAndNamed) {
     clsKaisaiInfo r(env);
     r.SetFolder(dir / "data");
     r.SetTemporaryFolder(dir / "spat4");
+    // A reader stuck on a FIFO is let go by opening its other end.
+    auto unblock = [](const std::filesystem::path& p) {
+      const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    };
     auto loaded = std::async(std::launch::async, [&] { return r.LoadKaisaiInfo(DateTime()); });
-    ASSERT_EQ(loaded.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "blocked";
+    if (loaded.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      unblock(kai);
+      FAIL() << "blocked";
+    }
     EXPECT_FALSE(loaded.get());
     EXPECT_EQ(r.Damage().rfind(PathToUtf8(kai), 0), 0u) << r.Damage();
     EXPECT_NE(r.Damage().find(c.reason), std::string::npos) << r.Damage();
     auto parsed = std::async(std::launch::async, [&] { return r.AnalyseKaisaiInfo(); });
-    ASSERT_EQ(parsed.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "blocked";
+    if (parsed.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      unblock(page);
+      FAIL() << "blocked";
+    }
     EXPECT_EQ(parsed.get(), 0);
     EXPECT_NE(LogText().find(PathToUtf8(page) + ": " + std::string(c.reason)), std::string::npos) << LogText();
   }
