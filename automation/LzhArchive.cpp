@@ -36,7 +36,9 @@ std::string FoldName(std::string_view utf8) {
 }
 
 // A level-2 header holds the time as 32 unsigned bits.
-std::int64_t HeaderTime(std::int64_t writtenNs) { return std::clamp<std::int64_t>(writtenNs / 1000000000, 0, 0xFFFFFFFF); }
+std::int64_t HeaderTime(std::int64_t writtenNs) {
+  return std::clamp<std::int64_t>(writtenNs / 1000000000, 0, 0xFFFFFFFF);
+}
 
 // A header is read from this many bytes at its start; the data after it
 // are never read to list an archive.
@@ -171,8 +173,7 @@ bool PackFile(const std::filesystem::path& file, const std::string& name, Archiv
     read = 0;
     crc = 0;
   };
-  const bool packed =
-      Lh5Encoder::CompressStream(reader, [&](std::string_view bytes) { return out.Write(bytes); });
+  const bool packed = Lh5Encoder::CompressStream(reader, [&](std::string_view bytes) { return out.Write(bytes); });
   if (!packed && !readFailed) return false;  // the archive could not be written
   if (readFailed || read == 0 || out.Offset() - dataAt >= read) {
     // Stored as it is: packing made it no smaller (or the file was empty).

@@ -33,8 +33,8 @@ std::string RaceTable(const std::string& padding) {
   std::string t = "<form method=\"post\" name=\"action\" action=\"/keiba/pc\">\n<table>\n";
   for (int r = 1; r <= 12; ++r) {
     t += "<tr><td class=\"r\">" + std::to_string(r) + "R</td>\n<td>\t" + std::to_string(14 + r / 2) + ":" +
-         (r % 2 ? "30" : "00") + "</td><td>第" + std::to_string(r) + "競走</td><td>ダ1200</td><td><b>発売中</b></td><td>-" +
-         (r == 1 ? padding : std::string()) + "</td></tr>\n";
+         (r % 2 ? "30" : "00") + "</td><td>第" + std::to_string(r) +
+         "競走</td><td>ダ1200</td><td><b>発売中</b></td><td>-" + (r == 1 ? padding : std::string()) + "</td></tr>\n";
   }
   return t + "</table>\n</form>\n";
 }

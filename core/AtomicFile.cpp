@@ -63,7 +63,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, WriteError& error,
                      const WriteOptions& options) {
-  return WriteFileAtomic(path, [bytes](int fd, WriteError&) { return WriteAll(fd, bytes); }, error, options);
+  return WriteFileAtomic(
+      path, [bytes](int fd, WriteError&) { return WriteAll(fd, bytes); }, error, options);
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, const FileFiller& fill, WriteError& error,

@@ -1,6 +1,5 @@
 #include "core/IniBytes.h"
 
-
 #include "core/RegularFile.h"
 #include "core/Text.h"
 

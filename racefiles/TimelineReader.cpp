@@ -11,8 +11,8 @@
 #include <tuple>
 
 #include "core/AtomicFile.h"
-#include "core/RegularFile.h"
 #include "core/RacePaths.h"
+#include "core/RegularFile.h"
 #include "core/Text.h"
 #include "core/clsHorseRace.h"
 #include "racefiles/OddsFile.h"
@@ -286,8 +286,8 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
   std::string index;
   const std::int32_t r = Timeline::RecordNumber(meeting.Course, race);
   TimelineRecord record;
-  const bool sound = ReadFileHead(day / "timeline.idx", index, Timeline::kIndexBytes + 1).Ok() &&
-                     Timeline::IsSound(index);
+  const bool sound =
+      ReadFileHead(day / "timeline.idx", index, Timeline::kIndexBytes + 1).Ok() && Timeline::IsSound(index);
   if (sound && Timeline::ReadRecord(index, r, record) && record.Count >= 1) {
     const std::int64_t n = record.Count;
     bool fits = n >= 256 || !Identify(fileOf(n + 1));

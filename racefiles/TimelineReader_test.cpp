@@ -2,11 +2,11 @@
 // and damaged snapshots, a day without an index, and the cache.
 #include "racefiles/TimelineReader.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>

@@ -226,14 +226,15 @@ TEST_F(TimelineTest, AnIndexOutOfRangeOrNotAFileIsRebuiltFromTheFiles) {
   };
   const std::vector<Case> cases{
       {"count 2^31 - 1", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(INT32_MAX))); }},
-      {"count above the largest", [&] {
-         ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(Timeline::kMaxCount + 1)));
-       }},
-      {"a FIFO", [&] {
+      {"count above the largest",
+       [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(Timeline::kMaxCount + 1))); }},
+      {"a FIFO",
+       [&] {
          fs::remove(day / "timeline.idx");
          ASSERT_EQ(::mkfifo((day / "timeline.idx").c_str(), 0600), 0);
        }},
-      {"a link", [&] {
+      {"a link",
+       [&] {
          ASSERT_TRUE(WriteFileAtomic(outside, withCount(1)));
          fs::remove(day / "timeline.idx");
          fs::create_symlink(outside, day / "timeline.idx");

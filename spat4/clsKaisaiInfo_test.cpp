@@ -1,7 +1,7 @@
 #include "spat4/clsKaisaiInfo.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,7 +245,8 @@ TEST_F(KaisaiFixture, NoFileOfItsKindIsRefusedUnreadAndNamed) {
   const std::filesystem::path page = dir / "spat4/spat4_kaisai.htm";
   std::filesystem::create_directories(kai.parent_path());
   std::filesystem::create_directories(page.parent_path());
-  const std::filesystem::path good = dir.Write("good.htm", text::EncodeCp932(MeetingPage({{"大井競馬 第13回 第3日", 12}})));
+  const std::filesystem::path good =
+      dir.Write("good.htm", text::EncodeCp932(MeetingPage({{"大井競馬 第13回 第3日", 12}})));
   struct Case {
     std::string name;
     std::function<void(const std::filesystem::path&)> plant;
@@ -255,7 +256,8 @@ TEST_F(KaisaiFixture, NoFileOfItsKindIsRefusedUnreadAndNamed) {
       {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
        "通常のファイルではありません"},
       {"a link", [&](const std::filesystem::path& p) { std::filesystem::create_symlink(good, p); }, "リンク"},
-      {"sparse, larger than allowed", [](const std::filesystem::path& p) {
+      {"sparse, larger than allowed",
+       [](const std::filesystem::path& p) {
          std::ofstream(p, std::ios::binary).flush();
          std::filesystem::resize_file(p, std::uintmax_t{2} << 30);
        },
