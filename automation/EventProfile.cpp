@@ -61,12 +61,19 @@ void ReadFloating(const clsIniFile& ini, TimeEvent& e, clsLog& log) {
 }  // namespace
 
 bool EventProfile::Load(const std::filesystem::path& path, clsLog& log) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxBytes) {
-    log.WriteLog(kHeading, 0, PathToUtf8(path) + "はイベントプロファイルとして大きすぎます");
-    return false;
+  {
+    // Looked at as the INI reader will take it: a regular file, not a link, of a profile's size.
+    RegularFile file;
+    const FileReadResult opened = file.Open(path, kMaxBytes);
+    if (opened.outcome == ReadOutcome::Missing) return false;
+    if (opened.outcome == ReadOutcome::TooLarge) {
+      log.WriteLog(kHeading, 0, PathToUtf8(path) + "はイベントプロファイルとして大きすぎます");
+      return false;
+    }
+    if (!opened.Ok()) {
+      log.WriteLog(kHeading, 0, DescribeRefusal(path, opened));
+      return false;
+    }
   }
   clsIniFile ini(path);
   const std::set<std::string> present = PresentSections(ini);

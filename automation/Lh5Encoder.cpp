@@ -75,14 +75,16 @@ Costs CostsOf(std::span<const Token> tokens) {
 
 // --- parsing -------------------------------------------------------------
 
-std::vector<Token> LazyParse(std::string_view data, int maxChain) {
+// data[0, start) is what came before (the window), coded already.
+std::vector<Token> LazyParse(std::string_view data, std::size_t start, int maxChain) {
   std::vector<Token> out;
   const std::size_t n = data.size();
-  if (n == 0) return out;
+  if (n <= start) return out;
   LzhMatchFinder mf(data, maxChain);
+  for (std::size_t p = 0; p < start; ++p) mf.Insert(p);
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
-  std::size_t i = 0;
-  LzhMatchFinder::Match cur = mf.Find(0);
+  std::size_t i = start;
+  LzhMatchFinder::Match cur = mf.Find(start);
   while (i < n) {
     // A three-byte match far back costs more than three literals.
     if (cur.length < 3 || (cur.length == 3 && cur.distance > 2048)) {
@@ -111,27 +113,28 @@ std::vector<Token> LazyParse(std::string_view data, int maxChain) {
 
 // Every position's candidate matches, found once and priced again on each
 // pass. A very long match is taken as it is and the positions it covers are
-// not searched (they are listed empty).
+// not searched (they are listed empty). Positions count from `start`.
 struct MatchTable {
   std::vector<std::uint32_t> first;  // per position + 1
   std::vector<LzhMatchFinder::Match> matches;
 };
 
-MatchTable FindMatches(std::string_view data, int maxChain, int niceLength) {
+MatchTable FindMatches(std::string_view data, std::size_t start, int maxChain, int niceLength) {
   MatchTable t;
-  const std::size_t n = data.size();
+  const std::size_t n = data.size() - start;
   t.first.assign(n + 1, 0);
   LzhMatchFinder mf(data, maxChain);
+  for (std::size_t p = 0; p < start; ++p) mf.Insert(p);
   std::vector<LzhMatchFinder::Match> found;
   for (std::size_t i = 0; i < n;) {
     t.first[i] = static_cast<std::uint32_t>(t.matches.size());
-    mf.FindAll(i, found);
+    mf.FindAll(start + i, found);
     t.matches.insert(t.matches.end(), found.begin(), found.end());
     std::size_t next = i + 1;
     if (!found.empty() && found.back().length >= niceLength) {
       next = i + static_cast<std::size_t>(found.back().length);
       for (std::size_t p = i + 1; p < next; ++p) {
-        mf.Insert(p);
+        mf.Insert(start + p);
         t.first[p] = static_cast<std::uint32_t>(t.matches.size());
       }
     }
@@ -141,6 +144,8 @@ MatchTable FindMatches(std::string_view data, int maxChain, int niceLength) {
   return t;
 }
 
+// `data` from the first position to code on (the matches of `table` reach
+// back before it).
 std::vector<Token> OptimalParse(std::string_view data, const MatchTable& table, const Costs& costs) {
   const std::size_t n = data.size();
   constexpr std::uint32_t kInf = std::numeric_limits<std::uint32_t>::max();
@@ -362,7 +367,7 @@ std::uint64_t UnsplitBits(std::span<const Token> tokens) {
   return bits;
 }
 
-std::string Encode(std::span<const Token> tokens) {
+void Encode(std::span<const Token> tokens, LzhBitWriter& w) {
   // The shares are split further where the content changes enough to pay
   // for new trees.
   std::vector<std::size_t> cuts;
@@ -371,28 +376,23 @@ std::string Encode(std::span<const Token> tokens) {
     SplitBlock(share, BlockBits(share), 4, cuts, begin);
   });
   cuts.push_back(tokens.size());
-  LzhBitWriter w;
   std::size_t begin = 0;
   for (std::size_t end : cuts) {
     WriteBlock(w, tokens.subspan(begin, end - begin));
     begin = end;
   }
-  return w.Finish();
 }
 
-}  // namespace
-
-std::string Lh5Encoder::Compress(std::string_view data) { return Compress(data, Options{}); }
-
-std::string Lh5Encoder::Compress(std::string_view data, const Options& options) {
-  if (data.empty()) return {};
-  if (!options.optimalParse) return Encode(LazyParse(data, options.maxChain));
-  const MatchTable table = FindMatches(data, options.maxChain, options.niceLength);
+// The codes of data[start, end), the window before start to match against.
+std::vector<Token> Parse(std::string_view data, std::size_t start, const Lh5Encoder::Options& options) {
+  if (!options.optimalParse) return LazyParse(data, start, options.maxChain);
+  const MatchTable table = FindMatches(data, start, options.maxChain, options.niceLength);
+  const std::string_view coded = data.substr(start);
   Costs costs = InitialCosts();
   std::vector<Token> best;
   std::uint64_t bestBits = std::numeric_limits<std::uint64_t>::max();
   for (int pass = 0; pass < std::max(options.passes, 1); ++pass) {
-    std::vector<Token> tokens = OptimalParse(data, table, costs);
+    std::vector<Token> tokens = OptimalParse(coded, table, costs);
     const std::uint64_t bits = UnsplitBits(tokens);
     costs = CostsOf(tokens);
     if (bits < bestBits) {
@@ -400,7 +400,60 @@ std::string Lh5Encoder::Compress(std::string_view data, const Options& options) 
       best = std::move(tokens);
     }
   }
-  return Encode(best);
+  return best;
+}
+
+}  // namespace
+
+std::string Lh5Encoder::Compress(std::string_view data) { return Compress(data, Options{}); }
+
+std::string Lh5Encoder::Compress(std::string_view data, const Options& options) {
+  std::string out;
+  std::size_t at = 0;
+  CompressStream(
+      [&](char* buffer, std::size_t count) -> std::optional<std::size_t> {
+        const std::size_t n = std::min(count, data.size() - at);
+        std::copy_n(data.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      [&](std::string_view bytes) {
+        out += bytes;
+        return true;
+      },
+      options);
+  return out;
+}
+
+bool Lh5Encoder::CompressStream(const Reader& read, const Writer& write) {
+  return CompressStream(read, write, Options{});
+}
+
+bool Lh5Encoder::CompressStream(const Reader& read, const Writer& write, const Options& options) {
+  // The buffer holds the window (the last kWindow bytes coded) and then the
+  // segment to code; the next segment's window is moved to its front.
+  constexpr std::size_t kWindow = LzhMatchFinder::kWindow;
+  std::string buffer(kWindow + kSegment, '\0');
+  std::size_t window = 0;
+  LzhBitWriter w;
+  for (;;) {
+    std::size_t filled = window;
+    while (filled < buffer.size()) {
+      const std::optional<std::size_t> n = read(buffer.data() + filled, buffer.size() - filled);
+      if (!n) return false;
+      if (*n == 0) break;
+      filled += *n;
+    }
+    if (filled == window) break;
+    const std::string_view data(buffer.data(), filled);
+    Encode(Parse(data, window, options), w);
+    if (!write(w.TakeBytes())) return false;
+    if (filled < buffer.size()) break;  // the input ended
+    window = std::min(kWindow, filled);
+    std::copy(buffer.end() - static_cast<std::ptrdiff_t>(window), buffer.end(), buffer.begin());
+  }
+  const std::string last = w.Finish();
+  return last.empty() || write(last);
 }
 
 }  // namespace velmora

@@ -12,6 +12,9 @@
 // Bits go most significant first. The stream ends padded to a whole byte;
 // readers stop after the member's original size.
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,21 @@ class Lh5Encoder {
 
   static std::string Compress(std::string_view data);
   static std::string Compress(std::string_view data, const Options& options);
+
+  // Input is packed a segment at a time: matches reach back into the
+  // segment before (the 8 KiB window) but never past the segment's end, and
+  // each segment's codes go out as soon as they are made, so the memory
+  // used stays bounded (a few dozen MB at most) whatever the input's size.
+  // Input of one segment or less packs as one piece.
+  static constexpr std::size_t kSegment = 256u << 10;
+  // Fills `buffer` with up to `count` bytes: how many (0 at the end), or
+  // nothing on an error.
+  using Reader = std::function<std::optional<std::size_t>(char* buffer, std::size_t count)>;
+  // Takes packed bytes; false stops the packing.
+  using Writer = std::function<bool(std::string_view bytes)>;
+  // False when read or write failed.
+  static bool CompressStream(const Reader& read, const Writer& write);
+  static bool CompressStream(const Reader& read, const Writer& write, const Options& options);
 };
 
 }  // namespace velmora

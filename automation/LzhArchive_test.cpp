@@ -1,6 +1,14 @@
 #include "automation/LzhArchive.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
 
 #include <random>
 
@@ -125,6 +133,84 @@ TEST_F(LzhArchiveTest, AFailureLeavesTheArchiveAsItWas) {
   // Nothing to add creates no archive either.
   EXPECT_FALSE(LzhArchive::AddFolder(dir / "new.lzh", dir / "empty", &error));
   EXPECT_FALSE(std::filesystem::exists(dir / "new.lzh"));
+}
+
+std::uint64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The memory (MiB) a child process took on while running `work`, beyond
+// what it held when it began; -1 when the work failed.
+int PeakMiBOfChild(const std::function<bool()>& work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const std::uint64_t base = ResidentBytes();
+    const bool ok = work();
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const std::int64_t grown = static_cast<std::int64_t>(usage.ru_maxrss) * 1024 - static_cast<std::int64_t>(base);
+    ::_exit(ok ? static_cast<int>(std::clamp<std::int64_t>(grown >> 20, 0, 254)) : 255);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A big file in the day folder goes through the packer in pieces: the
+// memory archiving needs stays far below the file's size (a 1 GB file
+// took 13.7 GB). Adding to that archive copies the big member piece by
+// piece too. What is no file (a link, a FIFO) is left out, never followed
+// nor waited on.
+TEST_F(LzhArchiveTest, ABigFileIsPackedInPiecesAndWhatIsNoFileIsLeftOut) {
+  constexpr std::size_t kBig = 24u << 20;
+  std::filesystem::create_directories(day);
+  {
+    // Page-like text that packs: rows of odds with varying figures.
+    std::ofstream big(day / "big.htm", std::ios::binary);
+    std::mt19937 random(3);
+    std::string row;
+    for (std::size_t written = 0; written < kBig; written += row.size()) {
+      row = "<tr><td class=\"odds\">" + std::to_string(random() % 10000) + "</td><td>" +
+            std::to_string(random() % 100) + "</td></tr>\r\n";
+      big << row;
+    }
+  }
+  const std::uint64_t bigSize = std::filesystem::file_size(day / "big.htm");
+  test::WriteFiles(day, {{"a.txt", "aaa"}});
+  std::filesystem::create_symlink("/etc/hostname", day / "link.txt");
+  ASSERT_EQ(::mkfifo((day / "fifo.txt").c_str(), 0600), 0);
+
+  std::string error;
+  const int packing = PeakMiBOfChild([&] { return LzhArchive::AddFolder(archive, day, &error); });
+  ASSERT_GE(packing, 0) << "archiving failed";
+  EXPECT_LT(packing, 64) << "MiB for a file of " << bigSize << " bytes";
+  std::vector<LzhMember> members = List();
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].name, "a.txt");
+  EXPECT_EQ(members[1].name, "big.htm");
+  EXPECT_EQ(members[1].method, "-lh5-");
+  EXPECT_EQ(members[1].originalSize, bigSize);
+  EXPECT_LT(members[1].packedSize, bigSize / 2);
+  const std::string bytes = Bytes();
+  std::string data;
+  ASSERT_TRUE(LzhArchive::Extract(bytes, members[1], data, &error)) << error;  // CRC checked
+  EXPECT_EQ(data, test::TempDir::Read(day / "big.htm"));
+  data = std::string();
+
+  test::WriteFiles(day, {{"a.txt", "changed"}});
+  const int adding = PeakMiBOfChild([&] { return LzhArchive::Add(archive, {day / "a.txt"}, &error); });
+  ASSERT_GE(adding, 0) << "adding failed";
+  EXPECT_LT(adding, 16) << "MiB";
+  const LzhMember before = members[1];
+  members = List();
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].originalSize, 7u);
+  ASSERT_EQ(members[1].packedSize, before.packedSize);
+  EXPECT_EQ(Bytes().substr(members[1].offset, members[1].end - members[1].offset),
+            bytes.substr(before.offset, before.end - before.offset));  // copied as it was
 }
 
 TEST_F(LzhArchiveTest, DamagedArchivesAreRefusedAndKept) {

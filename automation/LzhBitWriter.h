@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -26,6 +27,10 @@ class LzhBitWriter {
     if (pending_ > 0) Put(8 - pending_, 0);
     return std::move(out_);
   }
+
+  // The whole bytes written so far, handed over; the bits of a byte not yet
+  // full stay. (BitCount counts only what was not handed over.)
+  std::string TakeBytes() { return std::exchange(out_, std::string()); }
 
   // Bits written so far.
   std::uint64_t BitCount() const { return out_.size() * 8u + static_cast<unsigned>(pending_); }

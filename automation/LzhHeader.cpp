@@ -164,6 +164,11 @@ int ReadNew(std::string_view a, std::size_t offset, LzhMember& m, std::string* e
 }  // namespace
 
 int LzhHeader::Read(std::string_view a, std::size_t offset, LzhMember& m, std::string* error) {
+  return Read(a, offset, m, error, a.size());
+}
+
+int LzhHeader::Read(std::string_view a, std::size_t offset, LzhMember& m, std::string* error,
+                    std::uint64_t archiveSize) {
   m = LzhMember{};
   if (offset >= a.size()) return Fail(error, "no header");
   if (a[offset] == 0) return 0;
@@ -190,7 +195,7 @@ int LzhHeader::Read(std::string_view a, std::size_t offset, LzhMember& m, std::s
   }
   if (r != 1) return r;
   if (m.name.empty()) return Fail(error, "member without a name");
-  if (m.packedSize > a.size() - m.dataOffset) return Fail(error, "truncated data of " + m.name);
+  if (m.packedSize > archiveSize - m.dataOffset) return Fail(error, "truncated data of " + m.name);
   m.end = m.dataOffset + static_cast<std::size_t>(m.packedSize);
   return 1;
 }

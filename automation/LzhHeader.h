@@ -57,6 +57,11 @@ class LzhHeader {
   // Reads the header at `offset` (which must lie inside the archive): 1 with
   // the member, 0 at the end mark, -1 when it is damaged (error says why).
   static int Read(std::string_view archive, std::size_t offset, LzhMember& member, std::string* error = nullptr);
+  // The same where `archive` holds only the first bytes of an archive of
+  // archiveSize bytes (at least archive.size()): the header must lie in
+  // them, its data may lie beyond.
+  static int Read(std::string_view archive, std::size_t offset, LzhMember& member, std::string* error,
+                  std::uint64_t archiveSize);
 
   // A level-2 header for the member (its name, without folders, is stored in
   // code page 932). Empty when the name does not fit a header.

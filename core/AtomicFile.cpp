@@ -64,6 +64,12 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, WriteError& error,
                      const WriteOptions& options) {
+  return WriteFileAtomic(
+      path, [bytes](int fd, WriteError&) { return WriteAll(fd, bytes); }, error, options);
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, const FileFiller& fill, WriteError& error,
+                     const WriteOptions& options) {
   namespace fs = std::filesystem;
   auto fail = [&](WriteError why) {
     error = std::move(why);
@@ -86,8 +92,13 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   }
   if (fd < 0) return fail(ErrnoError("cannot create", tmp));
   if (options.ownerOnly) ::fchmod(fd, 0600);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  WriteError why = ok ? WriteError{} : ErrnoError("cannot write", tmp);
+  WriteError why;
+  bool ok = fill(fd, why);
+  if (!ok && why.text.empty()) why = ErrnoError("cannot write", tmp);
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    why = ErrnoError("cannot write", tmp);
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     why = ErrnoError("cannot close", tmp);
@@ -101,57 +112,6 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     return fail(std::move(why));
   }
   return true;
-}
-
-FileRead ReadRegularFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
-  out.clear();
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
-    std::error_code ec;  // there, but not to be opened (no permission, ...)
-    return std::filesystem::is_regular_file(path, ec) ? FileRead::Failed : FileRead::Missing;
-  }
-  FileRead result = FileRead::Failed;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    result = FileRead::Failed;
-  } else if (!S_ISREG(st.st_mode)) {
-    result = FileRead::Missing;
-  } else if (static_cast<std::uintmax_t>(st.st_size) <= maxBytes) {
-    // Read to the end, whatever the size said: the file may grow or shrink meanwhile.
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    result = FileRead::Read;
-    while (true) {
-      if (got == out.size()) {
-        if (out.size() >= maxBytes) break;
-        out.resize(std::min(maxBytes, out.size() + 4096));
-      }
-      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        result = FileRead::Failed;
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
-    if (result == FileRead::Read && got == maxBytes) {  // more than the bound allows?
-      char extra = 0;
-      if (::read(fd, &extra, 1) > 0) result = FileRead::Failed;
-    }
-    if (result != FileRead::Read) out.clear();
-  }
-  ::close(fd);
-  return result;
-}
-
-bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
-  return ReadRegularFile(path, out, maxBytes) == FileRead::Read;
 }
 
 }  // namespace velmora

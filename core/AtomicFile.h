@@ -11,8 +11,11 @@
 // target's own name is replaced by the rename, not written through.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "core/RegularFile.h"  // the reading side
 
 namespace velmora {
 
@@ -37,19 +40,18 @@ struct WriteError {
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, WriteError& error,
                      const WriteOptions& options = {});
 
+// The same for content too large to hold in memory: `fill` writes it to the
+// open temporary file (descriptor `fd`, empty, owned by the caller of fill;
+// it may write at any offset and truncate). False from fill abandons the
+// file; `why` says why (left empty: the last write's errno).
+using FileFiller = std::function<bool(int fd, WriteError& why)>;
+bool WriteFileAtomic(const std::filesystem::path& path, const FileFiller& fill, WriteError& error,
+                     const WriteOptions& options = {});
+
 // Creates `folder` and its missing parents, each at most rwxr-xr-x: a
 // folder the program makes is never writable by others, whatever the
 // umask. True when `folder` is a folder afterwards; `ec` says why not.
 bool CreateFolders(const std::filesystem::path& folder, std::error_code& ec);
-
-// A regular file whole: Read; Missing when there is no such file (or it is
-// no regular file); Failed when it is there but cannot be read or is larger
-// than maxBytes. `out` is empty unless Read.
-enum class FileRead { Read, Missing, Failed };
-FileRead ReadRegularFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes = 256u << 20);
-
-// The same, true only for Read.
-bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::size_t maxBytes = 256u << 20);
 
 // Path from a UTF-8 string and back (file names carry Japanese text).
 inline std::filesystem::path PathFromUtf8(std::string_view utf8) {

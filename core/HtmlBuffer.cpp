@@ -28,6 +28,15 @@ HtmlBuffer::HtmlBuffer(std::u32string codePoints) {
   auto page = std::make_shared<Page>();
   page->text = std::move(codePoints);
   page_ = std::move(page);
+  end_ = page_->text.size();
+}
+
+HtmlBuffer HtmlBuffer::Window(std::size_t n) const {
+  HtmlBuffer window;
+  window.page_ = page_;
+  window.cursor_ = cursor_;
+  window.end_ = cursor_ + std::min(n, Length());
+  return window;
 }
 
 void HtmlBuffer::ToUpper() { *this = HtmlBuffer(text::ToUpper(Text())); }
@@ -199,7 +208,7 @@ std::size_t HtmlBuffer::FindAbsolute(std::string_view key, bool tolerant) const 
     if (needle.empty()) return kNone;
     if (tolerant) skip = Shifts(needle);
   }
-  const std::u32string_view hay = page_->text;
+  const std::u32string_view hay = Whole();
   const std::size_t at = tolerant ? Horspool(hay, needle, cursor_, skip, Folded{}) : LeadSearch(hay, needle, cursor_);
   if (entry == cache_.end()) {
     if (cache_.size() < kCacheEntries) {
@@ -256,11 +265,11 @@ std::size_t HtmlBuffer::NextOf(std::u32string_view chars, std::size_t from) cons
 }
 
 std::size_t HtmlBuffer::LengthAt(std::size_t pos, std::string_view needle) const {
-  return pos >= 1 && pos <= Length() ? MarkerLength(page_->text, cursor_ + pos - 1, needle) : 0;
+  return pos >= 1 && pos <= Length() ? MarkerLength(Whole(), cursor_ + pos - 1, needle) : 0;
 }
 
 std::size_t HtmlBuffer::FindExactNear(std::string_view needle, std::size_t window) const {
-  const std::u32string_view text = page_->text;
+  const std::u32string_view text = Whole();
   if (!needle.empty() && static_cast<unsigned char>(needle.front()) < 0x80) {
     const char32_t lead = static_cast<unsigned char>(needle.front());
     const std::u32string_view near = text.substr(0, std::min(text.size(), cursor_ + window));
@@ -339,7 +348,7 @@ HtmlBuffer::MarkerSet::MarkerSet(std::span<const std::string_view> markers) {
 int HtmlBuffer::FirstOf(const MarkerSet& markers, std::size_t& position) const {
   position = 0;
   if (!markers.any_) return -1;
-  const std::u32string_view text = page_->text;
+  const std::u32string_view text = Whole();
   std::size_t at = 0;
   const int winner = WalkToFirst(text, cursor_, markers.Size(), markers.lead_, markers.sameLead_, at,
                                  [&](std::size_t i, std::size_t k) {
@@ -353,7 +362,7 @@ int HtmlBuffer::FirstOf(const MarkerSet& markers, std::size_t& position) const {
 std::size_t HtmlBuffer::FindFrom(const MarkerSet& markers, std::size_t k, std::size_t from) const {
   const std::u32string& m = markers.markers_.at(k);
   if (m.empty()) return kNone;
-  return LeadSearch(page_->text, m, from);
+  return LeadSearch(Whole(), m, from);
 }
 
 int FirstFound(std::span<const std::size_t> positions) {

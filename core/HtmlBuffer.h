@@ -44,9 +44,9 @@ class HtmlBuffer {
   void ToUpper();
 
   // The remaining text.
-  std::size_t Length() const { return page_->text.size() - cursor_; }
+  std::size_t Length() const { return end_ - cursor_; }
   bool Empty() const { return Length() == 0; }
-  std::u32string_view View() const { return std::u32string_view(page_->text).substr(cursor_); }
+  std::u32string_view View() const { return Whole().substr(cursor_); }
   std::string Text() const;
   // The first n code points (all when shorter), as UTF-8.
   std::string Left(std::size_t n) const;
@@ -57,6 +57,10 @@ class HtmlBuffer {
   std::size_t Offset() const { return cursor_; }
   // Drops the first n code points (all when shorter).
   void Drop(std::size_t n) { cursor_ += n < Length() ? n : Length(); }
+  // The next n code points (all when shorter) as a cursor of their own over
+  // the same page, without a copy: it sees nothing beyond them (its text
+  // ends there), and moving it leaves this cursor where it is.
+  HtmlBuffer Window(std::size_t n) const;
 
   // 1-based position of needle in the remaining text; 0 when absent or when
   // the needle is empty.
@@ -127,9 +131,12 @@ class HtmlBuffer {
   };
 
   std::size_t FindAbsolute(std::string_view needle, bool tolerant) const;
+  // The page up to the end of this cursor's text.
+  std::u32string_view Whole() const { return std::u32string_view(page_->text).substr(0, end_); }
 
   std::shared_ptr<const Page> page_;
   std::size_t cursor_ = 0;
+  std::size_t end_ = 0;  // the page's length, or where a window ends
   mutable std::vector<CachedFind> cache_;
   mutable std::uint64_t uses_ = 0;
 };

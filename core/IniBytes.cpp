@@ -1,8 +1,6 @@
 #include "core/IniBytes.h"
 
-#include <fstream>
-#include <system_error>
-
+#include "core/RegularFile.h"
 #include "core/Text.h"
 
 namespace velmora::ini {
@@ -72,29 +70,10 @@ bool NormalizeIniBytes(std::string& bytes, std::string& error) {
 }
 
 ReadStatus ReadIniBytes(const std::filesystem::path& file, std::string& bytes, std::string& error) {
-  bytes.clear();
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(file, ec);
-  if (!std::filesystem::exists(st)) {
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
-      error = "リンク先のないリンクです";
-      return ReadStatus::Unreadable;
-    }
-    return ReadStatus::Missing;
-  }
-  if (!std::filesystem::is_regular_file(st)) {
-    error = "通常のファイルではありません";
-    return ReadStatus::Unreadable;
-  }
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxIniBytes) {
-    error = ec ? "大きさを調べられません" : "1 MB を超えています";
-    return ReadStatus::Unreadable;
-  }
-  std::ifstream in(file, std::ios::binary);
-  bytes.resize(static_cast<std::size_t>(size));
-  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
-    error = "読み込めません";
+  const FileReadResult read = ReadBoundedFile(file, bytes, kMaxIniBytes);
+  if (read.outcome == ReadOutcome::Missing) return ReadStatus::Missing;
+  if (!read.Ok()) {
+    error = read.reason;
     return ReadStatus::Unreadable;
   }
   return NormalizeIniBytes(bytes, error) ? ReadStatus::Read : ReadStatus::Unreadable;

@@ -3,15 +3,18 @@
 // A file an editor saved as UTF-16 (with its byte-order mark) or as UTF-8
 // with a byte-order mark is converted; a trailing ^Z (end-of-file mark of
 // old editors) is dropped. Only a regular file of at most kMaxIniBytes is
-// read: a link to a device or a huge file is refused, never read to its end.
+// read (core/RegularFile.h): a link, a device, a FIFO or a huge file is
+// refused, never read to its end nor waited on.
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
+#include "core/RegularFile.h"
+
 namespace velmora::ini {
 
-inline constexpr std::size_t kMaxIniBytes = 1u << 20;
+inline constexpr std::size_t kMaxIniBytes = filelimit::kIniFile;
 
 enum class ReadStatus { Missing, Read, Unreadable };
 

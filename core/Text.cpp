@@ -213,45 +213,65 @@ void UpperCaseOneForOne(std::u32string& cps) {
   }
 }
 
-std::u32string DecodeCp932ToU32(std::string_view original, bool upperCase) {
-  if (original.empty()) return {};
-  std::string scratch;
-  const std::string_view bytes = ForIcu(original, scratch);
-  UConverter* conv = Cp932();
-  UErrorCode err = U_ZERO_ERROR;
-  // One byte never gives more than one UTF-16 unit. The buffer is kept for
-  // the next page.
-  thread_local std::u16string buf;
-  if (buf.size() < bytes.size() + 1) buf.resize(bytes.size() + 1);
-  const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(buf.data()), static_cast<int32_t>(buf.size()),
-                                  bytes.data(), static_cast<int32_t>(bytes.size()), &err);
-  if (U_FAILURE(err)) return {};
-  const std::u16string_view units(buf.data(), static_cast<std::size_t>(n));
-  // Code page 932 has nothing outside the basic plane: a straight widening
-  // (with the case of each block on the way), unless a surrogate turns up
-  // after all.
-  std::u32string out(units.size(), U'\0');
-  std::uint32_t surrogates = 0;  // a count, not a flag: the loop becomes vector code
+namespace {
+
+// Appends UTF-16 units widened to code points (with the case of each block
+// on the way); `surrogates` counts those met, for the caller to pair up.
+void Widen(std::u16string_view units, bool upperCase, std::u32string& out, std::uint32_t& surrogates) {
+  const std::size_t base = out.size();
+  out.resize(base + units.size());
   const char32_t caseShift = upperCase ? U'a' - U'A' : 0;
   for (std::size_t i = 0; i < units.size(); i += kCaseBlock) {
     const std::size_t m = std::min(kCaseBlock, units.size() - i);
     char32_t bits = 0;
     for (std::size_t j = i; j < i + m; ++j) {
       const char32_t u = units[j];
-      out[j] = u - (u - U'a' < 26u ? caseShift : 0);
-      surrogates += (u & 0xF800) == 0xD800 ? 1 : 0;
+      out[base + j] = u - (u - U'a' < 26u ? caseShift : 0);
+      surrogates += (u & 0xF800) == 0xD800 ? 1 : 0;  // a count, not a flag: the loop becomes vector code
       bits |= u;
     }
-    if (upperCase && bits >= 0x80) UpperCaseWide(out.data() + i, m);
+    if (upperCase && bits >= 0x80) UpperCaseWide(out.data() + base + i, m);
   }
+}
+
+}  // namespace
+
+std::u32string DecodeCp932ToU32(std::string_view original, bool upperCase) {
+  if (original.empty()) return {};
+  UConverter* conv = Cp932();
+  // The page is decoded a piece at a time through a small buffer, straight
+  // into the code points: a big page is held twice at most (its bytes and
+  // its code points), never in between forms as well.
+  constexpr std::size_t kPiece = 64u << 10;
+  std::u16string units(kPiece, u'\0');
+  std::string scratch;
+  std::u32string out;
+  out.reserve(original.size());  // one byte never gives more than one character
+  std::uint32_t surrogates = 0;
+  for (std::size_t at = 0; at < original.size(); at += kPiece) {
+    const std::string_view piece = ForIcu(original.substr(at, kPiece), scratch);
+    const char* src = piece.data();
+    const bool last = original.size() - at <= kPiece;
+    UErrorCode err = U_ZERO_ERROR;
+    do {
+      err = U_ZERO_ERROR;
+      UChar* const begin = reinterpret_cast<UChar*>(units.data());
+      UChar* target = begin;
+      ucnv_toUnicode(conv, &target, begin + units.size(), &src, piece.data() + piece.size(), nullptr, last, &err);
+      Widen(std::u16string_view(units.data(), static_cast<std::size_t>(target - begin)), upperCase, out, surrogates);
+    } while (err == U_BUFFER_OVERFLOW_ERROR);
+    if (U_FAILURE(err)) return {};
+  }
+  // Code page 932 has nothing outside the basic plane: the widening is the
+  // text, unless a surrogate turned up after all.
   if (surrogates == 0) return out;
   std::size_t o = 0;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const char16_t u = units[i];
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char32_t u = out[i];
     if (u < 0xD800 || u > 0xDFFF) {
       out[o++] = u;
-    } else if (u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      out[o++] = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(units[i + 1]) - 0xDC00);
+    } else if (u <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
+      out[o++] = 0x10000 + ((u - 0xD800) << 10) + (out[i + 1] - 0xDC00);
       ++i;
     } else {
       out[o++] = U'\uFFFD';  // a lone surrogate, as the UTF-8 form writes it

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -474,13 +473,14 @@ bool clsCommon::IsExists(const std::filesystem::path& path) const {
   return std::filesystem::exists(path.is_absolute() ? path : env_.programFolder.Root() / path, ec);
 }
 
-std::string clsCommon::LoadFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {};
+std::string clsCommon::LoadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string* refused) {
+  if (refused) refused->clear();
+  std::string bytes;
+  const FileReadResult read = ReadBoundedFile(file, bytes, maxBytes);
+  if (!read.Ok()) {
+    if (refused && read.Refused()) *refused = read.reason;
+    return {};
+  }
   return text::DecodeCp932(bytes);
 }
 

@@ -28,6 +28,7 @@
 #include "core/DateTime.h"
 #include "core/Environment.h"
 #include "core/HtmlBuffer.h"
+#include "core/RegularFile.h"
 #include "core/clsLog.h"
 
 namespace velmora {
@@ -131,8 +132,11 @@ class clsCommon {
   // program folder.
   bool IsExists(const std::filesystem::path& path) const;
   // The whole file decoded from code page 932, line breaks unchanged; the
-  // empty text when it is missing or unreadable.
-  static std::string LoadFile(const std::filesystem::path& file);
+  // empty text when it is missing or unreadable. Only a regular file of at
+  // most maxBytes is read (core/RegularFile.h); `refused` (when given) says
+  // why a file that is there was not read, and is empty otherwise.
+  static std::string LoadFile(const std::filesystem::path& file, std::size_t maxBytes = filelimit::kSavedPage,
+                              std::string* refused = nullptr);
 
   // --- Dates and numbers ---------------------------------------------------
 

@@ -511,7 +511,7 @@ bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::in
     const std::filesystem::path page = day / PathFromUtf8(name + std::string(suffix));
     // A page that is there but cannot be read converts as an empty one.
     std::string bytes;
-    if (ReadRegularFile(page, bytes) == FileRead::Missing) return;
+    if (ReadRegularFile(page, bytes, filelimit::kSavedPage) == FileRead::Missing) return;
     flag = ParseFile(bytes, i, firstHorse);
     parsed.push_back(page);
   };

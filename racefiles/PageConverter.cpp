@@ -34,7 +34,14 @@ ConversionResult PageConverter::ConvertPage(KaisaiRecord& meeting, int race,
     Refuse(ConversionRefusal::NoPage, "保存されたページがありません");
     return refusal_;
   }
-  if (!read(clsCommon::LoadFile(page))) {
+  std::string refused;
+  const std::string text = clsCommon::LoadFile(page, filelimit::kSavedPage, &refused);
+  if (!refused.empty()) {
+    Refuse(ConversionRefusal::Broken, refused);
+    log_.WriteLog(procedure_, 0, PathToUtf8(page.filename()) + ":" + refused);
+    return refusal_;
+  }
+  if (!read(text)) {
     if (refusal_.Ok()) Refuse(ConversionRefusal::Empty, "");  // a step that did not say why
     if (refusal_.refusal == ConversionRefusal::Broken || refusal_.refusal == ConversionRefusal::OtherRace)
       log_.WriteLog(procedure_, 0, PathToUtf8(page.filename()) + ":" + refusal_.detail);

@@ -29,8 +29,9 @@ bool RaceDataStore::LoadRaceform(const KaisaiRecord& meeting, std::int32_t race)
   const std::filesystem::path file = RaceFile(meeting, race, "出馬表.RF");
   if (file.empty()) return false;
   std::string& error = raceformError_;
-  const std::string text = clsCommon::LoadFile(file);
-  if (Damaged(file, racefile::CheckRaceformText(text), "LoadRaceform", error)) return false;
+  std::string refused;
+  const std::string text = clsCommon::LoadFile(file, filelimit::kRaceFile, &refused);
+  if (Damaged(file, refused.empty() ? racefile::CheckRaceformText(text) : refused, "LoadRaceform", error)) return false;
   const bool read = RaceformFile::Read(text, meeting, race, raceInfo_, raceformStamp_, error);
   if (!error.empty()) log_.WriteLog("LoadRaceform", 0, error);
   return read;
@@ -42,8 +43,9 @@ bool RaceDataStore::LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) 
   const std::filesystem::path file = RaceFile(meeting, race, "成績.SEI");
   if (file.empty()) return false;
   std::string& error = seisekiError_;
-  const std::string text = clsCommon::LoadFile(file);
-  if (Damaged(file, racefile::CheckSeisekiText(text), "LoadSeiseki", error)) return false;
+  std::string refused;
+  const std::string text = clsCommon::LoadFile(file, filelimit::kRaceFile, &refused);
+  if (Damaged(file, refused.empty() ? racefile::CheckSeisekiText(text) : refused, "LoadSeiseki", error)) return false;
   const bool read = SeisekiFile::Read(text, raceResult_, seisekiStamp_, error);
   if (!error.empty()) log_.WriteLog("LoadSeiseki", 0, error);
   return read;
@@ -82,8 +84,9 @@ bool RaceDataStore::LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std
   if (IsOddsLoaded(meeting, race, timeIndex)) return true;
   oddsError_.clear();
   ClearOdds();
-  const std::string text = clsCommon::LoadFile(file);
-  if (Damaged(file, racefile::CheckOddsText(text), "LoadOdds", oddsError_)) {
+  std::string refused;
+  const std::string text = clsCommon::LoadFile(file, filelimit::kRaceFile, &refused);
+  if (Damaged(file, refused.empty() ? racefile::CheckOddsText(text) : refused, "LoadOdds", oddsError_)) {
     loadedMeeting_ = KaisaiRecord{};
     return false;
   }

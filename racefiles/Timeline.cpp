@@ -1,8 +1,8 @@
 #include "racefiles/Timeline.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -27,15 +27,9 @@ void StoreLe(std::string& bytes, std::size_t at, std::size_t size, std::uint64_t
 bool InIndex(std::int32_t r) { return r >= 1 && r <= Timeline::kRecords; }
 
 // The first 1,441 bytes of an index (all of a shorter one): enough to tell
-// an index of the right size from a longer one; nothing beyond them is used.
-bool ReadIndexBytes(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(Timeline::kIndexBytes + 1, '\0');
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  if (in.bad()) return false;
-  out.resize(static_cast<std::size_t>(in.gcount()));
-  return true;
+// an index of the right size from a longer one; nothing beyond them is read.
+FileReadResult ReadIndexBytes(const std::filesystem::path& path, std::string& out) {
+  return ReadFileHead(path, out, Timeline::kIndexBytes + 1);
 }
 
 }  // namespace
@@ -71,6 +65,15 @@ bool Timeline::WriteRecord(std::string& index, std::int32_t r, const TimelineRec
   if (index.size() < at + kRecordBytes) return false;
   StoreLe(index, at, 4, static_cast<std::uint32_t>(record.Count));
   StoreLe(index, at + 4, 8, std::bit_cast<std::uint64_t>(record.Time.Serial()));
+  return true;
+}
+
+bool Timeline::IsSound(std::string_view index) {
+  if (index.size() != kIndexBytes) return false;
+  TimelineRecord record;
+  for (std::int32_t r = 1; r <= kRecords; ++r) {
+    if (!ReadRecord(index, r, record) || record.Count > kMaxCount) return false;
+  }
   return true;
 }
 
@@ -110,13 +113,15 @@ bool Timeline::SaveTimeline(const KaisaiRecord& meeting, std::int32_t race, std:
   const std::filesystem::path indexPath = IndexPath(meeting.Date);
   const std::filesystem::path day = indexPath.parent_path();
   const std::string courseName = clsHorseRace().GetCourse(meeting.Course);
-  std::error_code ec;
   std::string index;
-  const bool exists = std::filesystem::exists(indexPath, ec);
+  const FileReadResult read = ReadIndexBytes(indexPath, index);
+  if (read.outcome == ReadOutcome::Unreadable)
+    return fail("タイムラインを読めません(" + PathToUtf8(indexPath) + ")" + read.reason);
+  // A FIFO, a folder or a link in the index's place is no index: it is
+  // replaced by one rebuilt from the files, as a damaged one is.
+  const bool exists = read.outcome != ReadOutcome::Missing;
   if (!exists && !InitializeTimeline(indexPath)) return false;
-  if (exists && (!std::filesystem::is_regular_file(indexPath, ec) || !ReadIndexBytes(indexPath, index)))
-    return fail("タイムラインを読めません(" + PathToUtf8(indexPath) + ")");
-  const bool damaged = !exists || index.size() != kIndexBytes;
+  const bool damaged = !read.Ok() || !IsSound(index);
   if (damaged) {
     // No index, or a damaged one: every race's count is told again by its
     // snapshot files, so that no snapshot that exists is written over.
@@ -136,8 +141,9 @@ bool Timeline::SaveTimeline(const KaisaiRecord& meeting, std::int32_t race, std:
     timeline::OrderOldestFirst(files);
     record.Count = timeline::CountFromFiles(files);
   }
-  const std::int32_t n = record.Count < 0 ? 0 : record.Count;
-  const std::int32_t k = n == std::numeric_limits<std::int32_t>::max() ? n : n + 1;
+  // Sound counts lie within 0..kMaxCount, so the next number is always a new one.
+  const std::int32_t n = std::clamp<std::int32_t>(record.Count, 0, kMaxCount);
+  const std::int32_t k = n + 1;
 
   const std::string name = SnapshotName(courseName, race, k);
   std::string error;

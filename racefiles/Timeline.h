@@ -22,9 +22,11 @@
 // The index is never trusted over the snapshot files (TimelineFiles.h): a
 // damaged or missing index must not make a new snapshot replace one that
 // exists. SaveTimeline therefore
-//   - takes an index of any size but 1,440 bytes as damaged, and a missing
-//     one (deleted during the day) as lost: every race's record is rebuilt
-//     from the snapshot files that exist in the day folder;
+//   - takes an index of any size but 1,440 bytes, one with a count above
+//     kMaxCount (a count near the 32-bit limit would leave no next number),
+//     and anything but a regular file in its place as damaged, and
+//     a missing one (deleted during the day) as lost: every race's record
+//     is rebuilt from the snapshot files that exist in the day folder;
 //   - checks the race's count against its files (timeline::CountFits): a
 //     count below 0; a count of 0 while files exist; a count 1..255 while a
 //     file named above it (or 00) exists; a count of 256 or more whose own
@@ -65,6 +67,9 @@ class Timeline {
   static constexpr std::size_t kRecordBytes = 12;
   static constexpr std::int32_t kRecords = 120;
   static constexpr std::size_t kIndexBytes = kRecordBytes * kRecords;
+  // More snapshots of one race than any day's downloads can make (one a
+  // second all day is 86,400); a larger count is damage.
+  static constexpr std::int32_t kMaxCount = 0xFFFFFF;
 
   explicit Timeline(const Environment& env);
 
@@ -92,6 +97,9 @@ class Timeline {
   static bool ReadRecord(std::string_view index, std::int32_t r, TimelineRecord& record);
   // Puts record r (1..120) into the index; false outside the index.
   static bool WriteRecord(std::string& index, std::int32_t r, const TimelineRecord& record);
+  // Whether an index is whole: 1,440 bytes, no count above kMaxCount (a
+  // count below 0 is the race's own damage: its count is told again).
+  static bool IsSound(std::string_view index);
   // The index as it should be: 1,440 bytes, damaged parts as zeros (the
   // in-memory repair; SaveTimeline rebuilds a damaged index from the files).
   static std::string Repaired(std::string index);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -54,7 +53,7 @@ void ForEachSnapshot(const std::filesystem::path& dayFolder, Visit visit) {
     const std::string fileName = PathToUtf8(it->path().filename());
     if (!ParseSnapshotName(fileName, course, race, name)) continue;
     std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
+    if (it->symlink_status(typeError).type() != std::filesystem::file_type::regular) continue;  // no links, FIFOs...
     visit(course, race, SnapshotFile{name, it->path(), DateTime(), 0});
   }
 }
@@ -111,11 +110,8 @@ std::map<std::int32_t, std::vector<SnapshotFile>> ListDaySnapshots(const std::fi
 }
 
 DateTime ReadUpdateStamp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string head(1024, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  std::string head;
+  if (!ReadFileHead(file, head, 1024).Ok()) return {};
   // The key is ASCII and a code page 932 character never holds a line break.
   static constexpr std::string_view kKey = "\nUpdate=";
   const std::size_t at = head.find(kKey);
@@ -153,7 +149,7 @@ std::int32_t CountFromFiles(const std::vector<SnapshotFile>& oldestFirst) {
 }
 
 bool CountFits(std::int32_t count, std::vector<SnapshotFile> files) {
-  if (count < 0) return false;
+  if (count < 0 || count > Timeline::kMaxCount) return false;
   if (count == 0) return files.empty();
   if (count < 256) {
     return std::none_of(files.begin(), files.end(),

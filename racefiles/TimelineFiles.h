@@ -52,9 +52,10 @@ void OrderOldestFirst(std::vector<SnapshotFile>& files);
 std::int32_t CountFromFiles(const std::vector<SnapshotFile>& oldestFirst);
 
 // Whether an index count fits the race's files (in name order; their Update
-// stamps are read when needed): no count below 0; count 0 with no file;
-// a count 1..255 with no file named above it (nor 00); a count of 256 or
-// more whose own file exists and is the newest.
+// stamps are read when needed): no count below 0 or above
+// Timeline::kMaxCount; count 0 with no file; a count 1..255 with no file
+// named above it (nor 00); a count of 256 or more whose own file exists and
+// is the newest.
 bool CountFits(std::int32_t count, std::vector<SnapshotFile> files);
 
 }  // namespace velmora::timeline

@@ -13,6 +13,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/RacePaths.h"
+#include "core/RegularFile.h"
 #include "core/Text.h"
 #include "core/clsHorseRace.h"
 #include "racefiles/OddsFile.h"
@@ -27,6 +28,9 @@ constexpr std::string_view kMissing = "ファイルがありません";
 constexpr std::string_view kCutShort = "途中で切れています";
 constexpr std::string_view kUnreadable = "読めません";
 constexpr std::size_t kHeadBytes = 4096;  // the head of a 16-runner file is about 3.3 KB
+// The head is looked for no further than this, whatever the file's size: a
+// file without it there is damaged, and a 4 GB file is not read to its end.
+constexpr std::size_t kMaxHeadBytes = 64u << 10;
 constexpr std::size_t kTailBytes = 160;   // more than the last 三連単 line and the line ends after it
 constexpr std::size_t kFileHorses = 16;
 constexpr std::size_t kWidth = 6;
@@ -37,9 +41,11 @@ struct FileId {
   std::int64_t writtenNs = 0;
 };
 
+// Nothing when there is no such name; a link, FIFO or folder of that name
+// is there (and refused when it is read).
 std::optional<FileId> Identify(const TimelineReader::FileRef& file) {
   struct stat st {};
-  if (::fstatat(file.dir, file.Name(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstatat(file.dir, file.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   return FileId{static_cast<std::int64_t>(st.st_size),
                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
@@ -55,28 +61,20 @@ class ReadOnlyFile {
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
   bool Open() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
-  std::int64_t Size() const {
-    struct stat st {};
-    return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
-  }
-  // Up to `count` bytes from `offset` into `buffer` (fewer at the end of the
-  // file): the bytes read, or nullopt on an error.
-  std::optional<std::string_view> Read(std::int64_t offset, std::size_t count, std::string& buffer) const {
-    if (buffer.size() < count) buffer.resize(count);
-    std::size_t got = 0;
-    while (got < count) {
-      const ssize_t n =
-          ::pread(fd_, buffer.data() + got, count - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
-      if (n < 0) return std::nullopt;
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    return std::string_view(buffer.data(), got);
-  }
 
  private:
   int fd_;
 };
+
+// Up to `count` bytes from `offset` into `buffer` (fewer at the end of the
+// file): the bytes read, or nullopt on an error.
+std::optional<std::string_view> ReadPart(const RegularFile& file, std::int64_t offset, std::size_t count,
+                                         std::string& buffer) {
+  if (buffer.size() < count) buffer.resize(count);
+  const std::optional<std::size_t> got = file.ReadAt(static_cast<std::uint64_t>(offset), buffer.data(), count);
+  if (!got) return std::nullopt;
+  return std::string_view(buffer.data(), *got);
+}
 
 bool IsField(std::string_view f) {
   const char c = f.empty() ? '0' : f.front();
@@ -175,13 +173,18 @@ bool TimelineReader::ReadSnapshot(const std::filesystem::path& file, DateTime ra
 
 bool TimelineReader::ReadSnapshotFile(const FileRef& file, std::int64_t size, DateTime raceStart, std::string& buffer,
                                       SnapshotOdds& odds, DateTime& time, std::string& reason) {
-  const ReadOnlyFile in(file.dir, file.Name());
-  if (!in.Open()) {
-    reason = errno == ENOENT ? kMissing : kUnreadable;
+  RegularFile opened;
+  const FileReadResult open = opened.OpenAt(file.dir, file.Name(), UINT64_MAX);
+  if (open.outcome == ReadOutcome::Missing) {
+    reason = kMissing;
     return false;
   }
-  if (size < 0) size = in.Size();
-  std::optional<std::string_view> bytes = size < 0 ? std::nullopt : in.Read(0, kHeadBytes, buffer);
+  if (!open.Ok()) {
+    reason = open.outcome == ReadOutcome::NotAFile ? open.reason : std::string(kUnreadable);
+    return false;
+  }
+  size = static_cast<std::int64_t>(opened.Size());
+  std::optional<std::string_view> bytes = ReadPart(opened, 0, kHeadBytes, buffer);
   if (!bytes) {
     reason = kUnreadable;
     return false;
@@ -189,7 +192,7 @@ bool TimelineReader::ReadSnapshotFile(const FileRef& file, std::int64_t size, Da
   static constexpr std::string_view kWideKey = "\n#ODDS06=";
   std::size_t wide = bytes->find(kWideKey);
   if (wide == std::string::npos && size > static_cast<std::int64_t>(bytes->size())) {
-    bytes = in.Read(0, static_cast<std::size_t>(size), buffer);
+    bytes = ReadPart(opened, 0, static_cast<std::size_t>(std::min<std::int64_t>(size, kMaxHeadBytes)), buffer);
     if (!bytes) {
       reason = kUnreadable;
       return false;
@@ -201,7 +204,7 @@ bool TimelineReader::ReadSnapshotFile(const FileRef& file, std::int64_t size, Da
   std::optional<std::string_view> tail;
   if (size <= static_cast<std::int64_t>(bytes->size())) {
     tail = bytes->substr(bytes->size() - std::min(bytes->size(), kTailBytes));
-  } else if (!(tail = in.Read(size - static_cast<std::int64_t>(kTailBytes), kTailBytes, tailBuffer))) {
+  } else if (!(tail = ReadPart(opened, size - static_cast<std::int64_t>(kTailBytes), kTailBytes, tailBuffer))) {
     reason = kUnreadable;
     return false;
   }
@@ -285,8 +288,9 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
   std::string index;
   const std::int32_t r = Timeline::RecordNumber(meeting.Course, race);
   TimelineRecord record;
-  if (ReadFileBytes(day / "timeline.idx", index, Timeline::kIndexBytes + 1) && index.size() == Timeline::kIndexBytes &&
-      Timeline::ReadRecord(index, r, record) && record.Count >= 1) {
+  const bool sound =
+      ReadFileHead(day / "timeline.idx", index, Timeline::kIndexBytes + 1).Ok() && Timeline::IsSound(index);
+  if (sound && Timeline::ReadRecord(index, r, record) && record.Count >= 1) {
     const std::int64_t n = record.Count;
     bool fits = n >= 256 || !Identify(fileOf(n + 1));
     std::int64_t newest = -1;
@@ -314,7 +318,7 @@ RaceTimeline TimelineReader::Read(const std::filesystem::path& dataFolder, const
     // files tell more, these are the ones to name.
     if (fits) indexedProblems = std::move(out.Problems);
     out = RaceTimeline{};
-  } else if (record.Count == 0 && index.size() == Timeline::kIndexBytes && !Identify(fileOf(1))) {
+  } else if (sound && record.Count == 0 && !Identify(fileOf(1))) {
     return out;  // no snapshot yet
   }
 

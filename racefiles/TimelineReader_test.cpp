@@ -2,7 +2,14 @@
 // and damaged snapshots, a day without an index, and the cache.
 #include "racefiles/TimelineReader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <fstream>
 #include <functional>
@@ -308,6 +315,53 @@ TEST_F(TimelineReaderTest, AnIndexCountThatDoesNotFitTheFilesIsNotTrusted) {
   EXPECT_FALSE(t.Indexed);
   EXPECT_EQ(Numbers(t), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(t.Problems.empty());
+}
+
+long PeakKilobytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// What lies where the index or a snapshot belongs is looked at, never
+// waited on nor read whole: a FIFO index is no index, a 4 GB snapshot is
+// read no further than its head could reach, a link is not followed.
+TEST_F(TimelineReaderTest, AFifoIndexAHugeSnapshotAndALinkAreNeitherWaitedOnNorReadWhole) {
+  Save(4);
+  fs::remove(Index());
+  ASSERT_EQ(::mkfifo(Index().c_str(), 0600), 0);
+  const fs::path elsewhere = Day() / "elsewhere.txt";
+  fs::rename(Snapshot(2), elsewhere);
+  fs::create_symlink(elsewhere, Snapshot(2));
+  {
+    std::ofstream(Snapshot(3), std::ios::binary | std::ios::trunc).flush();
+    fs::resize_file(Snapshot(3), std::uintmax_t{4} << 30);  // holes only: nothing on disk
+  }
+  const long before = PeakKilobytes();
+  auto read = std::async(std::launch::async, [&] { return Read(); });
+  if (read.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    const int fd = ::open(Index().c_str(), O_WRONLY | O_NONBLOCK);  // lets the stuck reader go
+    if (fd >= 0) ::close(fd);
+    FAIL() << "blocked on the FIFO";
+  }
+  const RaceTimeline t = read.get();
+  EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "the 4 GB file was read";
+  EXPECT_FALSE(t.Indexed);
+  EXPECT_EQ(Numbers(t), (std::vector<std::int32_t>{1, 4}));
+  ASSERT_EQ(t.Problems.size(), 1U);
+  EXPECT_EQ(t.Problems[0].File, Snapshot(3));
+
+  // By the index, the link and the huge file are reported where they stand.
+  fs::remove(Index());
+  std::string index(Timeline::kIndexBytes, '\0');
+  Timeline::WriteRecord(index, Timeline::RecordNumber(61, 5), {4, clock.Now()});
+  ASSERT_TRUE(WriteFileAtomic(Index(), index));
+  const RaceTimeline indexed = Read();
+  EXPECT_TRUE(indexed.Indexed);
+  EXPECT_EQ(Numbers(indexed), (std::vector<std::int32_t>{1, 4}));
+  ASSERT_EQ(indexed.Problems.size(), 2U);
+  EXPECT_NE(indexed.Problems[0].Reason.find("リンク"), std::string::npos) << indexed.Problems[0].Text();
+  EXPECT_EQ(indexed.Problems[1].File, Snapshot(3));
 }
 
 TEST_F(TimelineReaderTest, ARaceReadAgainReadsOnlyNewOrChangedFiles) {

@@ -1,6 +1,7 @@
 #include "racefiles/Timeline.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -206,6 +207,63 @@ TEST(TimelineFiles, TheCountTheFilesTell) {
   EXPECT_FALSE(timeline::ParseSnapshotName("大井05Rオッズ.ODD", course, race, name));
   EXPECT_FALSE(timeline::ParseSnapshotName("大井05R1Gオッズ.ODD", course, race, name));
   EXPECT_FALSE(timeline::ParseSnapshotName("05R1Aオッズ.ODD", course, race, name));
+}
+
+// A count that leaves no next number (2^31 - 1 with FF the newest snapshot
+// wrote FF over and over), and anything but a file where the index
+// belongs: the index is rebuilt from the files, and every download adds a
+// snapshot without writing over one.
+TEST_F(TimelineTest, AnIndexOutOfRangeOrNotAFileIsRebuiltFromTheFiles) {
+  const fs::path outside = dir / "elsewhere.idx";
+  auto withCount = [&](std::int32_t count) {
+    std::string index = test::TempDir::Read(day / "timeline.idx");
+    Timeline::WriteRecord(index, 53, {count, clock.Now()});
+    return index;
+  };
+  struct Case {
+    std::string name;
+    std::function<void()> plant;
+  };
+  const std::vector<Case> cases{
+      {"count 2^31 - 1", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(INT32_MAX))); }},
+      {"count above the largest",
+       [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(Timeline::kMaxCount + 1))); }},
+      {"a FIFO",
+       [&] {
+         fs::remove(day / "timeline.idx");
+         ASSERT_EQ(::mkfifo((day / "timeline.idx").c_str(), 0600), 0);
+       }},
+      {"a link",
+       [&] {
+         ASSERT_TRUE(WriteFileAtomic(outside, withCount(1)));
+         fs::remove(day / "timeline.idx");
+         fs::create_symlink(outside, day / "timeline.idx");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(day);
+    // Snapshot FF is the day's only one and the newest.
+    ASSERT_TRUE(timeline.SaveTimeline(oi, 5, "first"));
+    fs::remove(day / PathFromUtf8("大井05R01オッズ.ODD"));
+    ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(254)));
+    clock.AdvanceSeconds(60);
+    ASSERT_TRUE(timeline.SaveTimeline(oi, 5, "ff"));
+    c.plant();
+    for (const std::string odds : {"00", "01", "02"}) {
+      clock.AdvanceSeconds(60);
+      ASSERT_TRUE(timeline.SaveTimeline(oi, 5, odds)) << LogText();
+    }
+    EXPECT_EQ(test::TempDir::Read(day / PathFromUtf8("大井05RFFオッズ.ODD")), "ff");
+    for (const std::string odds : {"00", "01", "02"})
+      EXPECT_EQ(test::TempDir::Read(day / PathFromUtf8("大井05R" + odds + "オッズ.ODD")), odds);
+    EXPECT_EQ(Record(53).Count, 258);
+    EXPECT_EQ(fs::symlink_status(day / "timeline.idx").type(), fs::file_type::regular);
+  }
+  // The file a link pointed to is never written through it.
+  TimelineRecord kept;
+  ASSERT_TRUE(Timeline::ReadRecord(test::TempDir::Read(outside), 53, kept));
+  EXPECT_EQ(kept.Count, 1);
 }
 
 TEST_F(TimelineTest, RaceWithoutARecordIsLogged) {

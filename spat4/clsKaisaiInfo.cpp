@@ -32,6 +32,15 @@ std::string OneLineValue(std::string_view v) {
 
 std::string Digits2(std::int64_t v) { return FormatZeroPad(v, 2); }
 
+// Moves the cursor as taking the cell "<TD" .. "</TD>" would, without the text.
+void SkipCell(HtmlBuffer& row) {
+  constexpr std::string_view kEnd = "</TD>";
+  const std::size_t at = row.FindExact("<TD");
+  if (at == 0) return;
+  row.Drop(at - 1);
+  row.Drop(row.FindExactNear(kEnd) + kEnd.size() - 1);
+}
+
 }  // namespace
 
 clsKaisaiInfo::clsKaisaiInfo(const Environment& env)
@@ -55,17 +64,29 @@ KaisaiRecord clsKaisaiInfo::GetKaisai(int index) const {
 int clsKaisaiInfo::AnalyseKaisaiInfo() {
   table_.fill(KaisaiRecord{});
   kaisaiNo_ = 0;
-  std::filesystem::path page = MeetingPagePath();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(page, ec)) return 0;
-  return AnalyseKaisaiPage(clsCommon::LoadFile(page));
+  const std::filesystem::path page = MeetingPagePath();
+  std::string bytes;
+  const FileReadResult read = ReadBoundedFile(page, bytes, filelimit::kSavedPage);
+  if (!read.Ok()) {
+    if (read.Refused()) log_.WriteLog("SPAT4", 0, "開催情報解析:" + DescribeRefusal(page, read));
+    return 0;
+  }
+  // Decoded and upper-cased in one pass into the code points the cursor
+  // holds; the bytes go before the parse begins.
+  std::u32string text = text::DecodeCp932ToU32(bytes, true);
+  bytes = std::string();
+  return AnalyseKaisaiBuffer(HtmlBuffer(std::move(text)));
 }
 
 int clsKaisaiInfo::AnalyseKaisaiPage(std::string_view page) {
+  std::u32string text = text::ToU32(page);
+  text::UpperCaseOneForOne(text);
+  return AnalyseKaisaiBuffer(HtmlBuffer(std::move(text)));
+}
+
+int clsKaisaiInfo::AnalyseKaisaiBuffer(HtmlBuffer buffer) {
   table_.fill(KaisaiRecord{});
   kaisaiNo_ = 0;
-  HtmlBuffer buffer(page);
-  buffer.ToUpper();
   DateTime date;
   std::int32_t course = 0;
   std::int16_t kai = 0;
@@ -153,9 +174,23 @@ bool clsKaisaiInfo::AnalyseRaceTable(DateTime date, HtmlBuffer& text, KaisaiReco
   record = KaisaiRecord{};
   bool found = false;
   for (int row = 0; row < kRowsPerTable; ++row) {
-    std::string tr = clsCommon::GetHtmlText(text, "<TR>", "</TR>", true, true);
+    // The row from "<TR>" through the "<" of "</TR>", as the cell steps see
+    // it: a window of the page, not a copy.
+    HtmlBuffer tr;
+    if (const std::size_t at = text.FindExact("<TR>")) {
+      text.Drop(at - 1);
+      const std::size_t end = text.FindExactNear("</TR>");
+      tr = text.Window(end);
+      text.Drop(end + std::string_view("</TR>").size() - 1);
+    }
     int race = 0;
     for (int cell = 1; cell <= 6; ++cell) {
+      // A cell whose text is not used (4 and 6, and all but the first of a
+      // row without a race number) is passed over, its text never made.
+      if (cell != 1 && !(KaisaiRecord::IsRace(race) && (cell == 2 || cell == 3 || cell == 5))) {
+        SkipCell(tr);
+        continue;
+      }
       std::string value(text::Trim(clsCommon::RemoveTAB(clsCommon::GetHtmlText(tr, "<TD", "</TD>", true, false))));
       switch (cell) {
         case 1: {
@@ -269,9 +304,17 @@ bool clsKaisaiInfo::LoadKaisaiInfo(DateTime RaceDate) {
   damage_.clear();
   if (RaceDate.IsEmpty()) RaceDate = env_.clock.Today();
   std::filesystem::path file = KaisaiFilePath(RaceDate.DatePart());
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
-  const std::string content = clsCommon::LoadFile(file);
+  std::string bytes;
+  const FileReadResult read = ReadBoundedFile(file, bytes, filelimit::kMeetingFile);
+  if (read.outcome == ReadOutcome::Missing) return false;
+  if (!read.Ok()) {  // a link, a FIFO, a file far larger than any meeting file: damaged, not read
+    damage_ = PathToUtf8(file) + " " + read.reason;
+    log_.WriteLog("開催情報読みこみ", 0, "ファイルが壊れています: " + damage_);
+    kaisaiNo_ = 0;
+    return false;
+  }
+  const std::string content = text::DecodeCp932(bytes);
+  bytes = std::string();
   // A damaged file is not read at all: what the lenient reader would take
   // from it is another table than the one written.
   if (std::string problem = kaisaifile::CheckKaisaiText(content, RaceDate.DatePart()); !problem.empty()) {

@@ -51,6 +51,8 @@ class clsKaisaiInfo {
   int AnalyseKaisaiInfo();
   // The same for page text already in memory (UTF-8).
   int AnalyseKaisaiPage(std::string_view page);
+  // The same for a page upper-cased already (one character for one).
+  int AnalyseKaisaiBuffer(HtmlBuffer page);
 
   // Reads KaisaiInfo.KAI of the date (the empty date: today). True when the
   // file exists, is intact (spat4/KaisaiFileCheck.h) and holds a "KaisaiNo"

@@ -1,6 +1,14 @@
 #include "spat4/clsKaisaiInfo.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <future>
 
 #include "core/AtomicFile.h"
 #include "core/ScriptedUserInterface.h"
@@ -226,6 +234,65 @@ TEST_F(KaisaiFixture, BrokenFilesNeverOverrun) {
   EXPECT_FALSE(read(garbage).first);
   for (const std::string& body : {indexAboveTwo, countAboveThree, garbage}) EXPECT_FALSE(load(body));
   EXPECT_EQ(ui.messages.size(), 1u);  // the loader shows nothing itself
+}
+
+// What lies where the meeting file or the meeting page belongs is looked
+// at first: a FIFO is not waited on, a link not followed, and a sparse
+// 2 GB file (or a page larger than any the HTTP client takes) is named as
+// too large without being read.
+TEST_F(KaisaiFixture, NoFileOfItsKindIsRefusedUnreadAndNamed) {
+  const std::filesystem::path kai = dir / "data/2010/03月13日/KaisaiInfo.KAI";
+  const std::filesystem::path page = dir / "spat4/spat4_kaisai.htm";
+  std::filesystem::create_directories(kai.parent_path());
+  std::filesystem::create_directories(page.parent_path());
+  const std::filesystem::path good =
+      dir.Write("good.htm", text::EncodeCp932(MeetingPage({{"大井競馬 第13回 第3日", 12}})));
+  struct Case {
+    std::string name;
+    std::function<void(const std::filesystem::path&)> plant;
+    std::string_view reason;
+  };
+  const std::vector<Case> cases{
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "通常のファイルではありません"},
+      {"a link", [&](const std::filesystem::path& p) { std::filesystem::create_symlink(good, p); }, "リンク"},
+      {"sparse, larger than allowed",
+       [](const std::filesystem::path& p) {
+         std::ofstream(p, std::ios::binary).flush();
+         std::filesystem::resize_file(p, std::uintmax_t{2} << 30);
+       },
+       "大きすぎます"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(kai);
+    std::filesystem::remove(page);
+    c.plant(kai);
+    c.plant(page);
+    clsKaisaiInfo r(env);
+    r.SetFolder(dir / "data");
+    r.SetTemporaryFolder(dir / "spat4");
+    // A reader stuck on a FIFO is let go by opening its other end.
+    auto unblock = [](const std::filesystem::path& p) {
+      const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    };
+    auto loaded = std::async(std::launch::async, [&] { return r.LoadKaisaiInfo(DateTime()); });
+    if (loaded.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      unblock(kai);
+      FAIL() << "blocked";
+    }
+    EXPECT_FALSE(loaded.get());
+    EXPECT_EQ(r.Damage().rfind(PathToUtf8(kai), 0), 0u) << r.Damage();
+    EXPECT_NE(r.Damage().find(c.reason), std::string::npos) << r.Damage();
+    auto parsed = std::async(std::launch::async, [&] { return r.AnalyseKaisaiInfo(); });
+    if (parsed.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      unblock(page);
+      FAIL() << "blocked";
+    }
+    EXPECT_EQ(parsed.get(), 0);
+    EXPECT_NE(LogText().find(PathToUtf8(page) + ": " + std::string(c.reason)), std::string::npos) << LogText();
+  }
 }
 
 TEST_F(KaisaiFixture, FileTimesAreFoundWithoutRegardToLetterCase) {

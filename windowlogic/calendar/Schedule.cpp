@@ -82,7 +82,7 @@ bool WriteScheduleFile(const std::filesystem::path& file, std::vector<ScheduleDa
 
 std::optional<std::vector<ScheduleDay>> ReadScheduleFile(const std::filesystem::path& file) {
   std::string bytes;
-  if (ReadRegularFile(file, bytes) != FileRead::Read) return std::nullopt;
+  if (ReadRegularFile(file, bytes, filelimit::kScheduleFile) != FileRead::Read) return std::nullopt;
   return ParseScheduleText(text::DecodeCp932(bytes));
 }
 
