@@ -156,10 +156,37 @@ int Request(mMain& m, const Selection& s, std::string& error) {
   return requested;
 }
 
-void CancelOnInterrupt(int) {
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void StopOnSignal(int signal) {
+  gStopSignal = signal;
   TerminalUserInterface::RequestCancel();
-  std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
 }
+
+// SIGINT and SIGTERM stop the download (the page under way too) for as long
+// as this lives; the handler resets itself, so a second one ends the
+// program at once.
+class StopSignals {
+ public:
+  StopSignals() {
+    struct sigaction action {};
+    action.sa_handler = StopOnSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &oldInt_);
+    ::sigaction(SIGTERM, &action, &oldTerm_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
 
 void PrintSummary(std::ostream& out, const mMain& m, const DownloadSummary& s) {
   clsHorseRace codes;
@@ -199,11 +226,18 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   velmora.SetHideDownload(0);
   velmora.SetTimelineOdds(1);
   context.out << "downloading " << requested << " race download(s) of " << today.Format("yyyy-mm-dd")
-              << " (Ctrl-C stops between pages)" << std::endl;
-  auto previous = std::signal(SIGINT, CancelOnInterrupt);
+              << " (Ctrl-C stops it)" << std::endl;
   DownloadSummary summary;
-  const bool ran = velmora.DownloadData(selection.bets, &summary);
-  std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+  bool ran = false;
+  {
+    StopSignals signals;
+    ran = velmora.DownloadData(selection.bets, &summary);
+  }
+  if (gStopSignal != 0) {
+    if (ran) PrintSummary(context.out, m, summary);
+    return context.Fail(std::string("download stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM") +
+                        ": the rest was not fetched");
+  }
   if (!ran) {
     if (summary.refused) return context.Fail("another download is running");
     return context.Fail(LoginFailureText(velmora.Session()));
