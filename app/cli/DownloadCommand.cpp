@@ -165,7 +165,8 @@ extern "C" void StopOnSignal(int signal) {
 
 // SIGINT and SIGTERM stop the download (the page under way too) for as long
 // as this lives; the handler resets itself, so a second one ends the
-// program at once.
+// program at once. The terminal's cancel flag, once set, stays set: this
+// runs once per process.
 class StopSignals {
  public:
   StopSignals() {
@@ -217,7 +218,14 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   m.StartUp();
   if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
     return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
-  if (std::string error = LoadTodaysMeetings(context, m); !error.empty()) return context.Fail(error);
+  const StopSignals signals;  // from the first request to the site on
+  auto stopped = [&context](std::string_view what) {
+    return context.Fail(std::string("download stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
+                        std::string(what));
+  };
+  std::string meetingError = LoadTodaysMeetings(context, m);
+  if (gStopSignal != 0) return stopped("the day's meetings were not fetched");
+  if (!meetingError.empty()) return context.Fail(meetingError);
   std::string error;
   const int requested = Request(m, selection, error);
   if (requested == 0) return context.Fail(error, kExitUsage);
@@ -228,15 +236,10 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   context.out << "downloading " << requested << " race download(s) of " << today.Format("yyyy-mm-dd")
               << " (Ctrl-C stops it)" << std::endl;
   DownloadSummary summary;
-  bool ran = false;
-  {
-    StopSignals signals;
-    ran = velmora.DownloadData(selection.bets, &summary);
-  }
+  const bool ran = velmora.DownloadData(selection.bets, &summary);
   if (gStopSignal != 0) {
     if (ran) PrintSummary(context.out, m, summary);
-    return context.Fail(std::string("download stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM") +
-                        ": the rest was not fetched");
+    return stopped("the rest was not fetched");
   }
   if (!ran) {
     if (summary.refused) return context.Fail("another download is running");
