@@ -338,9 +338,10 @@ long clsNet::Run(CURL* easy, Transfer& t) {
   env_.ui.ProcessEvents();
   int running = 1;
   for (;;) {
-    if (const long limit = Limit(t); limit != 0) return limit;
     if (curl_multi_perform(multi_, &running) != CURLM_OK) return CURLE_FAILED_INIT;
     if (running == 0) break;
+    // After the bytes waiting were taken: they count.
+    if (const long limit = Limit(t); limit != 0) return limit;
     env_.ui.ProcessEvents();
     if (curl_multi_poll(multi_, nullptr, 0, kPumpIntervalMs, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
   }

@@ -164,18 +164,17 @@ extern "C" void StopOnSignal(int signal) {
 }
 
 // SIGINT and SIGTERM stop the download (the page under way too) for as long
-// as this lives; the handler resets itself, so a second one ends the
-// program at once. The terminal's cancel flag, once set, stays set: this
+// as this lives; a second Ctrl-C ends the program at once. The terminal's cancel flag, once set, stays set: this
 // runs once per process.
 class StopSignals {
  public:
   StopSignals() {
     struct sigaction action {};
     action.sa_handler = StopOnSignal;
-    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &oldInt_);
     ::sigaction(SIGTERM, &action, &oldTerm_);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGINT, &action, &oldInt_);
   }
   ~StopSignals() {
     ::sigaction(SIGINT, &oldInt_, nullptr);

@@ -4,7 +4,7 @@
 // --until time comes, or SIGINT / SIGTERM arrives. A signal only sets a
 // flag: a page being fetched ends within a tenth of a second, a file being
 // written is finished, nothing more is fetched, and the run stops before the
-// next tick. A second signal ends the process at once. Between ticks the
+// next tick. Between ticks the
 // process sleeps, and holds no lock: a tick with an event due takes the
 // program folder's lock for its work; while another process keeps it, the
 // events wait for the next tick (said once on the output).
@@ -54,7 +54,6 @@ class StopSignals {
     gWakeFd = fds_[1];
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
-    action.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &oldInt_);
     ::sigaction(SIGTERM, &action, &oldTerm_);
