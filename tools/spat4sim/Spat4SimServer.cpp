@@ -219,7 +219,10 @@ void Spat4SimServer::Serve(const httplib::Request& req, httplib::Response& res) 
     return;
   }
   if (decision.action == FaultKind::Trickle) {
-    Trickle(text::EncodeCp932(Answer(request, decision.action).html), decision.trickleMs, stopping_, res);
+    const SimResponse page = Answer(request, decision.action);
+    res.status = page.status;
+    for (const auto& [key, value] : page.headers) res.set_header(key, value);
+    Trickle(text::EncodeCp932(page.html), decision.trickleMs, stopping_, res);
     return;
   }
   Send(Answer(request, decision.action), decision.action, res);
