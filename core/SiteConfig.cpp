@@ -104,6 +104,12 @@ bool CheckSiteFile(const std::filesystem::path& file, std::string& error) {
         name + " is a link to " + PathToUtf8(std::filesystem::read_symlink(file, readError)) + ", which does not exist";
     return false;
   }
+  if (link.type() == std::filesystem::file_type::symlink) {
+    std::error_code readError;
+    error = name + " is a link to " + PathToUtf8(std::filesystem::read_symlink(file, readError)) +
+            "; links are not followed: put the file itself there";
+    return false;
+  }
   if (ec || status.type() != std::filesystem::file_type::regular) {
     error = name + " is not a file that can be read";
     return false;

@@ -183,14 +183,16 @@ TEST(SiteConfig, AFileThatNamesNoSiteIsAnError) {
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
     EXPECT_EQ(config.SiteUrl(), SiteConfig::kDefaultSiteUrl);
   }
-  // A link to a good file is read through.
+  // Not even a link to a good file is followed: it is named, and the
+  // built-in address is not taken in its place.
   test::TempDir dir;
   dir.Write("real.ini", "[Site]\r\nSiteUrl=https://t.example/keiba/pc\r\n");
   std::filesystem::create_symlink(dir.path() / "real.ini", dir.path() / "Site.ini");
   SiteConfig config;
   std::string error;
-  EXPECT_TRUE(config.Load(dir.path(), error)) << error;
-  EXPECT_EQ(config.SiteUrl(), "https://t.example/keiba/pc");
+  EXPECT_FALSE(config.Load(dir.path(), error));
+  EXPECT_NE(error.find("Site.ini is a link to "), std::string::npos) << error;
+  EXPECT_NE(error.find("put the file itself there"), std::string::npos) << error;
 }
 
 }  // namespace
