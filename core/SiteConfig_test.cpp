@@ -121,7 +121,7 @@ TEST(SiteConfig, AnUnreadableFileIsAnError) {
       {"empty", Make::Text, "", "no [Site] section"},
       {"too large", Make::Text, "[Site]\r\n;" + std::string(SiteConfig::kMaxFileBytes, 'x') + "\r\n", "larger"},
       {"a folder", Make::Folder, "", "not a file"},
-      {"an endless device", Make::EndlessDevice, "", "not a file"},
+      {"a link to an endless device", Make::EndlessDevice, "", "is a link to /dev/zero"},
       {"no permission", Make::Unreadable, "[Site]\r\nSiteUrl=https://t.example\r\n", "cannot be read"},
   };
   for (const Case& c : cases) {
