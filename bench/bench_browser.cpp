@@ -5,6 +5,11 @@
 //   BM_RaceSwitch  one race change between two 16-runner races: the three
 //                  race files read, the figures computed, every grid filled
 //                  and the window painted once (target: median <= 8 ms)
+//   BM_ReloadWithTickets
+//                  a reload with the 買い目 window open on a 98-ticket 3連単
+//                  formation of the marks: the list, stakes and values
+//                  rebuilt and both windows painted once (target: within
+//                  the race switch's budget, median <= 6 ms)
 //   BM_RaceSwitchWithMovement
 //                  the same with the movement view open: its provider asked
 //                  for the race's movement (hand-made here, 30 snapshots of
@@ -232,6 +237,27 @@ void BM_ReloadWithTimeline(benchmark::State& state) {
   state.counters["rss_mb"] = ResidentMegabytes();
 }
 BENCHMARK(BM_ReloadWithTimeline)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// A reload with the 買い目 window open on a 3連単 formation of the marks
+// (◎ 1 / ▲ 7 / × 8: 1 × 7 × 14 = 98 tickets with stakes and values): the
+// window's list is rebuilt and painted with the browser's.
+void BM_ReloadWithTickets(benchmark::State& state) {
+  day->view->SelectRace(day->raceA);
+  static const bool marked = [] {  // a second click would take a mark away
+    day->view->ShowTicketsView(true, 7, 8);
+    return true;
+  }();
+  (void)marked;
+  const int slot = KaisaiRecord::Slot(day->raceA);
+  for (auto _ : state) {
+    KaisaiRecord& k = day->main.Meetings().Edit(day->meeting);
+    k.OddsTime[static_cast<std::size_t>(slot)] = k.OddsTime[static_cast<std::size_t>(slot)].AddSeconds(1);
+    if (!day->view->CheckForNewFiles()) state.SkipWithError("no reload");
+  }
+  state.counters["tickets"] = day->view->TicketCount();
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+BENCHMARK(BM_ReloadWithTickets)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include "ui/UiStyle.h"
 #include "ui/oddsbrowser/MovementView.h"
+#include "ui/oddsbrowser/TicketsView.h"
 #include "ui/oddsbrowser/frmView.h"
 
 namespace velmora {
@@ -35,6 +36,7 @@ struct OffscreenBrowser::Window {
     // The movement view repaints as a window does: its chart lays itself out
     // and asks for its paint in posted events.
     if (view.MovementViewOpen()) QCoreApplication::sendPostedEvents();
+    if (view.TicketsWindow() != nullptr && view.TicketsWindow()->isVisible()) view.TicketsWindow()->repaint();
   }
 };
 
@@ -83,6 +85,25 @@ bool OffscreenBrowser::CheckForNewFiles() {
   const bool reloaded = window_->view.CheckForNewFiles();
   window_->Repaint();
   return reloaded;
+}
+
+void OffscreenBrowser::ShowTicketsView(bool open, int seconds, int thirds) {
+  frmView& view = window_->view;
+  view.ShowTicketsView(open);
+  if (open) {
+    view.ClickHorseGrid(1, 0);
+    for (int row = 2; row < 2 + seconds; ++row) view.ClickHorseGrid(row, 1);
+    for (int row = 2 + seconds; row < 2 + seconds + thirds; ++row) view.ClickHorseGrid(row, 2);
+    view.TicketsWindow()->SetBetType(BetType::Sanrentan);
+    view.TicketsWindow()->SetKind(windowlogic::TicketKind::Formation);
+    view.TicketsWindow()->SetBudget(10000);
+  }
+  QCoreApplication::processEvents();
+}
+
+int OffscreenBrowser::TicketCount() const {
+  const ui::TicketsView* tickets = window_->view.TicketsWindow();
+  return tickets == nullptr ? 0 : static_cast<int>(tickets->Tickets().Tickets.size());
 }
 
 int OffscreenBrowser::MatrixPaints() const { return window_->counter.paints; }

@@ -28,6 +28,11 @@ class OffscreenBrowser {
   // The movement view's data, and the view opened or closed.
   void SetMovementProvider(MovementProvider provider);
   void ShowMovementView(bool open);
+  // The 買い目 window opened on a 3連単 formation with a budget (marks: ◎ on
+  // the first row, ▲ on `seconds` rows, × on `thirds` rows after them), or
+  // closed; the ticket count it shows.
+  void ShowTicketsView(bool open, int seconds = 0, int thirds = 0);
+  int TicketCount() const;
   // The 5-second check, then one paint; false when nothing was reloaded.
   bool CheckForNewFiles();
   // Paints of the odds matrix since the window opened.
