@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/cli/CliRun.h"
+#include "app/cli/testsupport/SimDayCliTest.h"
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "program/testsupport/SimOddsDay.h"
@@ -12,31 +13,12 @@
 namespace velmora::cli {
 namespace {
 
-struct TicketsCommand : ::testing::Test {
-  static inline test::SimOddsDay* day = nullptr;
-
-  static void SetUpTestSuite() {
-    day = new test::SimOddsDay;
+struct TicketsCommand : test::SimDayCliTest<TicketsCommand> {
+  static test::SimOddsDayOptions DayOptions() {
     test::SimOddsDayOptions o;
     o.races = {1};
     o.snapshots = 1;
-    if (!day->Make(o)) FAIL() << day->Error();
-  }
-  static void TearDownTestSuite() {
-    delete day;
-    day = nullptr;
-  }
-
-  int Cli(std::vector<std::string> args, std::string& out, std::string& err) {
-    std::vector<const char*> argv{"velmora-cli", "--home", day->Home().c_str()};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream o;
-    std::ostringstream e;
-    std::istringstream in;
-    const int status = cli::Run(static_cast<int>(argv.size()), argv.data(), o, e, in);
-    out = o.str();
-    err = e.str();
-    return status;
+    return o;
   }
 };
 
