@@ -58,6 +58,12 @@ struct TimelineTest : ::testing::Test {
     const std::string index = test::TempDir::Read(day / "timeline.idx");
     ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", index.substr(0, keep)));
   }
+  // The index with race 53's count set to `count`.
+  std::string IndexWithCount(std::int32_t count) const {
+    std::string index = test::TempDir::Read(day / "timeline.idx");
+    Timeline::WriteRecord(index, 53, {count, clock.Now()});
+    return index;
+  }
 };
 
 TEST_F(TimelineTest, SnapshotsAreCountedPerRace) {
@@ -122,11 +128,6 @@ TEST_F(TimelineTest, ALostOrDamagedIndexNeverReplacesASnapshot) {
   std::mt19937 random(7);
   std::string garbage(1440, '\0');
   for (char& c : garbage) c = static_cast<char>(random() & 0xFF);
-  auto withCount = [&](std::int32_t count) {
-    std::string index = test::TempDir::Read(day / "timeline.idx");
-    Timeline::WriteRecord(index, 53, {count, clock.Now()});
-    return index;
-  };
   struct Case {
     std::string name;
     std::function<void()> damage;
@@ -136,11 +137,11 @@ TEST_F(TimelineTest, ALostOrDamagedIndexNeverReplacesASnapshot) {
       {"cut short", [&] { Cut(100); }},
       {"cut to nothing", [&] { Cut(0); }},
       {"garbled", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", garbage)); }},
-      {"a count below the files", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(2))); }},
-      {"a count of none", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(0))); }},
-      {"a negative count", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(-3))); }},
+      {"a count below the files", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", IndexWithCount(2))); }},
+      {"a count of none", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", IndexWithCount(0))); }},
+      {"a negative count", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", IndexWithCount(-3))); }},
       {"a wrapped count whose file is not the newest",
-       [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(0x12345603))); }},
+       [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", IndexWithCount(0x12345603))); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,19 +216,14 @@ TEST(TimelineFiles, TheCountTheFilesTell) {
 // snapshot without writing over one.
 TEST_F(TimelineTest, AnIndexOutOfRangeOrNotAFileIsRebuiltFromTheFiles) {
   const fs::path outside = dir / "elsewhere.idx";
-  auto withCount = [&](std::int32_t count) {
-    std::string index = test::TempDir::Read(day / "timeline.idx");
-    Timeline::WriteRecord(index, 53, {count, clock.Now()});
-    return index;
-  };
   struct Case {
     std::string name;
     std::function<void()> plant;
   };
   const std::vector<Case> cases{
-      {"count 2^31 - 1", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(INT32_MAX))); }},
+      {"count 2^31 - 1", [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", IndexWithCount(INT32_MAX))); }},
       {"count above the largest",
-       [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(Timeline::kMaxCount + 1))); }},
+       [&] { ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", IndexWithCount(Timeline::kMaxCount + 1))); }},
       {"a FIFO",
        [&] {
          fs::remove(day / "timeline.idx");
@@ -235,7 +231,7 @@ TEST_F(TimelineTest, AnIndexOutOfRangeOrNotAFileIsRebuiltFromTheFiles) {
        }},
       {"a link",
        [&] {
-         ASSERT_TRUE(WriteFileAtomic(outside, withCount(1)));
+         ASSERT_TRUE(WriteFileAtomic(outside, IndexWithCount(1)));
          fs::remove(day / "timeline.idx");
          fs::create_symlink(outside, day / "timeline.idx");
        }},
@@ -246,7 +242,7 @@ TEST_F(TimelineTest, AnIndexOutOfRangeOrNotAFileIsRebuiltFromTheFiles) {
     // Snapshot FF is the day's only one and the newest.
     ASSERT_TRUE(timeline.SaveTimeline(oi, 5, "first"));
     fs::remove(day / PathFromUtf8("大井05R01オッズ.ODD"));
-    ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", withCount(254)));
+    ASSERT_TRUE(WriteFileAtomic(day / "timeline.idx", IndexWithCount(254)));
     clock.AdvanceSeconds(60);
     ASSERT_TRUE(timeline.SaveTimeline(oi, 5, "ff"));
     c.plant();
