@@ -234,6 +234,25 @@ TEST_F(DownloadListTest, TicksAreStoredOnSwitchAndOnClose) {
   EXPECT_EQ(main.Meetings()[0].DownloadRaceform[4], 1);
 }
 
+// The ticks are reached by Tab and turned by Space, as clicks turn them.
+TEST_F(DownloadListTest, SpaceTurnsTheTickWithTheFocus) {
+  main.Meetings().Replace({Meeting(12, 61)});
+  auto w = Open();
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QCheckBox* box = w->Box(3, 1);
+  box->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(box->hasFocus());
+  const bool before = box->isChecked();
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_NE(box->isChecked(), before);
+  QTest::keyClick(box, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), box) << "Tab goes on";
+  w->CloseButton()->click();
+  EXPECT_EQ(main.Meetings()[0].DownloadRaceform[3], before ? 0 : 1);
+}
+
 TEST_F(DownloadListTest, ViewOpensTheOddsBrowserAtTheRowsRaceOfTheShownMeeting) {
   main.Meetings().Replace({Meeting(12, 61), Meeting(10, 57)});
   auto w = Open();
