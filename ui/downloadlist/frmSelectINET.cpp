@@ -375,8 +375,13 @@ void frmSelectINET::SetBusy(bool busy) {
 
 void frmSelectINET::Download(int button) {
   if (downloading_ || button < 0 || button > 1) return;
-  SetBusy(true);
   StoreTicks();
+  if (!windowlogic::AnyDownloadRequested(main_.Meetings().Entries())) {
+    main_.Env().ui.ShowMessage(windowlogic::NothingTickedText(), ui::S(ui::MessageCaption()), MessageIcon::Information,
+                               MessageButtons::Ok);
+    return;
+  }
+  SetBusy(true);
   const std::int32_t mask = button == 0 ? windowlogic::kFullDownloadMask : LimitedMask();
   downloading_ = true;
   if (hooks_.download) hooks_.download(mask);

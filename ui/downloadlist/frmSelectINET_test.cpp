@@ -178,6 +178,24 @@ TEST_F(DownloadListTest, DownloadsStoreTheTicksFirstAndUseTheirMasks) {
   EXPECT_TRUE(w->DownloadButton(1)->isEnabled());
 }
 
+// With nothing ticked the buttons say so and run no pass (no login).
+TEST_F(DownloadListTest, NothingTickedSaysSoInsteadOfDownloading) {
+  main.Meetings().Replace({Meeting(12, 61)});
+  auto w = Open();
+  ui.SetUnattended(false);
+  for (int button : {0, 1}) {
+    ui.SetNextAnswer(MessageAnswer::Ok);
+    w->DownloadButton(button)->click();
+  }
+  EXPECT_TRUE(masks.empty());
+  ASSERT_EQ(ui.AnsweredMessages().size(), 2u);
+  EXPECT_EQ(ui.AnsweredMessages()[0], windowlogic::NothingTickedText());
+  EXPECT_TRUE(w->DownloadButton(0)->isEnabled());
+  w->Box(5, 2)->setChecked(true);
+  w->DownloadButton(0)->click();
+  EXPECT_EQ(masks.size(), 1u);
+}
+
 TEST_F(DownloadListTest, AnotherDayShowsTheMessageAndDisablesDownloadsUnlessDebug) {
   main.Meetings().Replace({Meeting(12, 61)});
   clock.Set(DateTime::FromCivil({2007, 3, 14, 10, 0, 0}));
