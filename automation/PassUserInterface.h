@@ -2,7 +2,7 @@
 // The user interface a download pass hands to its session: it passes
 // everything on to the program's user interface, except that with
 // HideDownload on it shows nothing (no progress, no message box) and sees
-// no cancel. With a PassProgress it counts the pages against the pass's
+// no cancel (a stop request of the program it sees). With a PassProgress it counts the pages against the pass's
 // total and shows the total anew when it changes (before each page's name,
 // and when the pass asks, FollowProgress).
 
@@ -29,6 +29,11 @@ class PassUserInterface final : public UserInterface {
   void SetProgressLabel(std::string_view label) override;
   void StepProgress() override;
   bool IsCancelled() const override { return !hidden_ && outer_.IsCancelled(); }
+  // Transfers stop with the program, and while the pass fetches its race
+  // pages (SetCancelStops) on the cancel of the progress it shows: the
+  // page under way ends at once, the logout after it still goes out.
+  bool IsStopRequested() const override { return outer_.IsStopRequested() || (cancelStops_ && IsCancelled()); }
+  void SetCancelStops(bool on) { cancelStops_ = on; }
   void EndProgress() override;
   void SetLoginProgressMax(int maximum) override { outer_.SetLoginProgressMax(maximum); }
   void StepLoginProgress() override { outer_.StepLoginProgress(); }
@@ -36,6 +41,7 @@ class PassUserInterface final : public UserInterface {
  private:
   UserInterface& outer_;
   bool hidden_ = false;
+  bool cancelStops_ = false;
   PassProgress* progress_ = nullptr;
   int shownMaximum_ = 0;
 };

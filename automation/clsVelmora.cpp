@@ -109,7 +109,9 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
   PrepareSession(mask);
   if (session_.Login()) {
     result.loggedIn = true;
+    passUi_.SetCancelStops(true);
     RunPass(result);
+    passUi_.SetCancelStops(false);
     session_.SaveKaisaiInfo(state_.meetings.Entries());
     session_.Logout();
   } else {

@@ -16,7 +16,9 @@
 // the race's request stays for the next pass and the failure is logged.
 //
 // With HideDownload on the pass shows nothing: no progress, no message box,
-// and it is not cancelled from the progress display.
+// and it is not cancelled from the progress display. A stop request of the
+// program (SIGINT, SIGTERM) ends any pass: the page under way within a
+// tenth of a second, and nothing more is fetched.
 
 #include <array>
 #include <cstdint>
@@ -111,7 +113,7 @@ class clsVelmora {
   FetchResult FetchOdds(KaisaiRecord& meeting, int r);
   int CountRequests() const;
   int MeetingCount() const;
-  bool Cancelled() const { return !hideDownload_ && env_.ui.IsCancelled(); }
+  bool Cancelled() const { return env_.ui.IsStopRequested() || (!hideDownload_ && env_.ui.IsCancelled()); }
   // Sets up the exporter for layout k (1 PAT98, 2 PAT V50); false when the
   // layout is off or its folder is refused.
   bool PrepareExporter(clsPAT& pat, int k, std::string_view operation);

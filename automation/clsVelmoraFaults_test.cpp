@@ -206,6 +206,34 @@ TEST_F(VelmoraFaults, CancelDuringTheTrifectaPagesLeavesTheOddsFileAndStopsThePa
   EXPECT_TRUE(summary.AllConverted());
 }
 
+// A site that sends one byte a second: the cancel of the progress ends
+// the page under way at once (not after the page's hour), and the pass
+// still logs out; the next pass converts what it left.
+TEST_F(VelmoraFaults, CancelEndsATricklingPageAtOnce) {
+  Start(kSeed);
+  Request(0, kA, false, false, true);
+  sim->AddFault(*FaultRule::Parse("trickle,handler=WP110S,times=1"));
+  std::chrono::steady_clock::time_point cancelled{};
+  ui.onEvents = [&] {
+    if (cancelled.time_since_epoch().count() != 0 || CountHandler("WP110S") == 0) return;
+    cancelled = std::chrono::steady_clock::now();
+    ui.CancelAfterSteps(0);
+  };
+  DownloadSummary summary;
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  ui.onEvents = nullptr;
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
+  EXPECT_TRUE(summary.cancelled);
+  ASSERT_EQ(summary.failures.size(), 1u);
+  EXPECT_EQ(summary.failures[0].result.outcome, FetchOutcome::Cancelled);
+  EXPECT_EQ(Flag(kA, DownloadKind::Odds), 1);
+  EXPECT_EQ(CountHandler("WP002S"), 1);  // logged out all the same
+
+  ui.CancelAfterSteps(-1);
+  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  EXPECT_TRUE(summary.AllConverted());
+}
+
 TEST_F(VelmoraFaults, ASecondPassAskedForDuringAPassIsRefused) {
   Start(kSeed);
   Request(0, kA, true, true, true);

@@ -342,7 +342,6 @@ TEST_F(VelmoraPass, ALimitedDownloadKeepsThePoolsItDidNotFetch) {
   Start(kSeed);
   const int race = 3;
   const int n = FieldSize(0, race);
-  velmora->SetTimelineOdds(1);
   Request(0, race, false, false, true);
   ASSERT_TRUE(velmora->DownloadData(255));
   auto second = [this] { return DateTime::FromCivil(clock->Now().ToCivil()); };  // pool times go to the second

@@ -55,7 +55,9 @@ TEST(FolderSafety, FoldersAndSettingsFilesOthersCanWriteAreRefused) {
       // A group with no entry is nobody's private group.
       if (::geteuid() != 0) continue;
       ASSERT_EQ(::chown(folder.Root().c_str(), ::geteuid(), 4242), 0);
-      if (c.settingsMode >= 0) ASSERT_EQ(::chown(folder.SettingsFile().c_str(), ::geteuid(), 4242), 0);
+      if (c.settingsMode >= 0) {
+        ASSERT_EQ(::chown(folder.SettingsFile().c_str(), ::geteuid(), 4242), 0);
+      }
     }
     ASSERT_EQ(::chmod(folder.Root().c_str(), c.folderMode), 0);
     const std::string problem = ProgramFolderProblem(folder);

@@ -36,6 +36,10 @@ class UserInterface {
   virtual bool IsCancelled() const { return false; }
   virtual void EndProgress() {}
 
+  // The program is asked to end (SIGINT, SIGTERM): the work under way, a page
+  // transfer too, ends at its next check, whether it shows progress or not.
+  virtual bool IsStopRequested() const { return false; }
+
   // The main window's small login progress bar.
   virtual void SetLoginProgressMax(int maximum) { (void)maximum; }
   virtual void StepLoginProgress() {}
@@ -61,10 +65,12 @@ class TerminalUserInterface : public UserInterface {
   void SetProgressLabel(std::string_view label) override;
   void StepProgress() override;
   bool IsCancelled() const override;
+  bool IsStopRequested() const override { return IsCancelled(); }
   // Prints the final count ("[n/n] done", or "stopped" after a cancel).
   void EndProgress() override;
   void SetQuiet(bool quiet) { quiet_ = quiet; }
-  // Set from a signal handler (Ctrl-C): work stops at its next check.
+  // Set from a signal handler (Ctrl-C, SIGTERM): work stops at its next
+  // check, a page transfer within a tenth of a second.
   static void RequestCancel();
 
  private:

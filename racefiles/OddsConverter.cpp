@@ -12,6 +12,7 @@
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
 #include "racefiles/OddsFile.h"
+#include "racefiles/RaceClaim.h"
 #include "racefiles/RaceFileCheck.h"
 
 namespace velmora {
@@ -22,6 +23,14 @@ namespace {
 struct PageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A page that names another race or day than the one it was saved as.
+struct OtherRacePage : PageError {
+  using PageError::PageError;
+};
+
+// The heading above the odds: "大井 5R", then a line that starts with the day.
+constexpr std::string_view kRaceHeading = "<FONT SIZE=\"4\" COLOR=\"#003399\"><B>";
+constexpr std::string_view kDayLine = "<FONT SIZE=\"-1\">";
 
 constexpr std::int32_t kMaxOdds = 999999;            // a field of 6 digits
 constexpr std::int32_t kMaxSanrentanOdds = 9999999;  // 三連単: 7 digits
@@ -493,11 +502,26 @@ OddsConverter::PageResult OddsConverter::AnalysePage(BetType kind, std::string_v
 
 // --- The conversion ------------------------------------------------------------------------
 
-bool OddsConverter::ParseFile(std::string_view bytes, std::int32_t i, std::int32_t firstHorse) {
+bool OddsConverter::ParseFile(std::string_view bytes, std::int32_t i, std::int32_t firstHorse,
+                              const KaisaiRecord& meeting, std::int32_t race) {
   // Decoded from code page 932 and upper-cased one character for one in a
   // single pass, as the markers are compared.
   HtmlBuffer buffer(text::DecodeCp932ToU32(bytes, true));
+  CheckPageRace(buffer, meeting, race);
   return Parse(static_cast<BetType>(i), buffer, firstHorse);
+}
+
+// A page saved under this race's name must show this race: what its heading
+// says of course, race and day is compared with the meeting's.
+void OddsConverter::CheckPageRace(const HtmlBuffer& buffer, const KaisaiRecord& meeting, std::int32_t race) const {
+  HtmlBuffer heading = buffer;
+  if (!heading.Contains(kRaceHeading)) return;
+  RaceClaim claim;
+  claim.ReadHeading(clsCommon::GetHtmlText(heading, kRaceHeading, "</B>", true, false), horseRace_);
+  if (heading.FindExactNear(kDayLine, 512) != 0)
+    claim.ReadHeading(clsCommon::GetHtmlText(heading, kDayLine, "</FONT>", true, false), horseRace_);
+  if (std::string other = OtherRaceOf(claim, meeting, race, "オッズ", horseRace_); !other.empty())
+    throw OtherRacePage(other);
 }
 
 bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::int32_t i, std::int32_t selector,
@@ -512,7 +536,7 @@ bool OddsConverter::RunBetType(KaisaiRecord& meeting, std::int32_t race, std::in
     // A page that is there but cannot be read converts as an empty one.
     std::string bytes;
     if (ReadRegularFile(page, bytes, filelimit::kSavedPage) == FileRead::Missing) return;
-    flag = ParseFile(bytes, i, firstHorse);
+    flag = ParseFile(bytes, i, firstHorse, meeting, race);
     parsed.push_back(page);
   };
   ClearBetType(i);
@@ -643,7 +667,11 @@ ConversionResult OddsConverter::AnalyseOdds(KaisaiRecord& meeting, std::int32_t 
   } catch (const std::exception& e) {
     log_.WriteLog("AnalyseOdds", 0, e.what());
     const bool noRace = !KaisaiRecord::IsRace(race);
-    return ConversionResult::Refused(noRace ? ConversionRefusal::NoPage : ConversionRefusal::Broken, e.what());
+    const bool other = dynamic_cast<const OtherRacePage*>(&e) != nullptr;
+    return ConversionResult::Refused(noRace  ? ConversionRefusal::NoPage
+                                     : other ? ConversionRefusal::OtherRace
+                                             : ConversionRefusal::Broken,
+                                     e.what());
   }
 }
 

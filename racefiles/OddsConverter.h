@@ -15,6 +15,9 @@
 // The converter owns all its tables, the three-horse ones included, so a
 // conversion never changes what another part of the program shows.
 //
+// A page whose heading names another course, race or day than the race it
+// was saved as is refused as another race's (RaceClaim.h).
+//
 // A page that cannot be converted (a horse number above 18, a column header
 // outside 1..18 where a value is stored, a value the odds file cannot hold)
 // ends the conversion: logged under "AnalyseOdds", no file, the meeting
@@ -116,7 +119,10 @@ class OddsConverter {
  private:
   bool RunBetType(KaisaiRecord& meeting, std::int32_t race, std::int32_t i, std::int32_t selector, bool& flag,
                   std::vector<std::filesystem::path>& parsed);
-  bool ParseFile(std::string_view bytes, std::int32_t i, std::int32_t firstHorse);
+  bool ParseFile(std::string_view bytes, std::int32_t i, std::int32_t firstHorse, const KaisaiRecord& meeting,
+                 std::int32_t race);
+  // Throws when the page's heading names another course, race or day.
+  void CheckPageRace(const HtmlBuffer& buffer, const KaisaiRecord& meeting, std::int32_t race) const;
   bool Parse(BetType kind, HtmlBuffer& page, std::int32_t firstHorse);
   void SetWideCell(std::int32_t x, std::int32_t y, std::string_view cell);
 

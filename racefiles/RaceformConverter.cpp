@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
+#include "racefiles/RaceClaim.h"
 #include "racefiles/RaceformFile.h"
 
 namespace velmora {
@@ -55,12 +56,11 @@ ConversionResult RaceformConverter::AnalyseRaceform(KaisaiRecord& meeting, int r
 // The file goes where the store looks for this race, so the header must
 // not name another one; what the header leaves out comes from the meeting.
 bool RaceformConverter::TakeMeeting(const KaisaiRecord& meeting, int race) {
-  if (info_.Course == 0) info_.Course = meeting.Course;
-  if (info_.RaceNo == 0) info_.RaceNo = race;
-  if (info_.Course != meeting.Course || info_.RaceNo != race) {
-    return Refuse(ConversionRefusal::OtherRace, "別のレースの出馬表です(" + horseRace_.GetCourse(info_.Course) +
-                                                    FormatZeroPad(info_.RaceNo, 2) + "R)");
-  }
+  const RaceClaim claim{info_.Course, info_.RaceNo, {}};
+  if (std::string other = OtherRaceOf(claim, meeting, race, "出馬表", horseRace_); !other.empty())
+    return Refuse(ConversionRefusal::OtherRace, std::move(other));
+  info_.Course = meeting.Course;
+  info_.RaceNo = race;
   info_.Date = meeting.Date.DatePart();
   info_.Track = "ダ";
   info_.Kai = meeting.Kai;

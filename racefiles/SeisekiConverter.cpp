@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
+#include "racefiles/ResultCheck.h"
 #include "racefiles/SeisekiFile.h"
 
 namespace velmora {
@@ -81,7 +82,11 @@ std::filesystem::path SeisekiConverter::SeisekiPath() const {
 ConversionResult SeisekiConverter::AnalyseSeiseki(KaisaiRecord& meeting, int race) {
   result_ = RaceResult{};
   return ConvertPage(
-      meeting, race, [&](std::string_view page) { return AnalyseSeisekiPage(page) && TakeMeeting(meeting, race); },
+      meeting, race,
+      [&](std::string_view page) {
+        return AnalyseSeisekiPage(page) && TakeMeeting(meeting, race) &&
+               CheckResult(meeting.Tou[KaisaiRecord::Slot(race)]);
+      },
       [&] { return OutputSeiseki(meeting.Tou[KaisaiRecord::Slot(race)]); },
       [&](int s) {
         std::string scratch(kScratchLength, '0');
@@ -94,12 +99,13 @@ ConversionResult SeisekiConverter::AnalyseSeiseki(KaisaiRecord& meeting, int rac
 }
 
 // The file goes where the store looks for this race: the meeting's day,
-// which a header naming another date contradicts.
+// course and race, which a header naming another contradicts.
 bool SeisekiConverter::TakeMeeting(const KaisaiRecord& meeting, int race) {
   const DateTime day = meeting.Date.DatePart();
-  const DateTime pageDay = result_.Date.DatePart();
-  if (!pageDay.IsEmpty() && pageDay != day)
-    return Refuse(ConversionRefusal::OtherRace, "別の日の成績です(" + pageDay.Format("yyyy/mm/dd") + ")");
+  RaceClaim claim = claim_;
+  claim.date = result_.Date.DatePart();
+  if (std::string other = OtherRaceOf(claim, meeting, race, "成績", horseRace_); !other.empty())
+    return Refuse(ConversionRefusal::OtherRace, std::move(other));
   result_.Date = day;
   result_.Course = meeting.Course;
   result_.Kai = meeting.Kai;
@@ -110,8 +116,14 @@ bool SeisekiConverter::TakeMeeting(const KaisaiRecord& meeting, int race) {
   return true;
 }
 
+bool SeisekiConverter::CheckResult(std::int32_t fieldSize) {
+  if (std::string why = CheckRaceResult(result_, fieldSize); !why.empty()) return Broken(std::move(why));
+  return true;
+}
+
 bool SeisekiConverter::AnalyseSeisekiPage(std::string_view page) {
   result_ = RaceResult{};
+  claim_ = {};
   refusal_ = {};
   HtmlBuffer buffer(page);
   buffer.ToUpper();
@@ -160,6 +172,8 @@ void SeisekiConverter::AnalyseSeisekiHeader(std::string_view header) {
       result_.Baba = BabaOf(w, result_.Baba);
     } else if (auto d = DateTime::Parse(w)) {
       result_.Date = *d;  // the last date or time word wins
+    } else {
+      claim_.ReadWord(w, horseRace_);  // the course and 第N競走
     }
   }
 }
@@ -172,6 +186,8 @@ bool SeisekiConverter::AnalyseResultRow(std::string_view row) {
   if (n <= 0) return true;
   if (n > kMaxHorses) return Broken("馬番が範囲外です(" + std::to_string(n) + ")");
   const auto e = static_cast<std::size_t>(n - 1);
+  if (result_.Cyaku[e] != 0 || !result_.HorseName[e].empty())
+    return Broken("馬番が重複しています(" + std::to_string(n) + ")");
   result_.Cyaku[e] = finish;
   result_.HorseName[e] = cell();
   result_.Jocky[e] = cell();

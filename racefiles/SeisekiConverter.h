@@ -10,7 +10,8 @@
 // column, and the refund (返還) row that closes the block. A page whose
 // results are not final, that holds no payout, that is broken (a horse
 // number above 18, a payout beyond its type's slots or before the first
-// column, a block cut short) or that belongs to another day gives no file
+// column, a block cut short), that does not hang together (ResultCheck.h)
+// or that belongs to another day, course or race gives no file
 // and leaves the meeting record as it was; broken pages are logged under
 // "AnalyseSeiseki".
 
@@ -25,6 +26,7 @@
 #include "core/KaisaiRecord.h"
 #include "core/RaceResult.h"
 #include "racefiles/PageConverter.h"
+#include "racefiles/RaceClaim.h"
 
 namespace velmora {
 
@@ -55,6 +57,10 @@ class SeisekiConverter : public PageConverter {
   static std::string MakePayNo(std::string_view text);
   void AnalysePayback(std::string_view text);
 
+  // Whether the parsed results hang together (racefiles/ResultCheck.h);
+  // false, refused as Broken, when they do not. fieldSize 0: not known.
+  bool CheckResult(std::int32_t fieldSize);
+
   // Writes 成績.SEI from GetRaceResult() with Tou= fieldSize, replacing the
   // old file whole; false (logged under "OutputSeiseki", refused as
   // NotWritten) when it cannot be written.
@@ -71,6 +77,7 @@ class SeisekiConverter : public PageConverter {
   bool TakeMeeting(const KaisaiRecord& meeting, int race);
 
   RaceResult result_;
+  RaceClaim claim_;  // the course and race the header names
 };
 
 }  // namespace velmora

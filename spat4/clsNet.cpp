@@ -41,9 +41,21 @@ struct Transfer {
   bool tooBig = false;
   bool awaitingAnswer = false;  // the request went out: the idle limit runs
   SteadyClock::time_point lastActivity = SteadyClock::now();
+  std::size_t received = 0;  // header and body bytes of the answer
+  // The low-speed limit's window: where it began and the bytes then.
+  SteadyClock::time_point windowStart = SteadyClock::now();
+  std::size_t windowBytes = 0;
   std::exception_ptr error;
 
   void Touch() { lastActivity = SteadyClock::now(); }
+  void Receive(std::size_t n) {
+    received += n;
+    Touch();
+  }
+  void StartWindow() {
+    windowStart = SteadyClock::now();
+    windowBytes = received;
+  }
 };
 
 struct HeaderList {
@@ -73,7 +85,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
       return 0;  // ends the transfer with a write error
     }
     t.body.append(data, n);
-    t.Touch();
+    t.Receive(n);
     return n;
   } catch (...) {
     t.error = std::current_exception();
@@ -82,7 +94,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t OnHeader(char*, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->Touch();
+  static_cast<Transfer*>(user)->Receive(size * count);
   return size * count;
 }
 
@@ -98,6 +110,7 @@ int OnRequestSent(void* user, char*, char*, int, int) {
   auto& t = *static_cast<Transfer*>(user);
   t.awaitingAnswer = true;
   t.Touch();
+  t.StartWindow();
   return CURL_PREREQFUNC_OK;
 }
 
@@ -144,6 +157,11 @@ void clsNet::SetTimeouts(std::chrono::milliseconds connect, std::chrono::millise
   receiveTimeout_ = receive;
 }
 
+void clsNet::SetLowSpeedLimit(std::size_t bytesPerSecond, std::chrono::milliseconds window) {
+  lowSpeedBytes_ = bytesPerSecond;
+  lowSpeedWindow_ = window;
+}
+
 int clsNet::GetHttp(std::string_view szUrl, std::string& buffer) {
   buffer.clear();
   if (szUrl.empty()) return -1;
@@ -187,11 +205,12 @@ int clsNet::Perform(const std::string& address, const std::string* form, const s
     ~Release() { flag = false; }
   } release{busy_};
 
+  callEnd_ = SteadyClock::now() + deadline_;
   try {
     std::string current = address;
     for (long hop = 0;; ++hop) {
       Answer answer;
-      const CURLcode rc = Exchange(current, form, referer, answer);
+      const long rc = Exchange(current, form, referer, answer);
       if (rc != CURLE_OK) {
         failureCode = rc;
         return -1;
@@ -230,14 +249,14 @@ int clsNet::Deliver(Answer& answer, std::string& buffer, long& failureCode) {
   return static_cast<int>(buffer.size());
 }
 
-CURLcode clsNet::Exchange(const std::string& address, const std::string* form, const std::string& referer,
-                          Answer& answer) {
+long clsNet::Exchange(const std::string& address, const std::string* form, const std::string& referer,
+                      Answer& answer) {
   // The callbacks' state and the header list outlive the handle using them.
   Transfer t;
   HeaderList headers;
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) return CURLE_FAILED_INIT;
-  CURLcode rc = Configure(easy.get(), address, form, referer, t, headers);
+  long rc = Configure(easy.get(), address, form, referer, t, headers);
   if (rc == CURLE_OK) rc = Run(easy.get(), t);
   if (t.error) std::rethrow_exception(t.error);
   if (rc != CURLE_OK) return rc;
@@ -295,7 +314,25 @@ CURLcode clsNet::Configure(CURL* h, const std::string& address, const std::strin
   return ok ? CURLE_OK : CURLE_FAILED_INIT;
 }
 
-CURLcode clsNet::Run(CURL* easy, Transfer& t) {
+// A window of the low-speed limit that came fast enough makes way for the
+// next one.
+long clsNet::Limit(Transfer& t) const {
+  if (StopRequested()) return kStopped;
+  const auto now = SteadyClock::now();
+  if (now >= callEnd_) return kDeadlinePassed;
+  if (!t.awaitingAnswer) return 0;
+  if (now - t.lastActivity > receiveTimeout_) return CURLE_OPERATION_TIMEDOUT;
+  const auto window = now - t.windowStart;
+  if (lowSpeedBytes_ > 0 && window >= lowSpeedWindow_) {
+    const double seconds = std::chrono::duration<double>(window).count();
+    if (static_cast<double>(t.received - t.windowBytes) < static_cast<double>(lowSpeedBytes_) * seconds)
+      return kTooSlow;
+    t.StartWindow();
+  }
+  return 0;
+}
+
+long clsNet::Run(CURL* easy, Transfer& t) {
   if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return CURLE_FAILED_INIT;
   Attached attached{multi_, easy};
   env_.ui.ProcessEvents();
@@ -303,7 +340,8 @@ CURLcode clsNet::Run(CURL* easy, Transfer& t) {
   for (;;) {
     if (curl_multi_perform(multi_, &running) != CURLM_OK) return CURLE_FAILED_INIT;
     if (running == 0) break;
-    if (t.awaitingAnswer && SteadyClock::now() - t.lastActivity > receiveTimeout_) return CURLE_OPERATION_TIMEDOUT;
+    // After the bytes waiting were taken: they count.
+    if (const long limit = Limit(t); limit != 0) return limit;
     env_.ui.ProcessEvents();
     if (curl_multi_poll(multi_, nullptr, 0, kPumpIntervalMs, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
   }
@@ -318,6 +356,9 @@ CURLcode clsNet::Run(CURL* easy, Transfer& t) {
 std::string clsNet::DescribeFailure(long code) {
   if (code == 0) return "no failure";
   if (code == kRedirectRefused) return "the site redirected to an address that is not https on its own host and port";
+  if (code == kDeadlinePassed) return "the page did not come within the deadline of the request";
+  if (code == kTooSlow) return "the site sent the page too slowly";
+  if (code == kStopped) return "stopped on request";
   if (code >= 100) return "the server answered HTTP " + std::to_string(code) + " without a page";
   switch (code) {
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -331,6 +372,29 @@ std::string clsNet::DescribeFailure(long code) {
       return "the site is unreachable (" + std::string(curl_easy_strerror(static_cast<CURLcode>(code))) + ")";
     default:
       return curl_easy_strerror(static_cast<CURLcode>(code));
+  }
+}
+
+namespace {
+
+std::string Seconds(std::chrono::milliseconds ms) {
+  const auto whole = ms.count() / 1000;
+  const auto tenths = ms.count() % 1000 / 100;
+  return std::to_string(whole) + (tenths != 0 ? "." + std::to_string(tenths) : std::string()) + " s";
+}
+
+}  // namespace
+
+std::string clsNet::DescribeLastFailure() const {
+  switch (lastFailure_) {
+    case kDeadlinePassed:
+      return "the page did not come within the deadline of " + Seconds(deadline_) +
+             " (connect and receive time-outs of the settings)";
+    case kTooSlow:
+      return "the site sent the page too slowly (under " + std::to_string(lowSpeedBytes_) + " bytes a second for " +
+             Seconds(lowSpeedWindow_) + ")";
+    default:
+      return DescribeFailure(lastFailure_);
   }
 }
 

@@ -20,8 +20,16 @@
 //
 // Time-outs: the connect time-out covers name look-up, TCP and TLS set-up;
 // the receive time-out is an idle limit (no byte arrived for that long after
-// the request went out), never a limit on the whole transfer, so a slow but
-// live big page still arrives. Both 15 s.
+// the request went out). Both 15 s. Over them every call has a deadline for
+// the whole of it, redirects included (45 s unless set), and a low-speed
+// limit (under 100 bytes a second over 15 s once the request went out): a
+// site that sends a byte now and then, each one restarting the idle limit,
+// still ends the call. A call ended so fails with kDeadlinePassed or
+// kTooSlow, and DescribeLastFailure names the limit.
+//
+// Stopping: the call ends within a tenth of a second (kStopped) once the
+// user interface says the work is to stop (IsStopRequested: SIGINT, SIGTERM,
+// or the cancel of a download pass's progress window).
 //
 // Safety: certificates are always checked (peer and host name) against the
 // system store or, when set, one CA bundle file; only http and https are
@@ -50,8 +58,16 @@ class clsNet {
  public:
   static constexpr std::size_t kMaxResponseBytes = 64u * 1024u * 1024u;
   static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+  static constexpr std::chrono::milliseconds kDefaultDeadline{45000};
+  static constexpr std::size_t kDefaultLowSpeedBytes = 100;  // a second
+  static constexpr std::chrono::milliseconds kDefaultLowSpeedWindow{15000};
   // LastFailure of a call ended by a redirect that is not followed.
   static constexpr long kRedirectRefused = -2;
+  // LastFailure of a call ended by its deadline, by the low-speed limit,
+  // and by a stop request.
+  static constexpr long kDeadlinePassed = -3;
+  static constexpr long kTooSlow = -4;
+  static constexpr long kStopped = -5;
 
   explicit clsNet(const Environment& env);
   ~clsNet();
@@ -104,12 +120,22 @@ class clsNet {
   const std::string& RefusedRedirect() const { return refusedRedirect_; }
   // A sentence for the user about a LastFailure value.
   static std::string DescribeFailure(long code);
+  // DescribeFailure of the last call, with the limit that ended it.
+  std::string DescribeLastFailure() const;
   // Whether a LastFailure value says the answer broke off before the
   // length it announced had come.
   static bool IsCutShort(long code) { return code == CURLE_PARTIAL_FILE; }
 
-  // For tests; the defaults are kDefaultTimeout.
+  // The connect and idle limits; the defaults are kDefaultTimeout.
   void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+  std::chrono::milliseconds ConnectTimeout() const { return connectTimeout_; }
+  std::chrono::milliseconds ReceiveTimeout() const { return receiveTimeout_; }
+  // The limit on one whole call, from its start to the last byte.
+  void SetDeadline(std::chrono::milliseconds whole) { deadline_ = whole; }
+  std::chrono::milliseconds Deadline() const { return deadline_; }
+  // A call whose answer comes slower than `bytesPerSecond` over `window`
+  // ends; 0 bytes: no such limit.
+  void SetLowSpeedLimit(std::size_t bytesPerSecond, std::chrono::milliseconds window);
 
  private:
   // One transfer: a GET when `form` is null. On -1, `failureCode` holds the
@@ -121,12 +147,16 @@ class clsNet {
     std::string location;  // the absolute address of a redirect; empty for a page
     std::string body;
   };
-  // One request and its answer, without following a redirect.
-  CURLcode Exchange(const std::string& address, const std::string* form, const std::string& referer, Answer& answer);
+  // One request and its answer, without following a redirect: CURLE_OK,
+  // a libcurl error code or one of the k* failures above.
+  long Exchange(const std::string& address, const std::string* form, const std::string& referer, Answer& answer);
   int Deliver(Answer& answer, std::string& buffer, long& failureCode);
   CURLcode Configure(CURL* h, const std::string& address, const std::string* form, const std::string& referer,
                      netdetail::Transfer& t, netdetail::HeaderList& headers);
-  CURLcode Run(CURL* easy, netdetail::Transfer& t);
+  long Run(CURL* easy, netdetail::Transfer& t);
+  // Which limit, if any, ends the transfer now (0: none).
+  long Limit(netdetail::Transfer& t) const;
+  bool StopRequested() const { return env_.ui.IsStopRequested(); }
 
   const Environment& env_;
   clsLog log_;
@@ -143,6 +173,10 @@ class clsNet {
   std::string caBundle_;
   std::chrono::milliseconds connectTimeout_ = kDefaultTimeout;
   std::chrono::milliseconds receiveTimeout_ = kDefaultTimeout;
+  std::chrono::milliseconds deadline_ = kDefaultDeadline;
+  std::size_t lowSpeedBytes_ = kDefaultLowSpeedBytes;
+  std::chrono::milliseconds lowSpeedWindow_ = kDefaultLowSpeedWindow;
+  std::chrono::steady_clock::time_point callEnd_{};  // the running call's deadline
 };
 
 }  // namespace velmora

@@ -86,7 +86,7 @@ bool clsSPAT4::Login(bool /*updateKaisaiinfo*/) {
 }
 
 std::string clsSPAT4::LastNetworkFailure() const {
-  const std::string reason = clsNet::DescribeFailure(net_.LastFailure());
+  const std::string reason = net_.DescribeLastFailure();
   return IsRedirectRefused() ? reason + " (" + net_.RefusedRedirect() + ", not followed)" : reason;
 }
 

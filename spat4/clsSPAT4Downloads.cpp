@@ -44,7 +44,9 @@ void clsSPAT4::ShowProgressFile(const std::filesystem::path& page) {
   if (!hideDownload_) env_.ui.SetProgressLabel(PathToUtf8(page.filename()));
 }
 
-bool clsSPAT4::IsCanceled() const { return !hideDownload_ && env_.ui.IsCancelled(); }
+bool clsSPAT4::IsCanceled() const {
+  return env_.ui.IsStopRequested() || (!hideDownload_ && env_.ui.IsCancelled());
+}
 
 void clsSPAT4::StepProgress() {
   if (!hideDownload_) env_.ui.StepProgress();
@@ -58,7 +60,7 @@ void clsSPAT4::Pace() {
   using clock = std::chrono::steady_clock;
   const auto until = lastAnswer_ + pagePause_;
   env_.ui.ProcessEvents();
-  while (clock::now() < until) {
+  while (clock::now() < until && !env_.ui.IsStopRequested()) {
     std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(
         std::chrono::milliseconds(10), std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now())));
     env_.ui.ProcessEvents();
@@ -75,8 +77,10 @@ void clsSPAT4::NoteNoAnswer(FetchResult& download) const {
     download.Fail(FetchOutcome::Redirected, 0, net_.RefusedRedirect());
   } else if (clsNet::IsCutShort(failure)) {
     download.Fail(FetchOutcome::CutShort);
+  } else if (failure == clsNet::kStopped) {
+    download.Cancel();
   } else {
-    download.Fail(FetchOutcome::NetworkFailure, 0, clsNet::DescribeFailure(failure));
+    download.Fail(FetchOutcome::NetworkFailure, 0, net_.DescribeLastFailure());
   }
 }
 

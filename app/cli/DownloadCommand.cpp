@@ -156,10 +156,37 @@ int Request(mMain& m, const Selection& s, std::string& error) {
   return requested;
 }
 
-void CancelOnInterrupt(int) {
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void StopOnSignal(int signal) {
+  gStopSignal = signal;
   TerminalUserInterface::RequestCancel();
-  std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
 }
+
+// SIGINT and SIGTERM stop the download (the page under way too) for as long
+// as this lives; a second Ctrl-C ends the program at once. The terminal's cancel flag, once set, stays set: this
+// runs once per process.
+class StopSignals {
+ public:
+  StopSignals() {
+    struct sigaction action {};
+    action.sa_handler = StopOnSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, &oldTerm_);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGINT, &action, &oldInt_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
 
 void PrintSummary(std::ostream& out, const mMain& m, const DownloadSummary& s) {
   clsHorseRace codes;
@@ -190,7 +217,14 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   m.StartUp();
   if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
     return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
-  if (std::string error = LoadTodaysMeetings(context, m); !error.empty()) return context.Fail(error);
+  const StopSignals signals;  // from the first request to the site on
+  auto stopped = [&context](std::string_view what) {
+    return context.Fail(std::string("download stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
+                        std::string(what));
+  };
+  std::string meetingError = LoadTodaysMeetings(context, m);
+  if (gStopSignal != 0) return stopped("the day's meetings were not fetched");
+  if (!meetingError.empty()) return context.Fail(meetingError);
   std::string error;
   const int requested = Request(m, selection, error);
   if (requested == 0) return context.Fail(error, kExitUsage);
@@ -198,11 +232,13 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   clsVelmora velmora(context.env, context.site, ProgramState{m.Settings, m.Meetings()});
   velmora.SetHideDownload(0);
   context.out << "downloading " << requested << " race download(s) of " << today.Format("yyyy-mm-dd")
-              << " (Ctrl-C stops between pages)" << std::endl;
-  auto previous = std::signal(SIGINT, CancelOnInterrupt);
+              << " (Ctrl-C stops it)" << std::endl;
   DownloadSummary summary;
   const bool ran = velmora.DownloadData(selection.bets, &summary);
-  std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+  if (gStopSignal != 0) {
+    if (ran) PrintSummary(context.out, m, summary);
+    return stopped("the rest was not fetched");
+  }
   if (!ran) {
     if (summary.refused) return context.Fail("another download is running");
     return context.Fail(LoginFailureText(velmora.Session()));

@@ -2,8 +2,9 @@
 // as the program's, the time-event profile of the program folder, then a
 // scheduler tick every 5 seconds until a time event ends the program, the
 // --until time comes, or SIGINT / SIGTERM arrives. A signal only sets a
-// flag: the work under way (a file being written, a page being fetched)
-// ends normally and the run stops before the next tick. Between ticks the
+// flag: a page being fetched ends within a tenth of a second, a file being
+// written is finished, nothing more is fetched, and the run stops before the
+// next tick. Between ticks the
 // process sleeps, and holds no lock: a tick with an event due takes the
 // program folder's lock for its work; while another process keeps it, the
 // events wait for the next tick (said once on the output).

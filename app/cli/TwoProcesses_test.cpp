@@ -275,5 +275,58 @@ TEST_F(TwoProcesses, ASettingsChangeDuringALongCommandIsKept) {
   }
 }
 
+// A download and the unattended mode against a site that sends one byte a
+// second: SIGTERM and SIGINT end either within a second or two (not at the
+// end of the page, an hour away), and each says it was stopped.
+TEST_F(TwoProcesses, ASignalEndsATricklingDownloadOrRunPromptly) {
+  Site site(0);
+  std::string error;
+  ASSERT_TRUE(site.server->Start(&error)) << error;
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int signal;
+    int status;
+    const char* said;  // on the standard output or error
+  } commands[] = {
+      {"download-term", {"download", "--meeting", "0", "--race", "2"}, SIGTERM, 1, "download stopped by SIGTERM"},
+      {"download-int", {"download", "--meeting", "0", "--race", "2"}, SIGINT, 1, "download stopped by SIGINT"},
+      {"run-term", {"run", "--tick-seconds", "0.1"}, SIGTERM, 0, "run: stopped, terminated (SIGTERM)"},
+      {"run-int", {"run", "--tick-seconds", "0.1"}, SIGINT, 0, "run: stopped, interrupted (SIGINT)"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path home = dir / c.name;
+    Login(home, site);
+    // A meeting refresh due at once on the run's first tick.
+    dir.Write(std::string(c.name) + "/VelmoraTimeEvent.txt", "[TimeStatic1]\r\ntime=21:00\r\naction=1\r\n");
+    site.server->AddFault(*spat4sim::FaultRule::Parse("trickle,ms=1000"));
+    const int before = site.server->RequestCount();
+    Child command = Cli(c.name, true, home, site, c.args);
+    for (int i = 0; i < 500 && site.server->RequestCount() == before; ++i) std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_GT(site.server->RequestCount(), before) << command.Out() << command.Err();
+    std::this_thread::sleep_for(milliseconds(300));  // the page is under way
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(command.pid, c.signal);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(command.pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - signalled < std::chrono::seconds(20))
+      std::this_thread::sleep_for(milliseconds(10));
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    if (ended == 0) {
+      ::kill(command.pid, SIGKILL);
+      command.Wait();
+      FAIL() << "still running 20 s after the signal: " << command.Out() << command.Err();
+    }
+    command.pid = -1;
+    EXPECT_LT(took, std::chrono::seconds(2)) << command.Out() << command.Err();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << command.Out() << command.Err();
+    EXPECT_NE((command.Out() + command.Err()).find(c.said), std::string::npos) << command.Out() << command.Err();
+    site.server->ClearFaults();
+  }
+}
+
 }  // namespace
 }  // namespace velmora

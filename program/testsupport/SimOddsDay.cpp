@@ -129,7 +129,6 @@ bool SimOddsDay::DownloadAgain(int minutes, std::int32_t mask) {
   MeetingTable& table = main_.Meetings();
   clsVelmora velmora(env_, sim_.site, ProgramState{main_.Settings, table});
   velmora.SetHideDownload(1);
-  velmora.SetTimelineOdds(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(0));
   for (int i : meetings_) {
     KaisaiRecord& k = table.Edit(i);

@@ -161,7 +161,7 @@ const char* SimCommandLine::Usage() {
          "                [--service-stopped] [--long-shot-race]\n"
          "                [--fault SPEC]... [--latency MS] [--log FILE]\n"
          "fault SPEC: kind[,n=N][,handler=H][,path=TEXT][,times=T][,ms=MS]\n"
-         "            kinds: delay drop truncate 500 empty error stop\n";
+         "            kinds: delay drop truncate 500 empty error stop redirect trickle\n";
 }
 
 }  // namespace velmora::spat4sim

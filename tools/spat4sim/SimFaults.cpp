@@ -12,7 +12,7 @@ std::optional<FaultKind> KindFromName(std::string_view name) {
   static const std::pair<std::string_view, FaultKind> kNames[] = {
       {"delay", FaultKind::Delay},         {"drop", FaultKind::Drop},         {"truncate", FaultKind::Truncate},
       {"500", FaultKind::ServerError},     {"empty", FaultKind::EmptyBody},   {"error", FaultKind::ErrorPage},
-      {"stop", FaultKind::ServiceStopped}, {"redirect", FaultKind::Redirect},
+      {"stop", FaultKind::ServiceStopped}, {"redirect", FaultKind::Redirect}, {"trickle", FaultKind::Trickle},
   };
   for (const auto& [n, k] : kNames) {
     if (n == name) return k;
@@ -67,6 +67,7 @@ std::optional<FaultRule> FaultRule::Parse(std::string_view spec) {
   }
   if (rule.kind == FaultKind::Delay && rule.delayMs <= 0) return std::nullopt;
   if (rule.kind == FaultKind::Redirect && rule.redirectTo.empty()) return std::nullopt;
+  if (rule.kind == FaultKind::Trickle && rule.delayMs <= 0) rule.delayMs = 1000;
   return rule;
 }
 
@@ -115,6 +116,7 @@ FaultDecision SimFaults::Decide(const RecordedRequest& request) {
       decision.action = rule.kind;
       decision.redirectTo = rule.redirectTo;
       decision.redirectStatus = rule.redirectStatus;
+      decision.trickleMs = rule.kind == FaultKind::Trickle ? rule.delayMs : 0;
     }
   }
   return decision;

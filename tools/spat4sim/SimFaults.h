@@ -9,7 +9,8 @@
 //
 // Written form (command line): kind[,n=N][,handler=H][,path=TEXT][,times=T][,ms=MS]
 //   kinds: delay (needs ms), drop, truncate, 500, empty, error, stop,
-//   redirect (needs to=ADDRESS; status=301|302|303|307|308, 302 unless said)
+//   redirect (needs to=ADDRESS; status=301|302|303|307|308, 302 unless said),
+//   trickle (one byte every ms, 1000 unless said)
 //   e.g. "error,n=5", "drop,handler=WP110S,times=2", "delay,ms=300,handler=WP103S"
 
 #include <mutex>
@@ -31,6 +32,7 @@ enum class FaultKind {
   ErrorPage,       // the site's error page ("インターネット投票 エラー")
   ServiceStopped,  // from this request on, the site is stopped
   Redirect,        // a redirect (redirectStatus) to redirectTo
+  Trickle,         // announce the full length, then send one byte every delayMs
 };
 
 struct FaultRule {
@@ -39,7 +41,7 @@ struct FaultRule {
   std::string handler;       // only requests of this handler (empty: any)
   std::string target;        // only requests whose path?query contains this (empty: any)
   int times = -1;            // fires at most this often (-1: no limit)
-  int delayMs = 0;           // for Delay
+  int delayMs = 0;           // for Delay; for Trickle the pause between bytes
   std::string redirectTo;    // for Redirect: the Location sent
   int redirectStatus = 302;  // for Redirect
 
@@ -49,6 +51,7 @@ struct FaultRule {
 
 struct FaultDecision {
   int delayMs = 0;
+  int trickleMs = 0;                // Trickle: the pause between bytes
   std::optional<FaultKind> action;  // none: answer normally
   std::string redirectTo;           // Redirect: where to
   int redirectStatus = 302;

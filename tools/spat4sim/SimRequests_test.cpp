@@ -71,6 +71,8 @@ TEST(SimFaults, ParsesRulesAndFiresThemAsTold) {
   EXPECT_EQ(moved->redirectStatus, 307);
   EXPECT_EQ(moved->redirectTo, "http://127.0.0.1:9/keiba/pc");
   EXPECT_EQ(FaultRule::Parse("redirect,to=/x")->redirectStatus, 302);
+  EXPECT_EQ(FaultRule::Parse("trickle")->delayMs, 1000);  // a byte a second unless said
+  EXPECT_EQ(FaultRule::Parse("trickle,ms=50")->delayMs, 50);
   auto rule = FaultRule::Parse("drop,handler=WP110S,times=2");
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->kind, FaultKind::Drop);

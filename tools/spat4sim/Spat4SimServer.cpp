@@ -4,7 +4,9 @@
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
@@ -65,6 +67,19 @@ RecordedRequest ToRecord(const httplib::Request& req, const SimHttpRequest& sim,
 void DropConnection(const httplib::Request& req) {
   int fd = req.ssl ? SSL_get_fd(req.ssl) : -1;
   if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+}
+
+// The full length is announced, then one byte goes out every `pauseMs`
+// for as long as the client takes them and the server runs.
+void Trickle(std::string bytes, int pauseMs, const std::atomic<bool>& stopping, httplib::Response& res) {
+  const std::size_t length = bytes.size();
+  res.set_content_provider(
+      length, kContentType,
+      [bytes = std::move(bytes), pauseMs, &stopping](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+        for (int slept = 0; slept < pauseMs && !stopping; slept += 10)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !stopping && sink.write(bytes.data() + offset, 1);
+      });
 }
 
 void Send(const SimResponse& page, std::optional<FaultKind> action, httplib::Response& res) {
@@ -165,6 +180,7 @@ bool Spat4SimServer::Listen(std::string* error) {
   port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host)
                              : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
   if (port_ <= 0) return fail("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+  stopping_ = false;
   thread_ = std::thread([this] { http_->listen_after_bind(); });
   // Stop() before the loop runs would be lost: wait until it does.
   for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -173,6 +189,7 @@ bool Spat4SimServer::Listen(std::string* error) {
 
 void Spat4SimServer::Stop() {
   if (!http_) return;
+  stopping_ = true;  // ends the answers still trickling
   http_->stop();
   if (thread_.joinable()) thread_.join();
   http_.reset();
@@ -199,6 +216,13 @@ void Spat4SimServer::Serve(const httplib::Request& req, httplib::Response& res) 
   if (decision.action == FaultKind::Redirect) {
     Send({decision.redirectStatus, "<html><body>moved</body></html>", {{"Location", decision.redirectTo}}},
          decision.action, res);
+    return;
+  }
+  if (decision.action == FaultKind::Trickle) {
+    const SimResponse page = Answer(request, decision.action);
+    res.status = page.status;
+    for (const auto& [key, value] : page.headers) res.set_header(key, value);
+    Trickle(text::EncodeCp932(page.html), decision.trickleMs, stopping_, res);
     return;
   }
   Send(Answer(request, decision.action), decision.action, res);

@@ -17,6 +17,7 @@
 // from the test's thread while it runs. A ManualClock handed in should only
 // be moved between requests.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -122,6 +123,7 @@ class Spat4SimServer {
   std::filesystem::path caPath_;
   std::unique_ptr<httplib::SSLServer> http_;
   std::thread thread_;
+  std::atomic<bool> stopping_{false};
   int port_ = -1;
 };
 
