@@ -514,6 +514,7 @@ TEST_F(BrowserFixture, TheKeyboardAloneDrivesTheBrowser) {
   view_->findChild<QWidget*>(QStringLiteral("btnUpDown0"))->setFocus(Qt::TabFocusReason);
   std::vector<std::string> walked;
   for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << i;
     walked.push_back(QApplication::focusWidget()->objectName().toStdString());
     press(Qt::Key_Tab);
   }
@@ -557,6 +558,14 @@ TEST_F(BrowserFixture, TheKeyboardAloneDrivesTheBrowser) {
   press(Qt::Key_S);
   EXPECT_TRUE(view_->State().ShareOn);
   EXPECT_TRUE(view_->findChild<QCheckBox*>(QStringLiteral("ckShare"))->isChecked());
+
+  for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
+  if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    view_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-keyboard.png"));
+    view_->findChild<QWidget*>(QStringLiteral("btnType2"))->setFocus(Qt::TabFocusReason);
+    view_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-keyboard-button.png"));
+    grid.setFocus(Qt::TabFocusReason);
+  }
 
   // The focused grid is framed, the other is not.
   const QColor frame = ui::FocusFrameColour();
