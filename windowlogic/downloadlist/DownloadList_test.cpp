@@ -95,7 +95,8 @@ TEST(DownloadList, NothingTickedMeansNoDownloadIsAskedFor) {
   table[0].DownloadRaceform[KaisaiRecord::Slot(11)] = 1;
   table[2].DownloadSeiseki[KaisaiRecord::Slot(1)] = 1;
   EXPECT_FALSE(AnyDownloadRequested(table));
-  for (auto* flags : {&KaisaiRecord::DownloadOdds, &KaisaiRecord::DownloadRaceform, &KaisaiRecord::DownloadSeiseki}) {
+  using Flags = KaisaiRecord::PerRace<std::int16_t> KaisaiRecord::*;
+  for (Flags flags : {&KaisaiRecord::DownloadOdds, &KaisaiRecord::DownloadRaceform, &KaisaiRecord::DownloadSeiseki}) {
     std::array<KaisaiRecord, 3> ticked = table;
     (ticked[1].*flags)[KaisaiRecord::Slot(12)] = 1;
     EXPECT_TRUE(AnyDownloadRequested(ticked));
