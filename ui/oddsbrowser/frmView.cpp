@@ -480,7 +480,7 @@ void frmView::RefreshBetTypeButtons() {
     font.setBold(s.bold);
     b->setFont(font);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid gray; }"
-                                    " QPushButton:focus { border: 2px solid %2; }")
+                                    " QPushButton:focus { border: 3px solid %2; }")
                          .arg(ToColor(s.back).name(), ui::FocusFrameColour().name()));
   }
 }
