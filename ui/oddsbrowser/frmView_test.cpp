@@ -596,6 +596,20 @@ TEST_F(BrowserFixture, TheKeyboardAloneDrivesTheBrowser) {
   EXPECT_FALSE(view_->MovementViewOpen());
   EXPECT_FALSE(movement->isVisible());
 
+  // The focus frame takes no caption's room, at any font setting.
+  const int font = main_->Settings.Font;
+  for (int setting = 0; setting <= 2; ++setting) {
+    main_->Settings.Font = setting;
+    view_->ShowRaceOf(0, 1);
+    view_->ShowRaceOf(0, 2);
+    for (const char* name : {"btnType4", "btnType5", "btnType6", "ckFilter", "ckShare", "btnClose"}) {
+      view_->findChild<QWidget*>(QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+      for (const std::string& cut : ui::ClippedTexts(*view_))
+        ADD_FAILURE() << "font setting " << setting << ", focus on " << name << ": " << cut;
+    }
+  }
+  main_->Settings.Font = font;
+
   // The tool tips name the keys.
   EXPECT_TRUE(view_->findChild<QWidget*>(QStringLiteral("btnUpDown1"))->toolTip().contains(QStringLiteral("PageDown")));
   EXPECT_TRUE(view_->findChild<QWidget*>(QStringLiteral("btnType6"))->toolTip().endsWith(QStringLiteral("(7)")));
