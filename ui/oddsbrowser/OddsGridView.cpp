@@ -1,7 +1,7 @@
 #include "ui/oddsbrowser/OddsGridView.h"
 
-#include "ui/oddsbrowser/GridDelegate.h"
 #include "ui/UiStyle.h"
+#include "ui/oddsbrowser/GridDelegate.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -610,9 +610,8 @@ void frmView::BuildKeys() {
     if (key.command == wl::BrowserCommand::Movement) action->setObjectName(QStringLiteral("mMovement"));
     action->setShortcut(QKeySequence::fromString(ui::Q(key.keys), QKeySequence::PortableText));
     action->setShortcutContext(owner == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, [this, command = key.command, argument = key.argument] {
-      RunKey(command, argument);
-    });
+    connect(action, &QAction::triggered, this,
+            [this, command = key.command, argument = key.argument] { RunKey(command, argument); });
     owner->addAction(action);
   }
   // Tab goes through the controls as they stand, top left to bottom right.

@@ -508,8 +508,8 @@ TEST_F(BrowserFixture, TheKeyboardAloneDrivesTheBrowser) {
   for (int k = 0; k < wl::kMatrixBetTypes; ++k) {
     if (Enabled(("btnType" + std::to_string(k)).c_str())) expected.push_back("btnType" + std::to_string(k));
   }
-  for (const char* name : {"btnCSV", "btnPAT", "btnDownLoad", "btnMovement", "btnTickets", "ckFilter", "ckShare",
-                           "fOdds", "btnClose"})
+  for (const char* name :
+       {"btnCSV", "btnPAT", "btnDownLoad", "btnMovement", "btnTickets", "ckFilter", "ckShare", "fOdds", "btnClose"})
     expected.emplace_back(name);
   view_->findChild<QWidget*>(QStringLiteral("btnUpDown0"))->setFocus(Qt::TabFocusReason);
   std::vector<std::string> walked;

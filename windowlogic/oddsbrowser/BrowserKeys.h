@@ -39,11 +39,11 @@ enum class KeyScope { Window, HorseGrid, Matrix };
 
 struct BrowserKey {
   BrowserCommand command;
-  int argument;           // the bet type for BetType, otherwise 0
+  int argument;  // the bet type for BetType, otherwise 0
   KeyScope scope;
-  std::string_view keys;  // portable key sequence text
-  std::string_view shown; // as tool tips and the README write it
-  std::string_view does;  // what it does, in the window's words
+  std::string_view keys;   // portable key sequence text
+  std::string_view shown;  // as tool tips and the README write it
+  std::string_view does;   // what it does, in the window's words
 };
 
 std::span<const BrowserKey> BrowserKeyTable();
