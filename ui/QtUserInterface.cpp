@@ -88,6 +88,10 @@ void QtUserInterface::SetOwner(QWidget* owner) { owner_ = owner; }
 
 QWidget* QtUserInterface::Owner() const {
   if (progress_ && progress_->isVisible()) return progress_;
+  // The window the user works in asked: the box opens centred on it.
+  if (QWidget* active = QApplication::activeWindow();
+      active != nullptr && active->isVisible() && !active->isMinimized())
+    return active;
   return owner_ && owner_->isVisible() ? owner_.data() : nullptr;
 }
 

@@ -40,6 +40,10 @@ QIcon VelmoraIcon();
 // Colours given as the original's BGR numbers (&HC0FFFF is light yellow).
 QColor FromBgr(unsigned bgr);
 
+// The frame that shows which grid or button has the keyboard's focus.
+inline QColor FocusFrameColour() { return QColor(0, 96, 208); }
+constexpr int kFocusFrameWidth = 2;
+
 // The caption of the program's message boxes.
 inline const QString& MessageCaption() {
   static const QString caption = QStringLiteral("ベルモラSPAT4");

@@ -1,5 +1,6 @@
 #include "ui/calendar/frmSelect.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -49,6 +50,13 @@ frmSelect::frmSelect(mMain& main, QWidget* owner)
   fCalendar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fCalendar_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   connect(fCalendar_, &ui::OddsGridView::CellDoubleClicked, this, [this](int row, int) { DoubleClickRow(row); });
+  // Enter opens the day under the row cursor, as a double-click does.
+  fCalendar_->ShowRowCursor(true);
+  auto* open = new QAction(fCalendar_);
+  open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  open->setShortcutContext(Qt::WidgetShortcut);
+  connect(open, &QAction::triggered, this, [this] { DoubleClickRow(fCalendar_->currentIndex().row()); });
+  fCalendar_->addAction(open);
   DrawGrid({});
   const int scroll = fCalendar_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int gridWidth = 100 + 3 * 90 + scroll + 2 * fCalendar_->frameWidth();

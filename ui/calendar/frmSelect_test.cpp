@@ -163,6 +163,35 @@ TEST_F(CalendarTest, DoubleClickOnTheHeaderDoesNothingAndOnADayLoadsItIntoTheMai
   EXPECT_TRUE(guard.isNull());  // closed (and gone)
 }
 
+// Enter opens the day under the row cursor as a double-click does; on the
+// header it does nothing and the dialog stays.
+TEST_F(CalendarTest, EnterOpensTheDayUnderTheRowCursor) {
+  SaveDay(DateTime::FromDate(2025, 3, 13), {61, 57}, 12, 3);
+  const SiteConfig site;
+  AppActions actions(main, site);
+  frmMain window(main, site, actions);
+  actions.ShowCalendar(&window);
+  auto* w = window.findChild<frmSelect*>();
+  ASSERT_NE(w, nullptr);
+  w->ShowYear(2025);
+  QTRY_VERIFY(!w->Building());
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QTableView& view = w->CalendarView();
+  view.setFocus(Qt::TabFocusReason);
+  view.setCurrentIndex(view.model()->index(0, 0));
+  QSignalSpy loaded(w, &frmSelect::DayLoaded);
+  QTest::keyClick(&view, Qt::Key_Return);  // the header
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(loaded.count(), 0);
+  QTest::keyClick(&view, Qt::Key_Down);
+  ASSERT_EQ(view.currentIndex().row(), 1);
+  QTest::keyClick(&view, Qt::Key_Enter);
+  EXPECT_EQ(loaded.count(), 1);
+  ASSERT_EQ(main.Meetings().Count(), 2);
+  EXPECT_EQ(main.Meetings()[0].Date, DateTime::FromDate(2025, 3, 13));
+}
+
 // A day shown in the calendar whose file was damaged since: the double-click
 // names the file and its line and leaves the main window's day as it was.
 TEST_F(CalendarTest, DoubleClickOnADamagedDayNamesItsFile) {

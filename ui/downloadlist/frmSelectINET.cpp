@@ -130,6 +130,12 @@ void frmSelectINET::Build() {
       auto* box = new QCheckBox(this);
       box->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(boxNames[At(k)])).arg(i));
       box->setGeometry(Twips(kColumnLeft[At(k)] + 90), Twips(top), Twips(kColumnWidth - 90), Twips(kRowHeight));
+      // A tick has no text for the style's focus frame to go round: its own.
+      box->setFocusPolicy(Qt::StrongFocus);
+      box->setStyleSheet(QStringLiteral("QCheckBox { border: %1px solid transparent; }"
+                                        " QCheckBox:focus { border-color: %2; }")
+                             .arg(ui::kFocusFrameWidth)
+                             .arg(ui::FocusFrameColour().name()));
       row.boxes[At(k)] = box;
     }
     row.view = new QPushButton(QStringLiteral("表示"), this);
@@ -369,8 +375,13 @@ void frmSelectINET::SetBusy(bool busy) {
 
 void frmSelectINET::Download(int button) {
   if (downloading_ || button < 0 || button > 1) return;
-  SetBusy(true);
   StoreTicks();
+  if (!windowlogic::AnyDownloadRequested(main_.Meetings().Entries())) {
+    main_.Env().ui.ShowMessage(windowlogic::NothingTickedText(), ui::S(ui::MessageCaption()), MessageIcon::Information,
+                               MessageButtons::Ok);
+    return;
+  }
+  SetBusy(true);
   const std::int32_t mask = button == 0 ? windowlogic::kFullDownloadMask : LimitedMask();
   downloading_ = true;
   if (hooks_.download) hooks_.download(mask);

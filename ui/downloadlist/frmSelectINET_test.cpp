@@ -178,6 +178,24 @@ TEST_F(DownloadListTest, DownloadsStoreTheTicksFirstAndUseTheirMasks) {
   EXPECT_TRUE(w->DownloadButton(1)->isEnabled());
 }
 
+// With nothing ticked the buttons say so and run no pass (no login).
+TEST_F(DownloadListTest, NothingTickedSaysSoInsteadOfDownloading) {
+  main.Meetings().Replace({Meeting(12, 61)});
+  auto w = Open();
+  ui.SetUnattended(false);
+  for (int button : {0, 1}) {
+    ui.SetNextAnswer(MessageAnswer::Ok);
+    w->DownloadButton(button)->click();
+  }
+  EXPECT_TRUE(masks.empty());
+  ASSERT_EQ(ui.AnsweredMessages().size(), 2u);
+  EXPECT_EQ(ui.AnsweredMessages()[0], windowlogic::NothingTickedText());
+  EXPECT_TRUE(w->DownloadButton(0)->isEnabled());
+  w->Box(5, 2)->setChecked(true);
+  w->DownloadButton(0)->click();
+  EXPECT_EQ(masks.size(), 1u);
+}
+
 TEST_F(DownloadListTest, AnotherDayShowsTheMessageAndDisablesDownloadsUnlessDebug) {
   main.Meetings().Replace({Meeting(12, 61)});
   clock.Set(DateTime::FromCivil({2007, 3, 14, 10, 0, 0}));
@@ -232,6 +250,25 @@ TEST_F(DownloadListTest, TicksAreStoredOnSwitchAndOnClose) {
   w->show();
   w->CloseButton()->click();
   EXPECT_EQ(main.Meetings()[0].DownloadRaceform[4], 1);
+}
+
+// The ticks are reached by Tab and turned by Space, as clicks turn them.
+TEST_F(DownloadListTest, SpaceTurnsTheTickWithTheFocus) {
+  main.Meetings().Replace({Meeting(12, 61)});
+  auto w = Open();
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QCheckBox* box = w->Box(3, 1);
+  box->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(box->hasFocus());
+  const bool before = box->isChecked();
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_NE(box->isChecked(), before);
+  QTest::keyClick(box, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), box) << "Tab goes on";
+  w->CloseButton()->click();
+  EXPECT_EQ(main.Meetings()[0].DownloadRaceform[3], before ? 0 : 1);
 }
 
 TEST_F(DownloadListTest, ViewOpensTheOddsBrowserAtTheRowsRaceOfTheShownMeeting) {

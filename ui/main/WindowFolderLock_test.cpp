@@ -5,8 +5,10 @@
 // Another process is played by a FolderLock of the test's own (flock keeps
 // two opens of the lock file apart as it keeps two processes apart).
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "core/AtomicFile.h"
@@ -101,7 +103,12 @@ TEST_F(WindowFolderLock, EveryWritingActionWaitsForAnotherProcessAndSaysWhy) {
       {"PAT投票要項出力", [&] { window->OutputPatKaisaiInfo(); }},
       {"再変換", [&] { window->Reconvert(ReconvertKind::Odds); }},
       {"アーカイブの作成", [&] { window->ArchiveDay(); }},
-      {"ダウンロード", [&] { DownloadList()->Download(0); }},
+      {"ダウンロード",
+       [&] {
+         frmSelectINET* list = DownloadList();
+         list->Box(1, 0)->setChecked(true);  // something to download
+         list->Download(0);
+       }},
       {"このレースのダウンロード", [&] { EXPECT_FALSE(actions->DownloadRace(0, 2)); }},
       {"PATファイルの出力", [&] { EXPECT_FALSE(actions->OutputPatRace(0, 1)); }},
   };

@@ -174,6 +174,10 @@ void frmMain::BuildMenus() {
   QMenu* odds = menuBar()->addMenu(QStringLiteral("ｵｯｽﾞ(&O)"));
   odds->setObjectName(QStringLiteral("mnuOdds"));
   AddItem(
+      odds, QStringLiteral("mOddsBrowser"), QStringLiteral("オッズブラウザ"), QKeySequence(Qt::CTRL | Qt::Key_O),
+      [this] { OpenOddsBrowser(); }, available(MainAction::ShowOddsBrowser));
+  odds->addSeparator();
+  AddItem(
       odds, QStringLiteral("mPatAllOdds"), QStringLiteral("PAT一括オッズ出力"), {}, [this] { OutputPatAllData(); },
       available(MainAction::OutputPatAllData));
   AddItem(
@@ -248,6 +252,13 @@ int frmMain::NextRace() const {
     if (k.StartTime[KaisaiRecord::Slot(race)] > now) return race;
   }
   return 0;
+}
+
+void frmMain::OpenOddsBrowser() {
+  if (!actions_.IsAvailable(MainAction::ShowOddsBrowser)) return;
+  int race = NextRace();
+  if (race == 0) race = std::max(1, std::min(Meeting0(main_).RaceNo, kMaxRaces));
+  Guarded([this, race] { actions_.ShowOddsBrowser(this, 0, race); });
 }
 
 void frmMain::ShowRace(int race) {

@@ -58,6 +58,9 @@ class frmMain : public QMainWindow, public LoginProgressView {
 
   // Menu commands.
   void DownloadKaisaiInfo();  // F1 and the question at start-up
+  // The odds browser (Ctrl+O, the ｵｯｽﾞ menu): on the next race, after the
+  // day's last race on the last one.
+  void OpenOddsBrowser();
   void OpenNankanSite();      // F3
   void OpenSpat4Site();
   void OpenLive();  // F4

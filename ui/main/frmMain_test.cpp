@@ -268,6 +268,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndKeys) {
         Entry{"mUserSite", "ユーザー登録サイト", QKeySequence()},
         Entry{"mCalendar", "他の開催日", QKeySequence(Qt::Key_F5)},
         Entry{"mExit", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        Entry{"mOddsBrowser", "オッズブラウザ", QKeySequence(Qt::CTRL | Qt::Key_O)},
         Entry{"mPatAllOdds", "PAT一括オッズ出力", QKeySequence()},
         Entry{"mPatKaisaiInfo", "PAT投票要項出力", QKeySequence()},
         Entry{"mOpenPat98", "PAT98出力フォルダを開く", QKeySequence()},
@@ -474,6 +475,23 @@ TEST_F(MainWindowTest, RaceNumberOpensTheOddsBrowserOnTheNextRace) {
   actions.available.insert(MainAction::ShowOddsBrowser);
   QTest::mouseClick(w->RaceNoLabel(), Qt::LeftButton);
   EXPECT_EQ(actions.browsers, (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+// The menu entry and its key open the browser as the race number does;
+// after the day's last race, on the last race.
+TEST_F(MainWindowTest, MenuKeyOpensTheOddsBrowserAlsoAfterTheLastRace) {
+  state.Meetings().Replace({Oi()});
+  actions.available.insert(MainAction::ShowOddsBrowser);
+  auto w = Make();
+  w->Load();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  w->activateWindow();
+  QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(actions.browsers, (std::vector<std::pair<int, int>>{{0, 2}}));
+  clock.Set(At(23, 59));
+  Item(*w, "mOddsBrowser")->trigger();
+  EXPECT_EQ(actions.browsers.back(), (std::pair<int, int>{0, 3}));
 }
 
 TEST_F(MainWindowTest, JapaneseTextUsesTheJapaneseFace) {

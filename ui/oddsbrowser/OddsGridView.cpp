@@ -1,5 +1,6 @@
 #include "ui/oddsbrowser/OddsGridView.h"
 
+#include "ui/UiStyle.h"
 #include "ui/oddsbrowser/GridDelegate.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -26,6 +28,7 @@ OddsGridView::OddsGridView(QWidget* parent)
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::StrongFocus);
+  setTabKeyNavigation(false);
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
   setCornerButtonEnabled(false);
@@ -140,6 +143,44 @@ void OddsGridView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+namespace {
+
+void DrawFrame(QPainter& p, const QRect& r, int w, const QColor& c) {
+  p.fillRect(QRect(r.left(), r.top(), r.width(), w), c);
+  p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), c);
+  p.fillRect(QRect(r.left(), r.top(), w, r.height()), c);
+  p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), c);
+}
+
+}  // namespace
+
+void OddsGridView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter p(viewport());
+  DrawFrame(p, viewport()->rect(), kFocusFrameWidth, FocusFrameColour());
+  const QModelIndex current = currentIndex();
+  if (!rowCursor_ || !current.isValid()) return;
+  const QRect row = visualRect(model_->index(current.row(), 0))
+                        .united(visualRect(model_->index(current.row(), model_->columnCount() - 1)));
+  DrawFrame(p, row, 1, FocusFrameColour());
+}
+
+void OddsGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (rowCursor_) viewport()->update();
+}
+
+void OddsGridView::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  viewport()->update();
+}
+
+void OddsGridView::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  viewport()->update();
 }
 
 }  // namespace velmora::ui

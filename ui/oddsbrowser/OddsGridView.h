@@ -2,7 +2,8 @@
 // A grid of the odds browser: a table view without headers over a
 // GridModel, sized cell by cell as its grid says (column widths, row
 // heights, merged cells), that reports presses and double-clicks by cell
-// and the "+" / "-" keys.
+// and the "+" / "-" keys. Tab leaves it; a frame round the cells shows
+// that it has the focus.
 
 #include <QByteArray>
 #include <QHash>
@@ -33,6 +34,9 @@ class OddsGridView final : public QTableView {
                 int spanRows);
   // The same grid with new content (marks, highlight, share display).
   void Refresh() { model_->Refresh(); }
+  // A frame round the row of the current cell while the grid has the focus
+  // (the arrow keys move it): for a grid whose rows are chosen by keys.
+  void ShowRowCursor(bool on) { rowCursor_ = on; }
   GridModel& Model() { return *model_; }
   GridDelegate& Delegate() { return *delegate_; }
   // Height and width the whole grid takes, with its frame.
@@ -51,6 +55,10 @@ class OddsGridView final : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   // Pixels a cell's text needs at the model's font (its blanks at the ends
@@ -62,6 +70,7 @@ class OddsGridView final : public QTableView {
 
   GridModel* model_;
   GridDelegate* delegate_;
+  bool rowCursor_ = false;
   int measuredGeneration_ = -1;
   std::array<QHash<QByteArray, int>, 2> measured_;  // regular, bold
 };

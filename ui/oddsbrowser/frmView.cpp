@@ -24,6 +24,7 @@
 #include "ui/oddsbrowser/TicketsView.h"
 #include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/movement/MovementLoader.h"
+#include "windowlogic/oddsbrowser/BrowserKeys.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 #include "windowlogic/oddsbrowser/MatrixActions.h"
 #include "windowlogic/oddsbrowser/OddsColors.h"
@@ -88,6 +89,10 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
   return b;
 }
 
+QString TipOf(std::string_view tip, wl::BrowserCommand command, int argument = 0) {
+  return ui::Q(wl::TipWithKey(tip, command, argument));
+}
+
 QString DefaultSaveDialog(QWidget* owner, const QString& proposed) {
   return QFileDialog::getSaveFileName(owner, QStringLiteral("CSVファイル名を入力してください"), proposed,
                                       QStringLiteral("CSVファイル (*.csv);;全てのファイル (*)"));
@@ -108,6 +113,7 @@ frmView::frmView(mMain& main, OddsBrowserActions& actions, QWidget* parent)
   BuildBottomBar();
   fOdds_ = new ui::OddsGridView(this);
   fOdds_->setObjectName(QStringLiteral("fOdds"));
+  BuildKeys();
   connect(fOdds_, &ui::OddsGridView::CellPressed, this, &frmView::OnMatrixPressed);
   connect(fOdds_, &ui::OddsGridView::CellDoubleClicked, this, [this](int, int) { FlipEnlarged(); });
   wheelHooked_ = main_.Settings.Option3 == 1;
@@ -152,7 +158,7 @@ void frmView::BuildHeader() {
   lblRNo_->setAlignment(Qt::AlignCenter);
   lblRNo_->setFont(ui::MakeFont(ui::FontFace::Arial, 12, true));
   lblRNo_->setStyleSheet(QStringLiteral("color: white; background: black;"));
-  lblRNo_->setToolTip(QStringLiteral("右クリックでレースを選択"));
+  lblRNo_->setToolTip(QStringLiteral("右クリックでレースを選択 (PageUp / PageDown)"));
   lblRNo_->installEventFilter(this);
   const char* arrows[] = {"◀", "▶"};
   for (int i = 0; i < 2; ++i) {
@@ -161,7 +167,8 @@ void frmView::BuildHeader() {
     b->setObjectName(QStringLiteral("btnUpDown%1").arg(i));
     b->setText(QString::fromUtf8(arrows[i]));
     b->setGeometry(64 + 22 * i, 3, 20, 22);
-    b->setToolTip(i == 0 ? QStringLiteral("前のレース") : QStringLiteral("次のレース"));
+    b->setToolTip(i == 0 ? TipOf("前のレース", wl::BrowserCommand::PreviousRace)
+                         : TipOf("次のレース", wl::BrowserCommand::NextRace));
     connect(b, &QToolButton::clicked, this, [this, i] { StepRace(i == 0 ? -1 : 1); });
   }
   lblRace_ = new QLabel(QStringLiteral("レース名"), this);
@@ -226,7 +233,7 @@ void frmView::BuildBottomBar() {
     auto* b = new QPushButton(QString::fromUtf8(wl::BetTypeButtonText(k)), picBaken_);
     b->setObjectName(QStringLiteral("btnType%1").arg(k));
     b->setGeometry(4 + 50 * k, 2, 48, kBarHeight - 4);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(TipOf(wl::BetTypeButtonText(k), wl::BrowserCommand::BetType, k));
     connect(b, &QPushButton::clicked, this, [this, k] { ToggleBetType(k); });
     btnType_[static_cast<std::size_t>(k)] = b;
   }
@@ -239,27 +246,21 @@ void frmView::BuildBottomBar() {
   connect(btnCSV_, &QToolButton::clicked, this, &frmView::SaveCsv);
   connect(btnPAT_, &QToolButton::clicked, this, &frmView::OutputPat);
   connect(btnDownLoad_, &QToolButton::clicked, this, &frmView::Download);
-  btnMovement_ = PictureButton(this, "btnMovement", ChartPicture(), "オッズ推移を表示する (F6)");
+  btnMovement_ = PictureButton(this, "btnMovement", ChartPicture(), "");
+  btnMovement_->setToolTip(TipOf("オッズ推移を表示する", wl::BrowserCommand::Movement));
   btnMovement_->setCheckable(true);
   connect(btnMovement_, &QToolButton::clicked, this, [this](bool on) { ShowMovementView(on); });
-  auto* movementKey = new QAction(this);
-  movementKey->setObjectName(QStringLiteral("mMovement"));
-  movementKey->setShortcut(QKeySequence(Qt::Key_F6));
-  connect(movementKey, &QAction::triggered, this, [this] { ShowMovementView(!movementOpen_); });
-  addAction(movementKey);
-  btnTickets_ = PictureButton(this, "btnTickets", ButtonPicture(QStringLiteral("買"), QColor(128, 0, 128)),
-                              "買い目を表示する (F7)");
+  btnTickets_ = PictureButton(this, "btnTickets", ButtonPicture(QStringLiteral("買"), QColor(128, 0, 128)), "");
+  btnTickets_->setToolTip(TipOf("買い目を表示する", wl::BrowserCommand::Tickets));
   btnTickets_->setCheckable(true);
   connect(btnTickets_, &QToolButton::clicked, this, [this](bool on) { ShowTicketsView(on); });
-  auto* ticketsKey = new QAction(this);
-  ticketsKey->setShortcut(QKeySequence(Qt::Key_F7));
-  connect(ticketsKey, &QAction::triggered, this, [this] { ShowTicketsView(!btnTickets_->isChecked()); });
-  addAction(ticketsKey);
   ckFilter_ = new QCheckBox(QStringLiteral("フィルタ"), this);
   ckFilter_->setObjectName(QStringLiteral("ckFilter"));
+  ckFilter_->setToolTip(TipOf("印の付いた馬だけを表示", wl::BrowserCommand::Filter));
   connect(ckFilter_, &QCheckBox::clicked, this, [this](bool on) { SetFilter(on); });
   ckShare_ = new QCheckBox(QStringLiteral("シェア表示"), this);
   ckShare_->setObjectName(QStringLiteral("ckShare"));
+  ckShare_->setToolTip(TipOf("オッズの代わりにシェアを表示", wl::BrowserCommand::Share));
   connect(ckShare_, &QCheckBox::clicked, this, [this](bool on) { SetShare(on); });
   lblStatus_ = new QLabel(this);
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
@@ -324,9 +325,7 @@ void frmView::ResetAndShow() {
 }
 
 void frmView::StepRace(int delta) {
-  const int next = state_.raceNo + delta;
-  if (next < 1 || next > std::min(Meeting().RaceNo, kMaxRaces)) return;
-  state_.raceNo = next;
+  if (!wl::StepRace(state_, Meeting(), delta)) return;
   ResetAndShow();
 }
 
@@ -480,7 +479,9 @@ void frmView::RefreshBetTypeButtons() {
     QFont font = b->font();
     font.setBold(s.bold);
     b->setFont(font);
-    b->setStyleSheet(QStringLiteral("background: %1; border: 1px solid gray;").arg(ToColor(s.back).name()));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid gray; }"
+                                    " QPushButton:focus { border: 3px solid %2; }")
+                         .arg(ToColor(s.back).name(), ui::FocusFrameColour().name()));
   }
 }
 
@@ -498,7 +499,10 @@ void frmView::OnHorseGridPressed(int row, int column, Qt::MouseButton button) {
     ArrangeControls();
     return;
   }
-  if (!wl::ToggleMark(state_, race_, row, column)) return;
+  if (wl::ToggleMark(state_, race_, row, column)) MarksChanged();
+}
+
+void frmView::MarksChanged() {
   fUma_->Refresh();
   if (movementOpen_) movementView_->SetMarks(state_.Marks);
   UpdateTickets();
@@ -547,7 +551,7 @@ void frmView::SetFilter(bool on) {
 
 void frmView::SetShare(bool on) {
   ckShare_->setChecked(on);
-  state_.ShareOn = on;
+  wl::SetShare(state_, on);
   ShowRace(false);
 }
 
@@ -589,8 +593,106 @@ void frmView::FlipPanels() {
 }
 
 void frmView::FlipEnlarged() {
-  state_.OddsEnlarged = !state_.OddsEnlarged;
+  wl::SetEnlarged(state_, !state_.OddsEnlarged);
   ArrangeControls();
+}
+
+// ---- Keys ---------------------------------------------------------------------------
+
+// The key table's shortcuts: the window's own reach this window and the
+// views it opens (they get its actions); the grids' only their grid.
+void frmView::BuildKeys() {
+  for (const wl::BrowserKey& key : wl::BrowserKeyTable()) {
+    QWidget* owner = key.scope == wl::KeyScope::HorseGrid ? static_cast<QWidget*>(fUma_)
+                     : key.scope == wl::KeyScope::Matrix  ? static_cast<QWidget*>(fOdds_)
+                                                          : this;
+    auto* action = new QAction(ui::Q(key.does), owner);
+    if (key.command == wl::BrowserCommand::Movement) action->setObjectName(QStringLiteral("mMovement"));
+    action->setShortcut(QKeySequence::fromString(ui::Q(key.keys), QKeySequence::PortableText));
+    action->setShortcutContext(owner == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this,
+            [this, command = key.command, argument = key.argument] { RunKey(command, argument); });
+    owner->addAction(action);
+  }
+  // Tab goes through the controls as they stand, top left to bottom right.
+  QWidget* chain[] = {btnUpDown_[0], btnUpDown_[1], cbCourse_, fUma_};
+  for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+  QWidget* last = fUma_;
+  for (QPushButton* b : btnType_) {
+    setTabOrder(last, b);
+    last = b;
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{btnCSV_, btnPAT_, btnDownLoad_, btnMovement_, btnTickets_,
+                                                    ckFilter_, ckShare_, fOdds_, btnClose_}) {
+    setTabOrder(last, w);
+    last = w;
+  }
+  // The side panels take the focus by a click only.
+  txtKaime_->setFocusPolicy(Qt::ClickFocus);
+  fPayment_->setFocusPolicy(Qt::ClickFocus);
+}
+
+void frmView::RunKey(wl::BrowserCommand command, int argument) {
+  using C = wl::BrowserCommand;
+  const bool enabled = loaded_ || command == C::Movement || command == C::Tickets || command == C::Escape;
+  if (!enabled) return;
+  switch (command) {
+    case C::PreviousRace:
+    case C::NextRace:
+      StepRace(command == C::NextRace ? 1 : -1);
+      break;
+    case C::PreviousMeeting:
+    case C::NextMeeting:
+      if (wl::StepMeeting(state_, main_.Meetings().Entries(), command == C::NextMeeting ? 1 : -1)) {
+        fillingCourses_ = true;
+        cbCourse_->setCurrentIndex(cbCourse_->findData(state_.Kaisai));
+        fillingCourses_ = false;
+        ResetAndShow();
+      }
+      break;
+    case C::HighlightUp:
+    case C::HighlightDown:
+      WheelStep(command == C::HighlightDown);
+      break;
+    case C::MarkAxis:
+    case C::MarkA:
+    case C::MarkB: {
+      const wl::Mark mark = command == C::MarkAxis ? wl::kAxisMark : command == C::MarkA ? wl::kMarkA : wl::kMarkB;
+      if (wl::MarkHighlighted(state_, race_, mark)) MarksChanged();
+      break;
+    }
+    case C::BetType:
+      if (btnType_[static_cast<std::size_t>(argument)]->isEnabled()) ToggleBetType(argument);
+      break;
+    case C::Filter:
+      SetFilter(!state_.FilterOn);
+      break;
+    case C::Share:
+      SetShare(!state_.ShareOn);
+      break;
+    case C::Movement:
+      ShowMovementView(!movementOpen_);
+      break;
+    case C::Tickets:
+      ShowTicketsView(!btnTickets_->isChecked());
+      break;
+    case C::Enlarge:
+      FlipEnlarged();
+      break;
+    case C::Escape:
+      switch (wl::Escape(state_, movementOpen_)) {
+        case wl::EscapeAction::ShrinkMatrix:
+          ArrangeControls();
+          break;
+        case wl::EscapeAction::CloseMovement:
+          ShowMovementView(false);
+          activateWindow();
+          break;
+        case wl::EscapeAction::Nothing:
+          break;
+      }
+      break;
+  }
 }
 
 // ---- Menus --------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "ui/oddsbrowser/MovementProvider.h"
 #include "ui/oddsbrowser/OddsBrowserActions.h"
 #include "ui/oddsbrowser/OddsGridView.h"
+#include "windowlogic/oddsbrowser/BrowserKeys.h"
 #include "windowlogic/oddsbrowser/HorseGrid.h"
 #include "windowlogic/oddsbrowser/OddsBrowserState.h"
 #include "windowlogic/oddsbrowser/OddsMatrix.h"
@@ -126,6 +127,11 @@ class frmView : public QWidget {
   void BuildHeader();
   void BuildPanels();
   void BuildBottomBar();
+  void BuildKeys();
+  void RunKey(windowlogic::BrowserCommand command, int argument);
+  // After a mark changed: the grid, the movement view, the tickets and,
+  // with the filter on, the matrix follow.
+  void MarksChanged();
   void FillCourseList();
   void ResetAndShow();
   void ShowRace(bool reload);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -30,6 +32,7 @@
 #include "tools/spat4sim/SimTestSite.h"
 #include "ui/QtUserInterface.h"
 #include "ui/TextFit.h"
+#include "ui/UiStyle.h"
 #include "ui/main/AppActions.h"
 #include "ui/oddsbrowser/MovementView.h"
 #include "ui/progress/frmProgress.h"
@@ -484,6 +487,133 @@ TEST_F(BrowserFixture, MovementViewFollowsTheRaceAndMarksSharpFalls) {
   view_->close();  // the browser takes its view along
   EXPECT_FALSE(movement->isVisible());
   EXPECT_FALSE(view_->MovementViewOpen());
+}
+
+// The browser driven by the keyboard alone: Tab walks every control in
+// order, and the keys switch the race, mark three horses, switch bet types,
+// turn on the filter and the share display, enlarge the matrix and open and
+// close the movement view. The focused grid wears a frame.
+TEST_F(BrowserFixture, TheKeyboardAloneDrivesTheBrowser) {
+  view_->ShowRaceOf(0, 2);
+  view_->show();
+  view_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view_));
+  const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : view_, static_cast<Qt::Key>(key), modifiers);
+  };
+
+  // Tab from the first control through all the others, in reading order.
+  std::vector<std::string> expected = {"btnUpDown0", "btnUpDown1", "cbCourse", "fUma"};
+  for (int k = 0; k < wl::kMatrixBetTypes; ++k) {
+    if (Enabled(("btnType" + std::to_string(k)).c_str())) expected.push_back("btnType" + std::to_string(k));
+  }
+  for (const char* name :
+       {"btnCSV", "btnPAT", "btnDownLoad", "btnMovement", "btnTickets", "ckFilter", "ckShare", "fOdds", "btnClose"})
+    expected.emplace_back(name);
+  view_->findChild<QWidget*>(QStringLiteral("btnUpDown0"))->setFocus(Qt::TabFocusReason);
+  std::vector<std::string> walked;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << i;
+    walked.push_back(QApplication::focusWidget()->objectName().toStdString());
+    press(Qt::Key_Tab);
+  }
+  EXPECT_EQ(walked, expected);
+
+  press(Qt::Key_PageDown);
+  EXPECT_EQ(Text("lblRNo").toStdString(), "3R");
+  press(Qt::Key_PageUp);
+  EXPECT_EQ(Text("lblRNo").toStdString(), "2R");
+
+  // Three horses marked where the highlight stands: 軸, (a), (b).
+  view_->HorseGridView().setFocus(Qt::TabFocusReason);
+  ui::OddsGridView& grid = view_->HorseGridView();
+  const std::pair<int, const char*> marks[] = {{Qt::Key_Z, "◎"}, {Qt::Key_A, "▲"}, {Qt::Key_B, "×"}};
+  for (std::size_t i = 0; i < std::size(marks); ++i) {
+    press(Qt::Key_Down);
+    const int row = view_->State().HighlightPos[1] + 1;
+    EXPECT_EQ(row, static_cast<int>(i) + 2);
+    press(marks[i].first);
+    EXPECT_EQ(Cell(grid, row, static_cast<int>(i)), marks[i].second) << i;
+    EXPECT_EQ(Cell(grid, row, 10), marks[i].second) << i;
+  }
+  press(Qt::Key_B);  // the same key again takes the mark back
+  EXPECT_EQ(Cell(grid, 4, 2), "");
+  press(Qt::Key_B);
+  press(Qt::Key_Up);
+  EXPECT_EQ(view_->State().HighlightPos[1], 2);
+
+  // Bet types by their keys 1..7: 馬複 and 3連単.
+  press(Qt::Key_3);
+  press(Qt::Key_7);
+  EXPECT_EQ(view_->State().BetTypeOn[wl::kUmaren], 1);
+  EXPECT_EQ(view_->State().BetTypeOn[wl::kSanrentan], 1);
+  ui::OddsGridView& matrix = view_->MatrixView();
+  EXPECT_EQ(Cell(matrix, 2, 1), "馬複");
+  EXPECT_EQ(Cell(matrix, 2, 2), "３連単");
+  press(Qt::Key_F);
+  EXPECT_TRUE(view_->State().FilterOn);
+  EXPECT_TRUE(view_->findChild<QCheckBox*>(QStringLiteral("ckFilter"))->isChecked());
+  EXPECT_EQ(matrix.model()->columnCount(), 3 * 2 + 1) << "the three marked horses";
+  press(Qt::Key_S);
+  EXPECT_TRUE(view_->State().ShareOn);
+  EXPECT_TRUE(view_->findChild<QCheckBox*>(QStringLiteral("ckShare"))->isChecked());
+
+  for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
+  if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    view_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-keyboard.png"));
+    view_->findChild<QWidget*>(QStringLiteral("btnType2"))->setFocus(Qt::TabFocusReason);
+    view_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-keyboard-button.png"));
+    grid.setFocus(Qt::TabFocusReason);
+  }
+
+  // The focused grid is framed, the other is not.
+  const QColor frame = ui::FocusFrameColour();
+  EXPECT_EQ(grid.viewport()->grab().toImage().pixelColor(0, 0), frame);
+  matrix.setFocus(Qt::TabFocusReason);
+  EXPECT_NE(grid.viewport()->grab().toImage().pixelColor(0, 0), frame);
+  EXPECT_EQ(matrix.viewport()->grab().toImage().pixelColor(0, 0), frame);
+
+  // Enter on the matrix enlarges it, Esc puts it back; F6 opens the
+  // movement view and Esc, from either window, closes it.
+  press(Qt::Key_Return);
+  EXPECT_TRUE(view_->State().OddsEnlarged);
+  press(Qt::Key_F6);
+  ASSERT_TRUE(view_->MovementViewOpen());
+  view_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view_));
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(view_->State().OddsEnlarged);
+  EXPECT_TRUE(view_->MovementViewOpen()) << "the matrix first";
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(view_->MovementViewOpen());
+  press(Qt::Key_F6);
+  ASSERT_TRUE(view_->MovementViewOpen());
+  ui::MovementView* movement = view_->MovementWindow();
+  movement->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(movement));
+  QTest::keyClick(movement, Qt::Key_Escape);
+  EXPECT_FALSE(view_->MovementViewOpen());
+  EXPECT_FALSE(movement->isVisible());
+
+  // The focus frame takes no caption's room, at any font setting.
+  const int font = main_->Settings.Font;
+  for (int setting = 0; setting <= 2; ++setting) {
+    main_->Settings.Font = setting;
+    view_->ShowRaceOf(0, 1);
+    view_->ShowRaceOf(0, 2);
+    for (const char* name : {"btnType4", "btnType5", "btnType6", "ckFilter", "ckShare", "btnClose"}) {
+      view_->findChild<QWidget*>(QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+      for (const std::string& cut : ui::ClippedTexts(*view_))
+        ADD_FAILURE() << "font setting " << setting << ", focus on " << name << ": " << cut;
+    }
+  }
+  main_->Settings.Font = font;
+
+  // The tool tips name the keys.
+  EXPECT_TRUE(view_->findChild<QWidget*>(QStringLiteral("btnUpDown1"))->toolTip().contains(QStringLiteral("PageDown")));
+  EXPECT_TRUE(view_->findChild<QWidget*>(QStringLiteral("btnType6"))->toolTip().endsWith(QStringLiteral("(7)")));
+  EXPECT_TRUE(view_->findChild<QWidget*>(QStringLiteral("ckFilter"))->toolTip().endsWith(QStringLiteral("(F)")));
 }
 
 TEST(OddsBrowserWithoutMeetings, OpensWithTheListsOffAndLoadsNothing) {

@@ -190,6 +190,22 @@ int DesignatedIndex(int remembered, int entryCount, DateTime shownDate, DateTime
   return index;
 }
 
+bool AnyDownloadRequested(std::span<const KaisaiRecord> meetings) {
+  for (const KaisaiRecord& m : meetings) {
+    if (m.Date.IsEmpty()) continue;
+    for (int r = 1; r <= std::min(m.RaceNo, kMaxRaces); ++r) {
+      const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
+      if (m.DownloadOdds[s] == 1 || m.DownloadRaceform[s] == 1 || m.DownloadSeiseki[s] == 1) return true;
+    }
+  }
+  return false;
+}
+
+std::string NothingTickedText() {
+  return "ダウンロードするものにチェックが付いていません。\n"
+         "レースのオッズ・出馬表・成績の欄にチェックを付けてから、もう一度押してください。";
+}
+
 bool IsOffDay(DateTime today, DateTime meeting0Date) { return today.DatePart() != meeting0Date.DatePart(); }
 
 bool DownloadButtonsEnabled(bool offDay, bool debugSwitch) { return !offDay || debugSwitch; }

@@ -93,6 +93,13 @@ Ticks TicksOf(const KaisaiRecord& meeting);
 // store unticked, as their boxes are).
 void StoreTicks(const Ticks& ticks, KaisaiRecord& meeting);
 
+// Whether a download pass would fetch anything: a race of a meeting with a
+// date ticked (download flag 1) for its odds, race card or results. A pass
+// without one would log in for nothing.
+bool AnyDownloadRequested(std::span<const KaisaiRecord> meetings);
+// What the window says instead of running such a pass.
+std::string NothingTickedText();
+
 // After a download pass: for every race whose file time of a kind is now
 // set, the box takes the meeting's download flag again.
 void TakeTicksAfterDownload(Ticks& ticks, const KaisaiRecord& meeting);

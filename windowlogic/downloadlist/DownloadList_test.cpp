@@ -86,6 +86,24 @@ TEST(DownloadList, TicksBecomeTheDownloadFlagsAndBack) {
   EXPECT_EQ(back[11][kOdds], Tick::Unchecked);
 }
 
+// Only a flag of 1 on a race that exists, of a meeting with a date, asks
+// for a download; greyed ticks (2) and flags beyond the last race do not.
+TEST(DownloadList, NothingTickedMeansNoDownloadIsAskedFor) {
+  std::array<KaisaiRecord, 3> table{Meeting(10), Meeting(12), KaisaiRecord{}};
+  EXPECT_FALSE(AnyDownloadRequested(table));
+  table[0].DownloadOdds[KaisaiRecord::Slot(3)] = 2;
+  table[0].DownloadRaceform[KaisaiRecord::Slot(11)] = 1;
+  table[2].DownloadSeiseki[KaisaiRecord::Slot(1)] = 1;
+  EXPECT_FALSE(AnyDownloadRequested(table));
+  using Flags = KaisaiRecord::PerRace<std::int16_t> KaisaiRecord::*;
+  for (Flags flags : {&KaisaiRecord::DownloadOdds, &KaisaiRecord::DownloadRaceform, &KaisaiRecord::DownloadSeiseki}) {
+    std::array<KaisaiRecord, 3> ticked = table;
+    (ticked[1].*flags)[KaisaiRecord::Slot(12)] = 1;
+    EXPECT_TRUE(AnyDownloadRequested(ticked));
+  }
+  EXPECT_FALSE(NothingTickedText().empty());
+}
+
 TEST(DownloadList, PostTimeClickFlipsOddsAndCopiesItToTheRaceCard) {
   Ticks t{};
   ClickPostTime(t, 2);

@@ -1,0 +1,93 @@
+#include "windowlogic/oddsbrowser/BrowserKeys.h"
+
+#include <algorithm>
+#include <array>
+
+#include "windowlogic/oddsbrowser/HorseSelection.h"
+
+namespace velmora::windowlogic {
+namespace {
+
+using C = BrowserCommand;
+using S = KeyScope;
+
+constexpr std::array kKeys{
+    BrowserKey{C::PreviousRace, 0, S::Window, "PgUp", "PageUp", "前のレース"},
+    BrowserKey{C::NextRace, 0, S::Window, "PgDown", "PageDown", "次のレース"},
+    BrowserKey{C::PreviousMeeting, 0, S::Window, "Ctrl+PgUp", "Ctrl+PageUp", "前の開催"},
+    BrowserKey{C::NextMeeting, 0, S::Window, "Ctrl+PgDown", "Ctrl+PageDown", "次の開催"},
+    BrowserKey{C::HighlightUp, 0, S::HorseGrid, "Up", "↑ / -", "選択行を上へ（止まると3連の軸馬）"},
+    BrowserKey{C::HighlightDown, 0, S::HorseGrid, "Down", "↓ / +", "選択行を下へ（止まると3連の軸馬）"},
+    BrowserKey{C::MarkAxis, 0, S::Window, "Z", "Z", "選択行の馬に軸 ◎"},
+    BrowserKey{C::MarkA, 0, S::Window, "A", "A", "選択行の馬に (a) ▲"},
+    BrowserKey{C::MarkB, 0, S::Window, "B", "B", "選択行の馬に (b) ×"},
+    BrowserKey{C::BetType, kWakuren, S::Window, "1", "1", "枠複"},
+    BrowserKey{C::BetType, kWakutan, S::Window, "2", "2", "枠単"},
+    BrowserKey{C::BetType, kUmaren, S::Window, "3", "3", "馬複"},
+    BrowserKey{C::BetType, kUmatan, S::Window, "4", "4", "馬単"},
+    BrowserKey{C::BetType, kWide, S::Window, "5", "5", "ﾜｲﾄﾞ"},
+    BrowserKey{C::BetType, kSanrenpuku, S::Window, "6", "6", "3連複"},
+    BrowserKey{C::BetType, kSanrentan, S::Window, "7", "7", "3連単"},
+    BrowserKey{C::Filter, 0, S::Window, "F", "F", "フィルタ"},
+    BrowserKey{C::Share, 0, S::Window, "S", "S", "シェア表示"},
+    BrowserKey{C::Movement, 0, S::Window, "F6", "F6", "オッズ推移"},
+    BrowserKey{C::Tickets, 0, S::Window, "F7", "F7", "買い目"},
+    BrowserKey{C::Enlarge, 0, S::Matrix, "Return", "Enter", "オッズ表の拡大・縮小"},
+    BrowserKey{C::Escape, 0, S::Window, "Esc", "Esc", "拡大したオッズ表を戻す・オッズ推移を閉じる"},
+};
+
+}  // namespace
+
+std::span<const BrowserKey> BrowserKeyTable() { return kKeys; }
+
+const BrowserKey* FindBrowserKey(BrowserCommand command, int argument) {
+  const auto it = std::find_if(kKeys.begin(), kKeys.end(), [&](const BrowserKey& k) {
+    return k.command == command && (command != C::BetType || k.argument == argument);
+  });
+  return it == kKeys.end() ? nullptr : &*it;
+}
+
+std::string TipWithKey(std::string_view tip, BrowserCommand command, int argument) {
+  std::string text(tip);
+  if (const BrowserKey* key = FindBrowserKey(command, argument)) text += " (" + std::string(key->shown) + ")";
+  return text;
+}
+
+bool StepRace(OddsBrowserState& state, const KaisaiRecord& meeting, int delta) {
+  const std::int32_t next = state.raceNo + delta;
+  if (delta == 0 || next < 1 || next > std::min<std::int32_t>(meeting.RaceNo, kMaxRaces)) return false;
+  state.raceNo = next;
+  return true;
+}
+
+bool StepMeeting(OddsBrowserState& state, std::span<const KaisaiRecord> meetings, int delta) {
+  if (delta == 0) return false;
+  const int step = delta > 0 ? 1 : -1;
+  const int last = std::min<int>(kMaxMeetings, static_cast<int>(meetings.size())) - 1;
+  for (int k = state.Kaisai + step; k >= 0 && k <= last; k += step) {
+    if (meetings[static_cast<std::size_t>(k)].Date.IsEmpty()) continue;
+    state.Kaisai = k;
+    SetRaceNo(state, state.raceNo, meetings[static_cast<std::size_t>(k)]);
+    return true;
+  }
+  return false;
+}
+
+bool MarkHighlighted(OddsBrowserState& state, const RaceData& race, Mark mark) {
+  if (mark < kAxisMark || mark > kMarkB) return false;
+  return ToggleMark(state, race, state.HighlightPos[1] + 1, mark - 1);
+}
+
+void SetShare(OddsBrowserState& state, bool on) { state.ShareOn = on; }
+
+void SetEnlarged(OddsBrowserState& state, bool enlarged) { state.OddsEnlarged = enlarged; }
+
+EscapeAction Escape(OddsBrowserState& state, bool movementOpen) {
+  if (state.OddsEnlarged) {
+    state.OddsEnlarged = false;
+    return EscapeAction::ShrinkMatrix;
+  }
+  return movementOpen ? EscapeAction::CloseMovement : EscapeAction::Nothing;
+}
+
+}  // namespace velmora::windowlogic
