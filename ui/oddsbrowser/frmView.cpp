@@ -345,9 +345,7 @@ void frmView::SelectMeeting(int listIndex) {
 
 bool frmView::CheckForNewFiles() {
   if (!loaded_ || busy_) return false;
-  if (!wl::NeedsReload(state_, Meeting()) &&
-      !wl::FilesChangedOnDisk(state_, main_.Env().programFolder.DataFolder(main_.Settings), Meeting()))
-    return false;
+  if (!wl::RaceNeedsReload(state_, main_.Env().programFolder.DataFolder(main_.Settings), Meeting())) return false;
   ShowRace(true);
   return true;
 }

@@ -133,4 +133,8 @@ bool FilesChangedOnDisk(OddsBrowserState& state, const std::filesystem::path& da
   return true;
 }
 
+bool RaceNeedsReload(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting) {
+  return NeedsReload(state, meeting) || FilesChangedOnDisk(state, dataFolder, meeting);
+}
+
 }  // namespace velmora::windowlogic

@@ -65,4 +65,10 @@ bool NeedsReload(const OddsBrowserState& state, const KaisaiRecord& meeting);
 // snapshot changed the shared index).
 bool FilesChangedOnDisk(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting);
 
+// The 5-second check as the window asks it: newer times in the meeting table
+// (a download of this process) or changed files on disk (any process; file
+// times count whole seconds, so two downloads within one second differ on
+// disk only).
+bool RaceNeedsReload(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting);
+
 }  // namespace velmora::windowlogic

@@ -45,14 +45,14 @@ TEST(SidePanelsOnADay, SummaryAndPayoutsFollowReloadsAndARaceChange) {
 
   // Odds downloaded again a few minutes later: the reload shows the pair's new figures.
   ASSERT_TRUE(day.DownloadAgain(3)) << day.Error();
-  ASSERT_TRUE(NeedsReload(state, meeting));
+  ASSERT_TRUE(RaceNeedsReload(state, day.DataFolder(), meeting));
   ReloadRace(state, race, store, day.DataFolder(), meeting);
   EXPECT_EQ(ShownPairSummary(state, race), PairSummaryText(race, 2, 4));
   EXPECT_NE(ShownPairSummary(state, race), first) << "the odds moved";
 
   // The results come: the payouts appear at the reload, the long shots first home.
   ASSERT_TRUE(day.DownloadResults()) << day.Error();
-  ASSERT_TRUE(NeedsReload(state, meeting));
+  ASSERT_TRUE(RaceNeedsReload(state, day.DataFolder(), meeting));
   ReloadRace(state, race, store, day.DataFolder(), meeting);
   const std::string payouts = PaymentRows(race);
   const std::string outsider = std::to_string(spat4sim::SimDay::kLongShots[0]);
