@@ -110,3 +110,25 @@ endif()
 run(${root}/usr/bin/velmora-cli --help)
 expect_in("${out}" "usage: velmora-cli")
 expect_in("${out}" "run [--tick-seconds N] [--until HH:MM]")
+
+# An installed tool keeps its data in the per-user folder, not beside
+# itself (the unpacked bin folder is writable, as ~/.local/bin would be),
+# and its first run says where that is.
+set(folder ${WORK}/home/.local/share/velmora)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${WORK}/home
+                        ${root}/usr/bin/velmora-cli settings
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "velmora-cli settings: status ${status}\n${out}\n${err}")
+endif()
+expect_in("${err}" "first run: settings, data and log go to ${folder}")
+expect_in("${out}" "program folder: ${folder}")
+if(NOT EXISTS ${folder}/Spat4Velmora.INI OR EXISTS ${root}/usr/bin/Spat4Velmora.INI)
+  message(FATAL_ERROR "the settings file is not in ${folder} alone")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${WORK}/home
+                        ${root}/usr/bin/velmora-cli settings
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "a second run: status ${status}, said:\n${err}")
+endif()
