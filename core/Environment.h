@@ -23,9 +23,17 @@ struct Environment {
 };
 
 // The program folder: the executable's folder when it is writable (a
-// portable install), otherwise the per-user data folder
+// portable copy, the build tree), otherwise the per-user data folder
 // ($XDG_DATA_HOME/velmora, or ~/.local/share/velmora). `home`, when not
 // empty, wins (the --home option).
 std::filesystem::path ResolveProgramFolder(const std::filesystem::path& home = {});
+
+// The choice ResolveProgramFolder makes for an executable in `exeDir`. An
+// installed program's folder (under /usr/, or any folder named bin, such as
+// ~/.local/bin) holds programs, never their data, even where it is writable.
+// `xdgDataHome` and `userHome` are the environment's values (null or empty
+// when unset); the empty path when there is nowhere to go.
+std::filesystem::path ChooseProgramFolder(const std::filesystem::path& exeDir, bool exeDirWritable,
+                                          const char* xdgDataHome, const char* userHome);
 
 }  // namespace velmora

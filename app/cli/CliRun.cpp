@@ -1,9 +1,12 @@
 #include "app/cli/CliRun.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliFolderUse.h"
+#include "core/AtomicFile.h"
 #include "core/Clock.h"
 #include "core/CoreDumps.h"
 #include "core/FolderLock.h"
@@ -70,6 +73,10 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
     err << "velmora-cli: " << problem << "\n";
     return kExitFailed;
   }
+  // The first run names the program folder the tool chose (out of sight in
+  // ~/.local/share/velmora for an installed tool).
+  if (std::error_code ec; options.home.empty() && !std::filesystem::exists(env.programFolder.SettingsFile(), ec))
+    err << "velmora-cli: first run: settings, data and log go to " << PathToUtf8(env.programFolder.Root()) << "\n";
   SiteConfig site;
   if (int status = LoadSite(options, env.programFolder, site, error); status != kExitOk) {
     err << "velmora-cli: " << error << "\n";

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/gui/GuiCommandLine.h"
+#include "core/AtomicFile.h"
 #include "core/Clock.h"
 #include "core/CoreDumps.h"
 #include "core/FolderSafety.h"
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication::setApplicationName(QStringLiteral("velmora"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));  // the menu entry's icon on Wayland
   QApplication::setWindowIcon(ui::VelmoraIcon());
   // The main window may hide in the tray while a dialog closes: the program
   // ends when the main window closes, not with the last visible window.
@@ -113,6 +116,16 @@ int main(int argc, char** argv) {
 
   mMain state(env, options.switches);
   if (!options.unattended) InstallFirstRunDialog(state, userInterface);
+  // The first start names the program folder (out of sight in
+  // ~/.local/share/velmora for an installed program) before the settings
+  // dialog asks for the login.
+  if (std::error_code ec; state.Hooks.firstRun && !std::filesystem::exists(env.programFolder.SettingsFile(), ec)) {
+    state.Hooks.firstRun = [&userInterface, dialog = state.Hooks.firstRun,
+                            folder = PathToUtf8(env.programFolder.Root())](mMain& m) {
+      userInterface.Inform("設定とデータは次のフォルダに保存されます。\n" + folder);
+      dialog(m);
+    };
+  }
   // A settings file that cannot be read is never written over: the user
   // starts afresh with it kept aside, or the program ends touching nothing.
   if (OfferFreshStart(env) == SettingsStart::Quit) return 1;
