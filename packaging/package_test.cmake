@@ -11,12 +11,7 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-function(expect_in text pattern)
-  string(FIND "${text}" "${pattern}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "missing \"${pattern}\" in:\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ScriptChecks.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})

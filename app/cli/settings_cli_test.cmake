@@ -10,19 +10,8 @@ function(run_cli expected_status)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
-function(expect_in text pattern)
-  string(FIND "${text}" "${pattern}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "missing \"${pattern}\" in:\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptChecks.cmake)
 
-function(expect_not_in text pattern)
-  string(FIND "${text}" "${pattern}" at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "\"${pattern}\" must not appear in:\n${text}")
-  endif()
-endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 
