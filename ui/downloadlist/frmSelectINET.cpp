@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "program/ActionMessages.h"
 #include "program/MeetingDays.h"
 #include "ui/UiStyle.h"
 
@@ -384,7 +385,7 @@ void frmSelectINET::Download(int button) {
   SetBusy(true);
   const std::int32_t mask = button == 0 ? windowlogic::kFullDownloadMask : LimitedMask();
   downloading_ = true;
-  if (hooks_.download) hooks_.download(mask);
+  const DownloadSummary summary = hooks_.download ? hooks_.download(mask) : DownloadSummary{};
   downloading_ = false;
   if (const KaisaiRecord* meeting = ShownRecord()) {
     windowlogic::Ticks ticks = ScreenTicks();
@@ -393,6 +394,17 @@ void frmSelectINET::Download(int button) {
     DrawCaptions();
   }
   SetBusy(false);
+  TellFailures(summary);
+}
+
+// What the pass did not tell itself: downloads that failed, and a pass
+// refused while another ran (a failed login and a folder another process
+// writes were told by the pass and the program; a cancel by the user).
+void frmSelectINET::TellFailures(const DownloadSummary& summary) {
+  const bool told = summary.folderBusy || (!summary.refused && !summary.loggedIn) || summary.cancelled;
+  const std::string text = told || !hooks_.download ? std::string() : DownloadPassText(summary, main_.Meetings());
+  if (text.empty()) return;
+  main_.Env().ui.ShowMessage(text, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void frmSelectINET::View(int row) {
