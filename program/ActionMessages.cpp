@@ -160,7 +160,7 @@ std::string DownloadPassText(const DownloadSummary& summary, const MeetingTable&
 std::string DownloadPassLine(const DownloadSummary& summary) {
   if (summary.refused)
     return summary.folderBusy ? "ダウンロード中止（他のプロセスが書込中）" : "ダウンロード中止（ダウンロード中）";
-  if (!summary.loggedIn) return "ダウンロードできませんでした（ログインできません）";
+  if (!summary.loggedIn) return "ダウンロード失敗（ログインできません）";
   if (summary.cancelled) return "ダウンロードを中止しました";
   if (summary.failures.empty()) return {};
   return std::to_string(summary.failures.size()) + "件を取得できませんでした";

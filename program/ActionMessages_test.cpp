@@ -109,7 +109,7 @@ TEST(ActionMessages, DownloadPassSaysWhatFailedAndWhatToDo) {
   } cases[] = {
       {"all converted", ran({}), "", {}},
       {"folder busy", busy, "ダウンロード中止（他のプロセスが書込中）", {busy.refusal}},
-      {"login failed", login, "ダウンロードできませんでした（ログインできません）", {login.loginFailure}},
+      {"login failed", login, "ダウンロード失敗（ログインできません）", {login.loginFailure}},
       {"cancelled", cancelled, "ダウンロードを中止しました", {"中止しました"}},
       {"one HTTP error",
        ran({{0, 5, DownloadKind::Odds, failed(FetchOutcome::HttpStatus, 503, "")}}),

@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "program/ActionMessages.h"
 #include "program/MeetingDays.h"
 #include "ui/UiStyle.h"
 
@@ -385,7 +384,7 @@ void frmSelectINET::Download(int button) {
   SetBusy(true);
   const std::int32_t mask = button == 0 ? windowlogic::kFullDownloadMask : LimitedMask();
   downloading_ = true;
-  const DownloadSummary summary = hooks_.download ? hooks_.download(mask) : DownloadSummary{};
+  if (hooks_.download) hooks_.download(mask);
   downloading_ = false;
   if (const KaisaiRecord* meeting = ShownRecord()) {
     windowlogic::Ticks ticks = ScreenTicks();
@@ -394,17 +393,6 @@ void frmSelectINET::Download(int button) {
     DrawCaptions();
   }
   SetBusy(false);
-  TellFailures(summary);
-}
-
-// What the pass did not tell itself: downloads that failed, and a pass
-// refused while another ran (a failed login and a folder another process
-// writes were told by the pass and the program; a cancel by the user).
-void frmSelectINET::TellFailures(const DownloadSummary& summary) {
-  const bool told = summary.folderBusy || (!summary.refused && !summary.loggedIn) || summary.cancelled;
-  const std::string text = told || !hooks_.download ? std::string() : DownloadPassText(summary, main_.Meetings());
-  if (text.empty()) return;
-  main_.Env().ui.ShowMessage(text, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void frmSelectINET::View(int row) {

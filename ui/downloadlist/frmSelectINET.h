@@ -19,7 +19,6 @@
 
 #include "core/MeetingTable.h"
 #include "program/mMain.h"
-#include "automation/DownloadSummary.h"
 #include "windowlogic/downloadlist/DownloadList.h"
 
 class QCheckBox;
@@ -34,8 +33,8 @@ namespace velmora {
 // What the window asks of the program.
 struct DownloadListHooks {
   // One download pass over the meeting table's requests with the progress
-  // window (odds page groups of `mask`): what it did, and why not.
-  std::function<DownloadSummary(std::int32_t mask)> download;
+  // window (odds page groups of `mask`); false when it could not run.
+  std::function<bool(std::int32_t mask)> download;
   // The odds browser at race `race` of meeting `meeting` (table index).
   std::function<void(int meeting, int race)> showRace;
 };
@@ -107,7 +106,6 @@ class frmSelectINET : public QDialog {
   void DrawRows();
   // Only the file-time captions and colours (the ticks on screen stay).
   void DrawCaptions();
-  void TellFailures(const DownloadSummary& summary);
   void ApplyTicks(const windowlogic::Ticks& ticks);
   void SetBusy(bool busy);
   void SetSidePanel(bool open);

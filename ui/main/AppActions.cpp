@@ -134,10 +134,15 @@ void AppActions::ShowDownloadList(QWidget* owner) {
     DownloadListHooks hooks;
     hooks.download = [this](std::int32_t mask) {
       FolderWriter::Entry entry = EnterFolder(kListDownload);
-      if (!entry) return FolderBusy(TellRefused(kListDownload, entry));
+      if (!entry) {
+        TellRefused(kListDownload, entry);
+        return false;
+      }
       clsVelmora& velmora = Events().Velmora();
       velmora.SetHideDownload(0);
-      return velmora.DownloadData(mask);
+      const DownloadSummary summary = velmora.DownloadData(mask);
+      TellFailures(summary);
+      return summary.Ran();
     };
     hooks.showRace = [this, owner](int meeting, int race) { ShowOddsBrowser(owner, meeting, race); };
     downloadList_ = new frmSelectINET(main_, std::move(hooks), owner);
@@ -147,6 +152,16 @@ void AppActions::ShowDownloadList(QWidget* owner) {
   downloadList_->show();
   downloadList_->raise();
   downloadList_->activateWindow();
+}
+
+// What the pass did not tell itself: downloads that failed, and a pass
+// refused while another ran (a failed login was told by the pass, and the
+// user knows of a cancel).
+void AppActions::TellFailures(const DownloadSummary& summary) const {
+  if (summary.folderBusy || (!summary.refused && !summary.loggedIn) || summary.cancelled) return;
+  const std::string text = DownloadPassText(summary, main_.Meetings());
+  if (text.empty()) return;
+  main_.Env().ui.ShowMessage(text, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void AppActions::ShowCalendar(QWidget* owner) {

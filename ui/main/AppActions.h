@@ -72,6 +72,9 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
   // A refused action of the other windows: told in a message box; the
   // text told.
   std::string TellRefused(std::string_view action, const FolderWriter::Entry& entry) const;
+  // After a pass of the download list: its failed downloads, told in a
+  // message box with what to do.
+  void TellFailures(const DownloadSummary& summary) const;
 
   mMain& main_;
   const SiteConfig& site_;

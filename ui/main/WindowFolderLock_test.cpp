@@ -89,7 +89,7 @@ TEST_F(WindowFolderLock, EveryWritingActionWaitsForAnotherProcessAndSaysWhy) {
   // A day with race files, so that every action has something to write.
   window->DownloadKaisaiInfo();
   ASSERT_GT(m.Meetings().Count(), 0) << (ui.messages.empty() ? "" : ui.messages.back().text);
-  ASSERT_TRUE(actions->DownloadRace(0, 1));
+  ASSERT_TRUE(actions->DownloadRace(0, 1).Ran());
   ui.messages.clear();
 
   HoldFolder();

@@ -428,7 +428,7 @@ TEST_F(BrowserFixture, ButtonsSayWhyTheyFailed) {
     int boxes;          // message boxes the action shows besides
   } cases[] = {
       {"unreachable site", [] {}, download,
-       "ダウンロードできませんでした（ログインできません）", "SPAT4のサイトに接続できませんでした",
+       "ダウンロード失敗（ログインできません）", "SPAT4のサイトに接続できませんでした",
        "ネットワークの接続", 1},
       {"HTTP error status",
        [&] {
