@@ -156,8 +156,10 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
     pat.SetShowErrors(false);
     pat.SetPatFormat(target.patFormat);
     pat.SetTreatJraCode(m.Settings.Option1);
-    const ExportResult run =
-        pat.SetOutputFolder(target.out) ? pat.WritePatKaisaiInfo(m.Meetings().Entries()) : ExportResult{};
+    const ExportResult run = pat.SetOutputFolder(target.out)
+                                 ? pat.WritePatKaisaiInfo(m.Meetings().Entries())
+                                 : ExportResult::Failure(ExportOutcome::FolderRefused,
+                                                         "出力フォルダがありません: " + PathToUtf8(target.out));
     if (run.written) {
       context.out << "meeting information written\n";
     } else {
