@@ -1,9 +1,12 @@
 #pragma once
-// What one download pass did: how many of the requested race downloads were
-// converted, how many pages were asked for and answered, and what each of
-// the others came to (the session's FetchResult). The pass fills it; the
-// headless tool prints it.
+// What one download pass did, and why: whether it ran (refused while
+// another pass ran, or the login failed, with what the user was told), how
+// many of the requested race downloads were converted, how many pages were
+// asked for and answered, and what each of the others came to (the
+// session's FetchResult). The pass returns it; the headless tool prints it
+// and the windows tell the user from it.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +24,11 @@ struct DownloadFailure {
 };
 
 struct DownloadSummary {
-  bool refused = false;   // another pass was running: nothing was done
+  bool refused = false;   // nothing was done: another pass was running, or another process writes the folder
+  bool folderBusy = false;  // refused because another process writes the program folder
+  std::string refusal;      // refused: why, as the user is told
   bool loggedIn = false;  // false: the login failed, nothing was fetched
+  std::string loginFailure;  // the login failed: what happened and what to do (as the pass told it)
   bool cancelled = false;
   int requested = 0;       // race downloads asked for (race card, results, odds of a race: one each)
   int converted = 0;       // of those, converted into their race file
@@ -30,7 +36,10 @@ struct DownloadSummary {
   int pagesAnswered = 0;   // of those, answered by the site (error pages included)
   std::vector<DownloadFailure> failures;
 
-  bool AllConverted() const { return !refused && loggedIn && !cancelled && converted == requested; }
+  // The pass ran: not refused, and the login succeeded (single races may
+  // still have failed).
+  bool Ran() const { return !refused && loggedIn; }
+  bool AllConverted() const { return Ran() && !cancelled && converted == requested; }
 };
 
 // "race card", "results", "odds".

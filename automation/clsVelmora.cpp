@@ -88,15 +88,16 @@ void clsVelmora::PrepareSession(std::int32_t mask) {
   passUi_.SetHidden(hideDownload_);
 }
 
-bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
+DownloadSummary clsVelmora::DownloadData(std::int32_t mask) {
   DownloadSummary result;
   if (passRunning_) {
     // Asked from a window event of the running pass (or of another
     // object's): running it inside would interleave two passes' pages.
     log_.WriteLog("DownloadData", 0, "ダウンロード中のため、新しいダウンロードは行いません");
     result.refused = true;
-    if (summary != nullptr) *summary = std::move(result);
-    return false;
+    result.refusal = "ダウンロード中のため、新しいダウンロードは行いませんでした。\n"
+                     "今のダウンロードが終わってから、もう一度ダウンロードしてください。";
+    return result;
   }
   PassGuard guard;
   patClashTold_ = false;
@@ -115,18 +116,16 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
     session_.SaveKaisaiInfo(state_.meetings.Entries());
     session_.Logout();
   } else {
-    const std::string message = PassLoginMessage(session_.LastLoginFailure(), session_.LastNetworkFailure());
-    std::string line = message;
+    result.loginFailure = PassLoginMessage(session_.LastLoginFailure(), session_.LastNetworkFailure());
+    std::string line = result.loginFailure;
     std::replace(line.begin(), line.end(), '\n', ' ');
     log_.WriteLog("DownloadData", 0, line);
-    if (!hideDownload_) env_.ui.ShowMessage(message, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+    if (!hideDownload_) env_.ui.ShowMessage(result.loginFailure, kCaption, MessageIcon::Warning, MessageButtons::Ok);
   }
   session_.CheckFileState(state_.meetings.Entries());
   state_.meetings.NotifyUpdated();
   passUi_.EndProgress();
-  const bool ran = result.loggedIn;
-  if (summary != nullptr) *summary = std::move(result);
-  return ran;
+  return result;
 }
 
 void clsVelmora::RunPass(DownloadSummary& summary) {
@@ -217,19 +216,41 @@ FetchResult clsVelmora::FetchOdds(KaisaiRecord& meeting, int r) {
 
 // --- PAT export -------------------------------------------------------------------
 
-bool clsVelmora::PrepareExporter(clsPAT& pat, int k, std::string_view operation) {
+std::optional<ExportResult> clsVelmora::PrepareExporter(clsPAT& pat, int k, std::string_view operation) {
   const Settings& s = state_.settings;
-  if ((k == 1 ? s.PAT1 : s.PAT2) != 1) return false;
+  if ((k == 1 ? s.PAT1 : s.PAT2) != 1) return ExportResult::Failure(ExportOutcome::SwitchedOff, {});
   pat.SetPatFormat(k);
   // A folder that is gone (an unplugged drive) skips the layout rather than
   // writing into the exporter's previous folder; the exporter logs it.
   const std::filesystem::path folder = PathFromUtf8(k == 1 ? s.Output1 : s.Output2);
-  if (!pat.SetOutputFolder(folder)) return false;
-  if (!LayoutFolderFree(k, folder, operation)) return false;
+  if (!pat.SetOutputFolder(folder)) {
+    return ExportResult::Failure(ExportOutcome::FolderRefused,
+                                 std::string(PatLayoutName(k)) + "の出力フォルダがありません: " + PathToUtf8(folder));
+  }
+  if (std::string clash; !LayoutFolderFree(k, folder, operation, clash))
+    return ExportResult::Failure(ExportOutcome::LayoutClash, std::move(clash));
   pat.SetTreatJraCode(s.Option1);
   pat.SetDataFolder(DataFolder());
   pat.SetShowErrors(!hideDownload_);
-  return true;
+  return std::nullopt;
+}
+
+ExportResult clsVelmora::OverLayouts(std::string_view operation,
+                                     const std::function<ExportResult(clsPAT&)>& run) {
+  ExportResult result;
+  bool anyOn = false;
+  for (int k = 1; k <= 2; ++k) {
+    // A store of its own for every run: odds rewritten within the minute of
+    // an earlier run are read again, not taken for the ones already loaded.
+    auto store = std::make_unique<RaceDataStore>(env_);
+    clsPAT pat(env_, *store);
+    const std::optional<ExportResult> refused = PrepareExporter(pat, k, operation);
+    if (refused && refused->outcome == ExportOutcome::SwitchedOff) continue;
+    anyOn = true;
+    result.Add(refused ? *refused : run(pat));
+  }
+  if (!anyOn) return ExportResult::Failure(ExportOutcome::SwitchedOff, "PAT出力がオフになっています");
+  return result;
 }
 
 bool clsVelmora::PatFoldersApart(std::string_view operation, bool show) {
@@ -243,8 +264,9 @@ bool clsVelmora::PatFoldersApart(std::string_view operation, bool show) {
   return false;
 }
 
-bool clsVelmora::LayoutFolderFree(int k, const std::filesystem::path& folder, std::string_view operation) {
-  const std::string clash = PatFolderHoldsOtherLayout(k, folder);
+bool clsVelmora::LayoutFolderFree(int k, const std::filesystem::path& folder, std::string_view operation,
+                                  std::string& clash) {
+  clash = PatFolderHoldsOtherLayout(k, folder);
   if (clash.empty()) return true;
   bool& told = layoutClashTold_[static_cast<std::size_t>(k - 1)];
   const bool batch = passRunning_ || allDataRunning_;
@@ -255,23 +277,21 @@ bool clsVelmora::LayoutFolderFree(int k, const std::filesystem::path& folder, st
   return false;
 }
 
-bool clsVelmora::OutputPatFile(int i, int r) {
-  if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return false;
-  if (!PatFoldersApart("OutputPatFile", true)) return false;
+ExportResult clsVelmora::OutputPatFile(int i, int r) {
+  if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return {};
+  if (!PatFoldersApart("OutputPatFile", true))
+    return ExportResult::Failure(ExportOutcome::LayoutClash, PatFolderClash(state_.settings));
   KaisaiRecord& meeting = state_.meetings.Edit(i);
-  bool written = false;
-  for (int k = 1; k <= 2; ++k) {
-    // A store of its own for every run: odds rewritten within the minute of
-    // an earlier run are read again, not taken for the ones already loaded.
-    auto store = std::make_unique<RaceDataStore>(env_);
-    clsPAT pat(env_, *store);
-    if (!PrepareExporter(pat, k, "OutputPatFile")) continue;
-    LoadRaceData(i, r);
-    if (!raceInfo_.Date.IsEmpty()) written = pat.WritePatRaceform(meeting, r) || written;
-    if (tanFukuWaku_.TanshoOK) written = pat.WritePatOdds(meeting, r, 0) || written;
-    if (!raceResult_.Date.IsEmpty()) written = pat.WritePatSeiseki(meeting, r) || written;
-  }
-  return written;
+  return OverLayouts("OutputPatFile", [&](clsPAT& pat) {
+    ExportResult race;
+    // A damaged race file is not exported, and the run says so.
+    if (const RaceFileLoad damaged = LoadRaceData(i, r); damaged.Damaged())
+      race.Fail(ExportOutcome::Damaged, DamageText(damaged));
+    if (!raceInfo_.Date.IsEmpty()) race.Add(pat.WritePatRaceform(meeting, r));
+    if (tanFukuWaku_.TanshoOK) race.Add(pat.WritePatOdds(meeting, r, 0));
+    if (!raceResult_.Date.IsEmpty()) race.Add(pat.WritePatSeiseki(meeting, r));
+    return race;
+  });
 }
 
 int clsVelmora::OutputPatAllData() {
@@ -292,24 +312,19 @@ int clsVelmora::OutputPatAllData() {
   for (int i = 0; i < kMaxMeetings; ++i) {
     const KaisaiRecord& meeting = state_.meetings[i];
     if (meeting.Date.IsEmpty()) continue;
-    for (int r = 1; r <= std::min(meeting.RaceNo, kMaxRaces); ++r) races += OutputPatFile(i, r) ? 1 : 0;
+    for (int r = 1; r <= std::min(meeting.RaceNo, kMaxRaces); ++r) races += OutputPatFile(i, r).written ? 1 : 0;
   }
   return races;
 }
 
-bool clsVelmora::OutputPatKaisaiInfo() {
-  if (!PatFoldersApart("OutputPatKaisaiInfo", true)) return false;
-  bool written = false;
-  for (int k = 1; k <= 2; ++k) {
-    auto store = std::make_unique<RaceDataStore>(env_);
-    clsPAT pat(env_, *store);
-    if (PrepareExporter(pat, k, "OutputPatKaisaiInfo"))
-      written = pat.WritePatKaisaiInfo(state_.meetings.Entries()) || written;
-  }
-  return written;
+ExportResult clsVelmora::OutputPatKaisaiInfo() {
+  if (!PatFoldersApart("OutputPatKaisaiInfo", true))
+    return ExportResult::Failure(ExportOutcome::LayoutClash, PatFolderClash(state_.settings));
+  return OverLayouts("OutputPatKaisaiInfo",
+                     [this](clsPAT& pat) { return pat.WritePatKaisaiInfo(state_.meetings.Entries()); });
 }
 
-void clsVelmora::LoadRaceData(int i, int r) {
+RaceFileLoad clsVelmora::LoadRaceData(int i, int r) {
   tanFukuWaku_ = TanFukuWakuOdds{};
   tanFukuWaku_.Tansho.fill(kNoOdds);
   for (auto& f : tanFukuWaku_.Fukusho) f.fill(kNoOdds);
@@ -324,27 +339,33 @@ void clsVelmora::LoadRaceData(int i, int r) {
   FillNoOdds(umatan_.Umatan);
   raceInfo_ = RaceInfo{};
   raceResult_ = RaceResult{};
-  if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return;
+  if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return {};
 
   KaisaiRecord& meeting = state_.meetings.Edit(i);
   const int s = KaisaiRecord::Slot(r);
   auto store = std::make_unique<RaceDataStore>(env_);
   store->SetFolder(DataFolder());
-  if (store->LoadOdds(meeting, r, 0)) {
+  RaceFileLoad damaged = RaceFileLoad::Of(RaceFileOutcome::Read);
+  auto note = [&damaged](const RaceFileLoad& load) {
+    if (load.Damaged() && !damaged.Damaged()) damaged = load;
+    return load.Ok();
+  };
+  if (note(store->LoadOdds(meeting, r, 0))) {
     store->GetTanFukuWakuOdds(tanFukuWaku_);
     store->GetUmarenOdds(umaren_);
     store->GetWideOdds(wide_);
     store->GetUmatanOdds(umatan_);
   }
-  if (store->LoadRaceform(meeting, r)) {
+  if (note(store->LoadRaceform(meeting, r))) {
     store->GetRaceInfo(raceInfo_);
     if (raceInfo_.Tou > 0 && raceInfo_.Tou != meeting.Tou[s]) meeting.Tou[s] = static_cast<std::int16_t>(raceInfo_.Tou);
   }
-  if (store->LoadSeiseki(meeting, r)) {
+  if (note(store->LoadSeiseki(meeting, r))) {
     store->GetRaceResult(raceResult_);
     if (raceResult_.Tou > 0 && raceResult_.Tou != meeting.Tou[s])
       meeting.Tou[s] = static_cast<std::int16_t>(raceResult_.Tou);
   }
+  return damaged;
 }
 
 // --- Day archive ------------------------------------------------------------------

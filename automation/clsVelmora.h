@@ -22,7 +22,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "automation/DownloadSummary.h"
@@ -53,11 +55,11 @@ class clsVelmora {
 
   // One pass over every requested page of every meeting; mask: the odds
   // page groups (bit 1 単勝・複勝, 2 枠複・枠単, 3 馬連, 4 ワイド, 5 馬単,
-  // 6 三連複, 7 三連単; 255 all). True when the pass ran (the login
-  // succeeded), whatever became of single races; false when the login
-  // failed or another pass was running. `summary`, when given, gets what
-  // the pass did.
-  bool DownloadData(std::int32_t mask, DownloadSummary* summary = nullptr);
+  // 6 三連複, 7 三連単; 255 all). What the pass did: Ran() when the login
+  // succeeded, whatever became of single races (each failure with its
+  // FetchResult); otherwise refused (another pass was running) or the
+  // login's failure with what the user was told.
+  DownloadSummary DownloadData(std::int32_t mask);
   // The progress maximum of a pass as it starts: one step per requested
   // race card and results, per odds page group of the mask that the race's
   // field can have, and per first horse of the 三連複 and 三連単 groups, by
@@ -67,23 +69,26 @@ class clsVelmora {
   // True while a pass of any object runs.
   static bool IsPassRunning() { return passRunning_; }
 
-  // PAT files of race r (1..12) of meeting i in every switched-on layout;
-  // true when any file was written. While both layouts are switched on with
-  // one folder (export/PatFolders.h) nothing of either is written: that is
-  // logged and, unless HideDownload, shown, once per download pass. A
-  // layout whose folder holds files of the other layout is skipped, told
-  // the same way (once per pass and per OutputPatAllData).
-  bool OutputPatFile(int i, int r);
+  // PAT files of race r (1..12) of meeting i in every switched-on layout:
+  // written when any file was, and the first failure with its reason
+  // (SwitchedOff with neither layout on, FolderRefused for a folder that is
+  // gone). While both layouts are switched on with one folder
+  // (export/PatFolders.h) nothing of either is written: that is logged and,
+  // unless HideDownload, shown, once per download pass. A layout whose
+  // folder holds files of the other layout is skipped, told the same way
+  // (once per pass and per OutputPatAllData); both are LayoutClash.
+  ExportResult OutputPatFile(int i, int r);
   // OutputPatFile for every race of every meeting; the number of races
   // that gave a file. With the layouts in one folder: 0, logged only (the
   // caller tells the user, program/ActionMessages.h).
   int OutputPatAllData();
   // The meeting-information files in every switched-on layout; nothing,
   // as OutputPatFile says, with the layouts in one folder.
-  bool OutputPatKaisaiInfo();
+  ExportResult OutputPatKaisaiInfo();
   // Copies of race r of meeting i from its race files; the meeting's field
-  // size follows a race card or results file that says otherwise.
-  void LoadRaceData(int i, int r);
+  // size follows a race card or results file that says otherwise. The
+  // first of the files that is damaged (and so not read), or Read.
+  RaceFileLoad LoadRaceData(int i, int r);
 
   // Packs the first meeting's day folder into the archive folder's year
   // subfolder. True when the archive was written (false without a meeting).
@@ -114,12 +119,15 @@ class clsVelmora {
   int CountRequests() const;
   int MeetingCount() const;
   bool Cancelled() const { return env_.ui.IsStopRequested() || (!hideDownload_ && env_.ui.IsCancelled()); }
-  // Sets up the exporter for layout k (1 PAT98, 2 PAT V50); false when the
-  // layout is off or its folder is refused.
-  bool PrepareExporter(clsPAT& pat, int k, std::string_view operation);
+  // Sets up the exporter for layout k (1 PAT98, 2 PAT V50); nullopt when it
+  // may write, otherwise why not (SwitchedOff for a layout that is off).
+  std::optional<ExportResult> PrepareExporter(clsPAT& pat, int k, std::string_view operation);
+  // The PAT runs of one race or of the meeting information over both
+  // layouts: SwitchedOff when neither is on.
+  ExportResult OverLayouts(std::string_view operation, const std::function<ExportResult(clsPAT&)>& run);
   // False when the folder of layout k holds files of the other layout;
   // told as PatFoldersApart tells, once per pass or OutputPatAllData.
-  bool LayoutFolderFree(int k, const std::filesystem::path& folder, std::string_view operation);
+  bool LayoutFolderFree(int k, const std::filesystem::path& folder, std::string_view operation, std::string& clash);
   // False, with nothing written, while both layouts are on with one folder;
   // the first time in a pass (every time outside one) it is logged under
   // `operation` and, with `show` and the pass not hidden, shown.

@@ -29,7 +29,8 @@ struct VelmoraFaults : test::VelmoraSimFixture {
     velmora->Session().Net().SetTimeouts(std::chrono::milliseconds(3000), std::chrono::milliseconds(1000));
     RequestBoth();
     DownloadSummary summary;
-    ASSERT_TRUE(velmora->DownloadData(255, &summary));
+    summary = velmora->DownloadData(255);
+    ASSERT_TRUE(summary.Ran());
     ASSERT_TRUE(summary.AllConverted());
     Snapshot();
     sim->ClearRequests();
@@ -112,7 +113,8 @@ TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
     sim->AddFault(c.rule);
     RequestBoth();
     DownloadSummary summary;
-    ASSERT_TRUE(velmora->DownloadData(255, &summary));
+    summary = velmora->DownloadData(255);
+    ASSERT_TRUE(summary.Ran());
     EXPECT_EQ(summary.failures.size(), 1u);
     if (summary.failures.size() != 1u) {
       Snapshot();
@@ -141,7 +143,8 @@ TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
   // The next pass without faults takes up the requests left and leaves no page behind.
   sim->ClearFaults();
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_TRUE(summary.AllConverted());
   for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
     EXPECT_NE(e.path().extension(), ".htm") << e.path();
@@ -159,7 +162,8 @@ TEST_F(VelmoraFaults, ServiceStoppedMidPassKeepsEveryFileAndEveryRequest) {
   stop.onRequest = sim->RequestCount() + 7;
   sim->AddFault(stop);
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_EQ(summary.converted, 2);
   EXPECT_EQ(summary.failures.size(), 4u);
   for (const DownloadFailure& f : summary.failures) EXPECT_EQ(f.result.outcome, FetchOutcome::ServiceStopped);
@@ -182,7 +186,8 @@ TEST_F(VelmoraFaults, CancelDuringTheTrifectaPagesLeavesTheOddsFileAndStopsThePa
   // Cancelled once the third 三連単 page has come.
   ui.CancelAfterSteps(ui.progressSteps + singles + n + 3);
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_TRUE(summary.cancelled);
   EXPECT_EQ(summary.converted, 0);
   ASSERT_EQ(summary.failures.size(), 2u);
@@ -202,7 +207,8 @@ TEST_F(VelmoraFaults, CancelDuringTheTrifectaPagesLeavesTheOddsFileAndStopsThePa
 
   // The next pass converts what the cancelled one left.
   ui.CancelAfterSteps(-1);
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_TRUE(summary.AllConverted());
 }
 
@@ -220,7 +226,8 @@ TEST_F(VelmoraFaults, CancelEndsATricklingPageAtOnce) {
     ui.CancelAfterSteps(0);
   };
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   ui.onEvents = nullptr;
   EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
   EXPECT_TRUE(summary.cancelled);
@@ -230,7 +237,8 @@ TEST_F(VelmoraFaults, CancelEndsATricklingPageAtOnce) {
   EXPECT_EQ(CountHandler("WP002S"), 1);  // logged out all the same
 
   ui.CancelAfterSteps(-1);
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_TRUE(summary.AllConverted());
 }
 
@@ -248,11 +256,13 @@ TEST_F(VelmoraFaults, ASecondPassAskedForDuringAPassIsRefused) {
     if (asked || sim->RequestCount() < start + 10) return;
     asked = true;
     EXPECT_TRUE(clsVelmora::IsPassRunning());
-    sameObject = velmora->DownloadData(255, &inner);
-    otherObject = other.DownloadData(255);
+    inner = velmora->DownloadData(255);
+    sameObject = inner.Ran();
+    otherObject = other.DownloadData(255).Ran();
   };
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   ASSERT_TRUE(asked);
   EXPECT_FALSE(sameObject);
   EXPECT_FALSE(otherObject);

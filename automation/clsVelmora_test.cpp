@@ -33,7 +33,8 @@ TEST_F(VelmoraPass, AMeetingDownloadedWholeAsTheSiteShowedIt) {
   const int steps = velmora->CountDownloadSteps(255);
 
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_TRUE(summary.AllConverted()) << summary.failures.size() << " failures";
   EXPECT_EQ(summary.requested, 3 * races);
   EXPECT_EQ(summary.converted, 3 * races);
@@ -120,7 +121,8 @@ TEST_F(VelmoraPass, OneRequestedRaceCardFetchesOnlyThatPage) {
   Start(kSeed);
   Request(0, 3, true, false, false);
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_EQ(CountHandler("WP103S"), 1);
   EXPECT_EQ(CountHandler("WP105S") + CountHandler("WP109S") + CountHandler("WP110S"), 0);
   EXPECT_EQ(summary.pagesRequested, 1);
@@ -145,7 +147,8 @@ TEST_F(VelmoraPass, FirstHorsePagesFollowTheFieldTheSiteShows) {
     Meeting(0).Tou[Slot(race)] = recorded;
     Request(0, race, false, false, true);
     DownloadSummary summary;
-    ASSERT_TRUE(velmora->DownloadData(255, &summary));
+    summary = velmora->DownloadData(255);
+    ASSERT_TRUE(summary.Ran());
     EXPECT_EQ(OddsPages(), ExpectedPages(n, 255));
     EXPECT_TRUE(summary.AllConverted());
     // The progress counts the recorded field until the 単勝 page tells the
@@ -205,7 +208,8 @@ TEST_F(VelmoraPass, NoOddsPageWithoutMaskOrWithoutAFieldSize) {
   { std::ofstream(stale) << "old"; }
   Request(0, 2, false, false, true);
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(0, &summary));
+  summary = velmora->DownloadData(0);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_EQ(CountHandler("WP109S"), 1);
   EXPECT_TRUE(OddsPages().empty());
   EXPECT_FALSE(std::filesystem::exists(stale));
@@ -219,7 +223,8 @@ TEST_F(VelmoraPass, NoOddsPageWithoutMaskOrWithoutAFieldSize) {
   // first-horse page is fetched.
   sim->ClearRequests();
   Meeting(0).Tou[Slot(2)] = 0;
-  ASSERT_TRUE(velmora->DownloadData(64, &summary));
+  summary = velmora->DownloadData(64);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_EQ(CountHandler("WP109S"), 1);
   EXPECT_TRUE(OddsPages().empty());
   EXPECT_EQ(Meeting(0).DownloadOdds[Slot(2)], 1);
@@ -260,7 +265,8 @@ TEST_F(VelmoraPass, AFailedLoginStillRefreshesTheFileTimes) {
     ui.messages.clear();
     velmora->SetHideDownload(hide);
     DownloadSummary summary;
-    EXPECT_FALSE(velmora->DownloadData(255, &summary));
+    summary = velmora->DownloadData(255);
+    EXPECT_FALSE(summary.Ran());
     EXPECT_FALSE(summary.loggedIn);
     EXPECT_EQ(CountHandler("WP103S"), 0);
     EXPECT_TRUE(Meeting(0).OddsTime[0].IsEmpty());
@@ -305,7 +311,8 @@ TEST_F(VelmoraPass, AFailedLoginSaysWhatHappenedAndWhatToDo) {
     c.make();
     ui.messages.clear();
     DownloadSummary summary;
-    EXPECT_FALSE(velmora->DownloadData(255, &summary));
+    summary = velmora->DownloadData(255);
+    EXPECT_FALSE(summary.Ran());
     EXPECT_FALSE(summary.loggedIn);
     ASSERT_EQ(ui.messages.size(), 1u);
     const std::string& text = ui.messages[0].text;
@@ -324,7 +331,8 @@ TEST_F(VelmoraPass, HiddenPassShowsNothingAndSeesNoCancel) {
   velmora->SetHideDownload(1);
   ui.CancelAfterSteps(0);
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(255, &summary));
+  summary = velmora->DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_TRUE(summary.AllConverted());
   EXPECT_GT(summary.pagesAnswered, 20);
   EXPECT_EQ(summary.pagesAnswered, summary.pagesRequested);
@@ -343,7 +351,7 @@ TEST_F(VelmoraPass, ALimitedDownloadKeepsThePoolsItDidNotFetch) {
   const int race = 3;
   const int n = FieldSize(0, race);
   Request(0, race, false, false, true);
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   auto second = [this] { return DateTime::FromCivil(clock->Now().ToCivil()); };  // pool times go to the second
   // The pools of the full download are as old as its file's Update stamp (23:00).
   const DateTime full = DateTime::FromCivil({kYear, 5, 20, 23, 0, 0});
@@ -351,7 +359,8 @@ TEST_F(VelmoraPass, ALimitedDownloadKeepsThePoolsItDidNotFetch) {
   sim->ClearRequests();
   Request(0, race, false, false, true);
   DownloadSummary summary;
-  ASSERT_TRUE(velmora->DownloadData(31, &summary));
+  summary = velmora->DownloadData(31);
+  ASSERT_TRUE(summary.Ran());
   EXPECT_TRUE(summary.AllConverted());
   EXPECT_EQ(OddsPages(), ExpectedPages(n, 31));  // no first-horse page
 
@@ -408,7 +417,7 @@ TEST_F(VelmoraPat, Option2WritesEveryRaceInBothLayoutsAfterItsDownload) {
   Start(kSeed);
   settings.Option2 = 1;
   Request(0, 1, true, true, true);
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   EXPECT_EQ(Prefixes(pat98), (std::vector<std::string>{"De-", "Ks-", "UT-", "Uo-", "Zo-"}));
   EXPECT_EQ(Prefixes(patv50), (std::vector<std::string>{"De-", "Ks-", "So-", "UT-", "Uo-", "Yo-", "Zo-"}));
 
@@ -416,7 +425,7 @@ TEST_F(VelmoraPat, Option2WritesEveryRaceInBothLayoutsAfterItsDownload) {
   // it is written again, without data nothing appears.
   std::filesystem::remove_all(pat98);
   std::filesystem::create_directories(pat98);
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   EXPECT_EQ(Prefixes(pat98).size(), 5u);
   EXPECT_EQ(CountHandler("WP103S"), 1);
 }
@@ -424,25 +433,25 @@ TEST_F(VelmoraPat, Option2WritesEveryRaceInBothLayoutsAfterItsDownload) {
 TEST_F(VelmoraPat, ExportFollowsTheSwitchesAndSkipsAMissingFolder) {
   Start(kSeed);
   Request(0, 2, true, true, true);
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   EXPECT_TRUE(Prefixes(pat98).empty());  // Option2 off: nothing written by the pass
 
   // The PAT V50 folder is gone: that layout is skipped, not written into
   // the exporter's default folder.
   settings.Output2 = PathToUtf8(dir / "unplugged");
   settings.PAT1 = 0;
-  EXPECT_FALSE(velmora->OutputPatFile(0, 2));
+  EXPECT_FALSE(velmora->OutputPatFile(0, 2).written);
   EXPECT_TRUE(Prefixes(pat98).empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "output"));
   EXPECT_FALSE(std::filesystem::exists(dir / "unplugged"));
 
   settings.PAT1 = 1;
-  EXPECT_TRUE(velmora->OutputPatFile(0, 2));
+  EXPECT_TRUE(velmora->OutputPatFile(0, 2).written);
   EXPECT_EQ(Prefixes(pat98).size(), 5u);
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_FALSE(velmora->OutputPatFile(0, 5));  // no race files: nothing
-  EXPECT_FALSE(velmora->OutputPatFile(3, 1));
-  EXPECT_FALSE(velmora->OutputPatFile(0, 13));
+  EXPECT_FALSE(velmora->OutputPatFile(0, 5).written);  // no race files: nothing
+  EXPECT_FALSE(velmora->OutputPatFile(3, 1).written);
+  EXPECT_FALSE(velmora->OutputPatFile(0, 13).written);
 }
 
 TEST_F(VelmoraPat, LoadRaceDataTakesTheFieldSizeOfTheRaceCard) {
@@ -451,7 +460,7 @@ TEST_F(VelmoraPat, LoadRaceDataTakesTheFieldSizeOfTheRaceCard) {
   for (int r = 1; r <= Meeting(0).RaceNo && race == 0; ++r) race = FieldSize(0, r) < 16 ? r : 0;
   ASSERT_GT(race, 0);
   Request(0, race, true, false, false);
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   Meeting(0).Tou[Slot(race)] = 16;
   velmora->OutputPatFile(0, race);
   EXPECT_EQ(Meeting(0).Tou[Slot(race)], FieldSize(0, race));
@@ -463,13 +472,13 @@ TEST_F(VelmoraPat, LoadRaceDataTakesTheFieldSizeOfTheRaceCard) {
 TEST_F(VelmoraPat, AllRacesAndTheMeetingInformation) {
   Start(kSeed);
   for (int r = 1; r <= 3; ++r) Request(0, r, false, false, true);
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   settings.PAT1 = 0;
   EXPECT_EQ(velmora->OutputPatAllData(), 3);
   EXPECT_EQ(Prefixes(patv50), (std::vector<std::string>{"So-", "So-", "So-", "Uo-", "Uo-", "Uo-", "Yo-", "Yo-", "Yo-",
                                                         "Zo-", "Zo-", "Zo-"}));
   settings.PAT1 = 1;
-  EXPECT_TRUE(velmora->OutputPatKaisaiInfo());
+  EXPECT_TRUE(velmora->OutputPatKaisaiInfo().written);
   EXPECT_TRUE(std::filesystem::exists(pat98 / "Uy-A.jra"));
   EXPECT_TRUE(std::filesystem::exists(patv50 / "Uy-A.jra"));
 }
@@ -504,14 +513,14 @@ TEST_F(VelmoraPat, TheLayoutsAreNeverWrittenIntoOneFolder) {
     return n;
   };
 
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   EXPECT_EQ(Meeting(0).DownloadOdds[Slot(2)], 0) << "the download itself went on";
   EXPECT_EQ(patFiles(), 0);
   EXPECT_EQ(clashMessages(), 1);
   EXPECT_EQ(logged(), 1u);
 
-  EXPECT_FALSE(velmora->OutputPatFile(0, 1));
-  EXPECT_FALSE(velmora->OutputPatKaisaiInfo());
+  EXPECT_FALSE(velmora->OutputPatFile(0, 1).written);
+  EXPECT_FALSE(velmora->OutputPatKaisaiInfo().written);
   EXPECT_EQ(clashMessages(), 3);
   EXPECT_EQ(velmora->OutputPatAllData(), 0);
   EXPECT_EQ(clashMessages(), 3) << "the caller of the export of every race says it";
@@ -520,13 +529,13 @@ TEST_F(VelmoraPat, TheLayoutsAreNeverWrittenIntoOneFolder) {
 
   velmora->SetHideDownload(1);
   Request(0, 3, true, false, false);
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   EXPECT_EQ(clashMessages(), 3);
   EXPECT_EQ(logged(), 5u);
 
   // One layout switched off: the other writes into the shared folder.
   settings.PAT2 = 0;
-  EXPECT_TRUE(velmora->OutputPatFile(0, 1));
+  EXPECT_TRUE(velmora->OutputPatFile(0, 1).written);
   EXPECT_GT(patFiles(), 0);
 }
 
@@ -536,8 +545,8 @@ TEST_F(VelmoraPat, TheLayoutsAreNeverWrittenIntoOneFolder) {
 TEST_F(VelmoraPat, ALayoutIsNeverWrittenOverTheOtherLayoutsFiles) {
   Start(kSeed);
   for (int r = 1; r <= 2; ++r) Request(0, r, true, false, true);
-  ASSERT_TRUE(velmora->DownloadData(255));
-  ASSERT_TRUE(velmora->OutputPatFile(0, 1));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
+  ASSERT_TRUE(velmora->OutputPatFile(0, 1).written);
   for (const auto& e : std::filesystem::directory_iterator(patv50))  // PAT V50 files where PAT98 goes
     std::filesystem::copy_file(e.path(), pat98 / e.path().filename(),
                                std::filesystem::copy_options::overwrite_existing);
@@ -561,15 +570,15 @@ TEST_F(VelmoraPat, ALayoutIsNeverWrittenOverTheOtherLayoutsFiles) {
   for (int r = 1; r <= 2; ++r) Request(0, r, false, false, true);
   std::filesystem::remove_all(patv50);
   std::filesystem::create_directories(patv50);
-  ASSERT_TRUE(velmora->DownloadData(255));
+  ASSERT_TRUE(velmora->DownloadData(255).Ran());
   EXPECT_EQ(told(), 1);
   EXPECT_TRUE(unchanged());
   EXPECT_EQ(Prefixes(patv50).size(), 12u) << "PAT V50 is written: two races of six files (no results)";
 
   EXPECT_EQ(velmora->OutputPatAllData(), 2);  // the PAT V50 files
   EXPECT_EQ(told(), 2);
-  EXPECT_TRUE(velmora->OutputPatFile(0, 1));
-  EXPECT_TRUE(velmora->OutputPatKaisaiInfo());
+  EXPECT_TRUE(velmora->OutputPatFile(0, 1).written);
+  EXPECT_TRUE(velmora->OutputPatKaisaiInfo().written);
   EXPECT_EQ(told(), 4);
   EXPECT_TRUE(unchanged());
   EXPECT_FALSE(std::filesystem::exists(pat98 / "Uy-A.jra"));

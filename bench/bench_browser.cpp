@@ -102,11 +102,11 @@ struct Day {
     clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});
     velmora.SetHideDownload(1);
     for (KaisaiRecord& k : main.Meetings().Entries()) k.DownloadRaceform.fill(1);
-    if (!velmora.DownloadData(255)) return Error("the download pass did not run");
+    if (!velmora.DownloadData(255).Ran()) return Error("the download pass did not run");
     if (!FindRaces()) return false;
     KaisaiRecord& k = main.Meetings().Edit(meeting);
     for (int r : {raceA, raceB}) k.DownloadOdds[KaisaiRecord::Slot(r)] = k.DownloadSeiseki[KaisaiRecord::Slot(r)] = 1;
-    if (!velmora.DownloadData(255) || k.OddsTime[KaisaiRecord::Slot(raceB)].IsEmpty()) return Error("no odds");
+    if (!velmora.DownloadData(255).Ran() || k.OddsTime[KaisaiRecord::Slot(raceB)].IsEmpty()) return Error("no odds");
     return true;
   }
 

@@ -126,7 +126,7 @@ int Pass(Program& p, DateTime date, int meeting, int race, int pauseMs) {
   velmora.Session().SetPagePause(std::chrono::milliseconds(pauseMs));
   DownloadSummary summary;
   const auto start = std::chrono::steady_clock::now();
-  velmora.DownloadData(255, &summary);
+  summary = velmora.DownloadData(255);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   std::printf("%.1f %d %d %d\n", std::chrono::duration<double, std::milli>(elapsed).count(), summary.pagesRequested,
               summary.pagesAnswered, summary.converted);
@@ -238,9 +238,9 @@ int Net(Program& p, const std::string& file, std::streamoff offset) {
     if (r.method == "POST") {
       net.SetReferer(r.referer);
       received = net.PostHttp(p.site.SiteAuthority(), bytes, r.target,
-                              r.body.starts_with("HANDLERR=WP001S") ? login.LoginForm() : r.body);
+                              r.body.starts_with("HANDLERR=WP001S") ? login.LoginForm() : r.body).received;
     } else {
-      received = net.GetHttp(origin + r.target, bytes);
+      received = net.GetHttp(origin + r.target, bytes).received;
     }
     failed += received <= 0 ? 1 : 0;
   }

@@ -14,6 +14,7 @@
 #include "core/KaisaiRecord.h"
 #include "core/OddsRecords.h"
 #include "core/RaceInfo.h"
+#include "core/RaceFileLoad.h"
 #include "core/RaceResult.h"
 
 namespace velmora {
@@ -25,14 +26,15 @@ class RaceDataSource {
   // Root of the per-date tree the race files are read from.
   virtual void SetFolder(const std::filesystem::path& dataFolder) = 0;
 
-  // True when the race's odds file gave odds (at least one table present).
-  virtual bool LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) = 0;
-  // True when the race card held at least one horse; a failed load leaves
+  // Ok when the race's odds file gave odds (at least one table present);
+  // otherwise why not (a damaged file names its line).
+  virtual RaceFileLoad LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) = 0;
+  // Ok when the race card held at least one horse; a failed load leaves
   // the race card cleared.
-  virtual bool LoadRaceform(const KaisaiRecord& meeting, std::int32_t race) = 0;
-  // True when the results held at least one payout; a failed load leaves the
+  virtual RaceFileLoad LoadRaceform(const KaisaiRecord& meeting, std::int32_t race) = 0;
+  // Ok when the results held at least one payout; a failed load leaves the
   // results cleared.
-  virtual bool LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) = 0;
+  virtual RaceFileLoad LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) = 0;
 
   // Copies of what the last loads read.
   virtual void GetRaceInfo(RaceInfo& out) const = 0;
@@ -49,10 +51,6 @@ class RaceDataSource {
   virtual DateTime UpdateOdds() const = 0;
   virtual DateTime UpdateRaceform() const = 0;
   virtual DateTime UpdateSeiseki() const = 0;
-
-  // Why a load since the last call returned false for a damaged file (the
-  // file and the line); empty when none did. Clears what it returns.
-  virtual std::string TakeDamage() { return {}; }
 
   // All odds tables at once.
   void GetRaceOdds(RaceOdds& out) const {

@@ -39,36 +39,38 @@ std::string clsCsvOdds::DefaultFileName(const KaisaiRecord& meeting, std::int32_
   return Label(meeting, race) + ".csv";
 }
 
-bool clsCsvOdds::Fail(const std::string& label, std::string message) {
-  lastError_ = std::move(message);
-  log_.WriteLog(kLogHeading, 0, label + ":" + lastError_);
-  return false;
+ExportResult clsCsvOdds::Fail(const std::string& label, ExportOutcome why, std::string message) {
+  log_.WriteLog(kLogHeading, 0, label + ":" + message);
+  return ExportResult::Failure(why, std::move(message));
 }
 
-bool clsCsvOdds::WriteCsvOdds(const KaisaiRecord& meeting, std::int32_t race) {
-  lastError_.clear();
+ExportResult clsCsvOdds::WriteCsvOdds(const KaisaiRecord& meeting, std::int32_t race) {
   const std::string label = Label(meeting, race);
   if (!dataFolder_.empty()) store_.SetFolder(dataFolder_);
-  if (!store_.LoadOdds(meeting, race, 0)) {
-    std::string damage = store_.TakeDamage();
-    return damage.empty() ? false : Fail(label, damage);
+  if (const RaceFileLoad odds = store_.LoadOdds(meeting, race, 0); !odds) {
+    return odds.Damaged() ? Fail(label, ExportOutcome::Damaged, DamageText(odds)) : ExportResult{};
   }
   store_.GetRaceOdds(*odds_);
   // Without a race card the runner columns stay empty; a damaged one stops the export.
   RaceInfo info;
-  if (store_.LoadRaceform(meeting, race)) store_.GetRaceInfo(info);
-  if (std::string damage = store_.TakeDamage(); !damage.empty()) return Fail(label, damage);
+  const RaceFileLoad card = store_.LoadRaceform(meeting, race);
+  if (card) store_.GetRaceInfo(info);
+  if (card.Damaged()) return Fail(label, ExportOutcome::Damaged, DamageText(card));
 
   const std::int32_t tou = KaisaiRecord::IsRace(race) ? meeting.Tou[KaisaiRecord::Slot(race)] : 0;
   const std::string text = CsvOddsText::Build(tou, info, *odds_) + "\r\n";
-  if (fileName_.empty()) return Fail(label, "CSVファイル名がありません");
-  if (!common_.MakeFolders(folder_ / "")) return Fail(label, "フォルダを作成できません: " + PathToUtf8(folder_));
+  if (fileName_.empty()) return Fail(label, ExportOutcome::WriteFailed, "CSVファイル名がありません");
+  if (!common_.MakeFolders(folder_ / ""))
+    return Fail(label, ExportOutcome::FolderRefused, "フォルダを作成できません: " + PathToUtf8(folder_));
   std::string why;
   if (!WriteFileAtomic(fileName_, text::EncodeCp932(text), &why)) {
-    return Fail(label, "CSVファイルを書き込めません: " + PathToUtf8(fileName_) + " (" + why + ")");
+    return Fail(label, ExportOutcome::WriteFailed,
+                "CSVファイルを書き込めません: " + PathToUtf8(fileName_) + " (" + why + ")");
   }
   log_.WriteLog(kLogHeading, 0, label + "CSVオッズ出力完了");
-  return true;
+  ExportResult written;
+  written.Wrote();
+  return written;
 }
 
 }  // namespace velmora

@@ -2,7 +2,7 @@
 // Writes one race's runners and all its odds as a CSV file (code page 932,
 // CR LF) for a spreadsheet; see CsvOddsText for the blocks. The file is
 // replaced atomically; a failure is logged under "CSV出力" with the race's
-// label and kept in LastError for the window or the headless tool.
+// label and returned with its reason for the window or the headless tool.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "core/clsCommon.h"
 #include "core/clsLog.h"
 #include "core/RaceDataSource.h"
+#include "export/ExportResult.h"
 
 namespace velmora {
 
@@ -32,12 +33,10 @@ class clsCsvOdds {
   const std::filesystem::path& FileName() const { return fileName_; }
   // The data folder the store reads from; empty leaves the store where it is.
   void SetDataFolder(const std::filesystem::path& folder) { dataFolder_ = folder; }
-  // Why the last run failed; empty when it did not.
-  const std::string& LastError() const { return lastError_; }
-
-  // True when the file was written; false without odds (nothing logged) or
-  // on a write failure (logged).
-  bool WriteCsvOdds(const KaisaiRecord& meeting, std::int32_t race);
+  // Written when the file was written; NothingToWrite without odds (nothing
+  // logged); a damaged race file, a folder that cannot be made or a file
+  // that cannot be written fails with its reason (logged).
+  ExportResult WriteCsvOdds(const KaisaiRecord& meeting, std::int32_t race);
 
   // "2007年03月13日大井05R".
   static std::string Label(const KaisaiRecord& meeting, std::int32_t race);
@@ -45,7 +44,7 @@ class clsCsvOdds {
   static std::string DefaultFileName(const KaisaiRecord& meeting, std::int32_t race);
 
  private:
-  bool Fail(const std::string& label, std::string message);
+  ExportResult Fail(const std::string& label, ExportOutcome why, std::string message);
 
   RaceDataSource& store_;
   clsLog log_;
@@ -54,7 +53,6 @@ class clsCsvOdds {
   std::filesystem::path fileName_;
   std::filesystem::path dataFolder_;
   std::unique_ptr<RaceOdds> odds_;
-  std::string lastError_;
 };
 
 }  // namespace velmora

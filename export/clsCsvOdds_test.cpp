@@ -40,7 +40,7 @@ struct CsvRun {
 TEST(CsvOddsTest, WritesTheExpectedFile) {
   for (std::string_view key : {"ka12", "oi05"}) {
     CsvRun run(key);
-    ASSERT_TRUE(run.csv.WriteCsvOdds(run.meeting(), run.race())) << key;
+    ASSERT_TRUE(run.csv.WriteCsvOdds(run.meeting(), run.race()).written) << key;
     const std::string want = TempDir::Read(fs::path(VELMORA_TEST_DATA) / "csv" / (std::string(key) + ".csv"));
     ASSERT_FALSE(want.empty()) << key;
     EXPECT_EQ(test::FirstDifference(TempDir::Read(run.file), want), "") << key;
@@ -59,8 +59,8 @@ TEST(CsvOddsTest, LabelAndProposedFileName) {
 TEST(CsvOddsTest, LogsTheExportAndReplacesAnOlderFile) {
   CsvRun run("ka12");
   run.tmp.Write("output/odds.csv", std::string(200000, 'x'));
-  ASSERT_TRUE(run.csv.WriteCsvOdds(run.meeting(), run.race()));
-  ASSERT_TRUE(run.csv.WriteCsvOdds(run.meeting(), run.race()));
+  ASSERT_TRUE(run.csv.WriteCsvOdds(run.meeting(), run.race()).written);
+  ASSERT_TRUE(run.csv.WriteCsvOdds(run.meeting(), run.race()).written);
   const std::string csv = TempDir::Read(run.file);
   EXPECT_TRUE(csv.starts_with(text::EncodeCp932("枠番,馬番,")));
   EXPECT_TRUE(csv.ends_with(",\r\n\r\n"));
@@ -71,7 +71,9 @@ TEST(CsvOddsTest, LogsTheExportAndReplacesAnOlderFile) {
 TEST(CsvOddsTest, NoOddsWritesNothingAndLogsNothing) {
   CsvRun run("ka12");
   run.store.data().hasOdds = false;
-  EXPECT_FALSE(run.csv.WriteCsvOdds(run.meeting(), run.race()));
+  const ExportResult none = run.csv.WriteCsvOdds(run.meeting(), run.race());
+  EXPECT_EQ(none.outcome, ExportOutcome::NothingToWrite);
+  EXPECT_FALSE(none.Failed());
   EXPECT_FALSE(fs::exists(run.file));
   EXPECT_EQ(run.Log(), "");
 }
@@ -79,15 +81,17 @@ TEST(CsvOddsTest, NoOddsWritesNothingAndLogsNothing) {
 TEST(CsvOddsTest, FailuresAreLoggedAndLeaveNoFile) {
   CsvRun run("ka12");
   run.tmp.Write("output", "a file where the folder should be");
-  EXPECT_FALSE(run.csv.WriteCsvOdds(run.meeting(), run.race()));
-  EXPECT_FALSE(run.csv.LastError().empty());
+  const ExportResult refused = run.csv.WriteCsvOdds(run.meeting(), run.race());
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.outcome, ExportOutcome::FolderRefused);
+  EXPECT_FALSE(refused.reason.empty());
   EXPECT_NE(run.Log().find("2007年03月13日川崎10R:"), std::string::npos);
 
   CsvRun unnamed("ka12");
   unnamed.csv.SetFileName("");  // ignored: still the file set before
   EXPECT_EQ(unnamed.csv.FileName(), unnamed.file);
   fs::create_directories(unnamed.file);  // a folder in the file's place
-  EXPECT_FALSE(unnamed.csv.WriteCsvOdds(unnamed.meeting(), unnamed.race()));
+  EXPECT_FALSE(unnamed.csv.WriteCsvOdds(unnamed.meeting(), unnamed.race()).written);
   EXPECT_EQ(test::FileNames(unnamed.tmp.path() / "output"), std::vector<std::string>{});
 }
 

@@ -64,43 +64,44 @@ std::filesystem::path clsPAT::FilePath(std::string_view fileName) const {
 // --- Runs --------------------------------------------------------------------
 
 bool clsPAT::BeginRun() {
-  lastError_.clear();
+  run_ = ExportResult{};
   notes_.clear();
   if (!dataFolder_.empty()) store_.SetFolder(dataFolder_);
   // The trailing separator makes the last piece a folder even when it holds a dot.
   if (!common_.MakeFolders(outputFolder_ / "")) {
-    Fail("出力フォルダを作成できません: " + PathToUtf8(outputFolder_));
+    Fail(ExportOutcome::FolderRefused, "出力フォルダを作成できません: " + PathToUtf8(outputFolder_));
     return false;
   }
   // The files of the two layouts share names: never one over the other's.
   if (std::string clash = PatFolderHoldsOtherLayout(patFormat_, outputFolder_); !clash.empty()) {
-    Fail(std::move(clash));
+    Fail(ExportOutcome::LayoutClash, std::move(clash));
     return false;
   }
   return true;
 }
 
-bool clsPAT::EndRun(std::string_view operation, bool written) {
+ExportResult clsPAT::EndRun(std::string_view operation, bool written) {
   for (const std::string& note : notes_) log_.WriteLog(operation, 0, note);
-  if (lastError_.empty()) return written;
-  log_.WriteLog(operation, 0, lastError_);
+  if (written) run_.Wrote();
+  if (!run_.Failed()) return run_;
+  log_.WriteLog(operation, 0, run_.reason);
   if (showErrors_) {
-    env_.ui.ShowMessage(lastError_ + std::string(kMessageSuffix), kCaption, MessageIcon::Warning, MessageButtons::Ok);
+    env_.ui.ShowMessage(run_.reason + std::string(kMessageSuffix), kCaption, MessageIcon::Warning, MessageButtons::Ok);
   }
-  return written;
+  return run_;
 }
 
-void clsPAT::Fail(std::string message) {
+void clsPAT::Fail(ExportOutcome why, std::string message) {
   // The first failure of a run is the one reported; later ones are logged.
-  if (lastError_.empty()) {
-    lastError_ = std::move(message);
+  if (!run_.Failed()) {
+    run_.Fail(why, std::move(message));
   } else {
     notes_.push_back(std::move(message));
   }
 }
 
-bool clsPAT::FailOnDamage() {
-  if (std::string damage = store_.TakeDamage(); !damage.empty()) Fail(damage);
+bool clsPAT::FailOnDamage(const RaceFileLoad& load) {
+  if (load.Damaged()) Fail(ExportOutcome::Damaged, DamageText(load));
   return false;
 }
 
@@ -112,7 +113,7 @@ bool clsPAT::WriteBytes(std::string_view fileName, std::string_view bytes) {
   std::string why;
   const std::filesystem::path path = FilePath(fileName);
   if (WriteFileAtomic(path, bytes, &why)) return true;
-  Fail("PATファイルを書き込めません: " + PathToUtf8(path) + " (" + why + ")");
+  Fail(ExportOutcome::WriteFailed, "PATファイルを書き込めません: " + PathToUtf8(path) + " (" + why + ")");
   return false;
 }
 
@@ -120,7 +121,7 @@ bool clsPAT::RemoveFile(std::string_view fileName) {
   std::error_code ec;
   const std::filesystem::path path = FilePath(fileName);
   if (std::filesystem::remove(path, ec) || !ec) return true;
-  Fail("PATファイルを削除できません: " + PathToUtf8(path) + " (" + ec.message() + ")");
+  Fail(ExportOutcome::WriteFailed, "PATファイルを削除できません: " + PathToUtf8(path) + " (" + ec.message() + ")");
   return false;
 }
 
@@ -134,8 +135,8 @@ bool clsPAT::SavePatFile(std::string_view fileName, std::string_view content, Da
 
 void clsPAT::SetRaceTitle(const KaisaiRecord& meeting, std::int32_t race) {
   title_ = PatRaceTitle();
-  if (!store_.LoadRaceform(meeting, race)) {
-    if (std::string damage = store_.TakeDamage(); !damage.empty()) Fail(damage);
+  if (const RaceFileLoad card = store_.LoadRaceform(meeting, race); !card) {
+    FailOnDamage(card);
     return;
   }
   RaceInfo info;
@@ -145,9 +146,9 @@ void clsPAT::SetRaceTitle(const KaisaiRecord& meeting, std::int32_t race) {
 
 // --- Odds ----------------------------------------------------------------------
 
-bool clsPAT::WritePatOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) {
+ExportResult clsPAT::WritePatOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) {
   if (!BeginRun()) return EndRun("WritePatOdds", false);
-  if (!store_.LoadOdds(meeting, race, timeIndex)) return EndRun("WritePatOdds", FailOnDamage());
+  if (const RaceFileLoad load = store_.LoadOdds(meeting, race, timeIndex); !load) return EndRun("WritePatOdds", FailOnDamage(load));
   store_.GetRaceOdds(*odds_);
   const RaceOdds& o = *odds_;
   const DateTime stamp = store_.UpdateOdds();
@@ -186,9 +187,9 @@ bool clsPAT::BelongsToRace(const KaisaiRecord& meeting, std::int32_t race) const
          raceInfo_.Course == meeting.Course && !raceInfo_.Horse.Name[0].empty();
 }
 
-bool clsPAT::WritePatRaceform(const KaisaiRecord& meeting, std::int32_t race) {
+ExportResult clsPAT::WritePatRaceform(const KaisaiRecord& meeting, std::int32_t race) {
   if (!BeginRun()) return EndRun("WritePatRaceform", false);
-  if (!store_.LoadRaceform(meeting, race)) return EndRun("WritePatRaceform", FailOnDamage());
+  if (const RaceFileLoad load = store_.LoadRaceform(meeting, race); !load) return EndRun("WritePatRaceform", FailOnDamage(load));
   store_.GetRaceInfo(raceInfo_);
   const DateTime stamp = store_.UpdateRaceform();
   const std::string base = PatFileNames::RaceBaseName(meeting, race, treatJraCode_);
@@ -211,9 +212,9 @@ bool clsPAT::WritePatRaceform(const KaisaiRecord& meeting, std::int32_t race) {
   return EndRun("WritePatRaceform", written);
 }
 
-bool clsPAT::WritePatSeiseki(const KaisaiRecord& meeting, std::int32_t race) {
+ExportResult clsPAT::WritePatSeiseki(const KaisaiRecord& meeting, std::int32_t race) {
   if (!BeginRun()) return EndRun("WritePatSeiseki", false);
-  if (!store_.LoadSeiseki(meeting, race)) return EndRun("WritePatSeiseki", FailOnDamage());
+  if (const RaceFileLoad load = store_.LoadSeiseki(meeting, race); !load) return EndRun("WritePatSeiseki", FailOnDamage(load));
   store_.GetRaceResult(raceResult_);
   const DateTime stamp = store_.UpdateSeiseki();
   const std::string name =
@@ -230,7 +231,7 @@ bool clsPAT::WritePatSeiseki(const KaisaiRecord& meeting, std::int32_t race) {
 
 // --- Meeting information -----------------------------------------------------------
 
-bool clsPAT::WritePatKaisaiInfo(std::span<const KaisaiRecord> table) {
+ExportResult clsPAT::WritePatKaisaiInfo(std::span<const KaisaiRecord> table) {
   if (!BeginRun()) return EndRun("WritePatKaisaiInfo", false);
   PatKaisaiFile file(patFormat_, treatJraCode_);
   std::array<bool, kMeetingFiles> written{};

@@ -9,10 +9,10 @@
 // Update stamp of the race file they came from as their file times.
 //
 // A run that fails (the output folder cannot be made or holds files of the
-// other layout, a file cannot be written) reports it: logged under the operation's name, kept in LastError
-// for the headless tool, and shown with a warning icon unless errors are
-// hidden. The result of every write operation tells whether any file was
-// written.
+// other layout, a file cannot be written, a race file is damaged) reports
+// it: logged under the operation's name, returned in the run's ExportResult
+// with whether any file was written, and shown with a warning icon unless
+// errors are hidden.
 
 #include <array>
 #include <cstdint>
@@ -31,6 +31,7 @@
 #include "core/RaceResult.h"
 #include "core/clsCommon.h"
 #include "core/clsLog.h"
+#include "export/ExportResult.h"
 #include "export/PatRaceTitle.h"
 
 namespace velmora {
@@ -56,18 +57,17 @@ class clsPAT {
   void SetDataFolder(const std::filesystem::path& folder) { dataFolder_ = folder; }
   // Failed runs show a message box; off when the automation hides its work.
   void SetShowErrors(bool on) { showErrors_ = on; }
-  // Why the last run failed; empty when it did not.
-  const std::string& LastError() const { return lastError_; }
 
-  // Zo-, Uo- and, for PAT V50, So- and Yo-; true when any file was written.
-  bool WritePatOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex = 0);
+  // Every run says whether any file was written and what failed first.
+  // Zo-, Uo- and, for PAT V50, So- and Yo-.
+  ExportResult WritePatOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex = 0);
   // De- (when the race card is this race's) and UT- (when it has weights).
-  bool WritePatRaceform(const KaisaiRecord& meeting, std::int32_t race);
+  ExportResult WritePatRaceform(const KaisaiRecord& meeting, std::int32_t race);
   // Ks-.
-  bool WritePatSeiseki(const KaisaiRecord& meeting, std::int32_t race);
+  ExportResult WritePatSeiseki(const KaisaiRecord& meeting, std::int32_t race);
   // Uy-A .. Uy-C for the meetings of the day that have a date; the files of
   // the other letters (up to F) are removed.
-  bool WritePatKaisaiInfo(std::span<const KaisaiRecord> table);
+  ExportResult WritePatKaisaiInfo(std::span<const KaisaiRecord> table);
 
   // The titles of the race's card; blank without one.
   void SetRaceTitle(const KaisaiRecord& meeting, std::int32_t race);
@@ -84,12 +84,13 @@ class clsPAT {
 
  private:
   bool BeginRun();
-  bool EndRun(std::string_view operation, bool written);
+  ExportResult EndRun(std::string_view operation, bool written);
   bool WriteBytes(std::string_view fileName, std::string_view bytes);
   bool RemoveFile(std::string_view fileName);
-  void Fail(std::string message);
-  // A load that failed on a damaged race file is a failure of the run (false).
-  bool FailOnDamage();
+  void Fail(ExportOutcome why, std::string message);
+  // A load that failed on a damaged race file is a failure of the run
+  // (nothing written).
+  bool FailOnDamage(const RaceFileLoad& load);
   void KeepNotes(const std::vector<std::string>& notes);
   bool BelongsToRace(const KaisaiRecord& meeting, std::int32_t race) const;
 
@@ -106,7 +107,7 @@ class clsPAT {
   RaceInfo raceInfo_;
   RaceResult raceResult_;
   std::unique_ptr<RaceOdds> odds_;
-  std::string lastError_;
+  ExportResult run_;  // the running run's
   std::vector<std::string> notes_;
 };
 

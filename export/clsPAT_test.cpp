@@ -33,11 +33,12 @@ struct PatRun {
   }
   const KaisaiRecord& meeting() { return store.data().meeting; }
   std::int32_t race() { return store.data().race; }
-  bool WriteAll() {
-    bool card = pat.WritePatRaceform(meeting(), race());
-    bool odds = pat.WritePatOdds(meeting(), race(), 0);
-    bool results = pat.WritePatSeiseki(meeting(), race());
-    return card | odds | results;
+  // The three runs of a race: written when any wrote, and the first failure.
+  ExportResult WriteAll() {
+    ExportResult all = pat.WritePatRaceform(meeting(), race());
+    all.Add(pat.WritePatOdds(meeting(), race(), 0));
+    all.Add(pat.WritePatSeiseki(meeting(), race()));
+    return all;
   }
   std::string Read(std::string_view name) { return TempDir::Read(out / name); }
 
@@ -63,8 +64,9 @@ TEST_P(PatGoldenTest, WritesTheExpectedFiles) {
   const GoldenCase& g = GetParam();
   PatRun run(test::FindCase(g.race));
   ASSERT_TRUE(run.pat.SetPatFormat(g.format));
-  EXPECT_TRUE(run.WriteAll());
-  EXPECT_EQ(run.pat.LastError(), "");
+  const ExportResult all = run.WriteAll();
+  EXPECT_TRUE(all.Ok());
+  EXPECT_EQ(all.reason, "");
   EXPECT_TRUE(run.ui.messages.empty());
   test::ExpectSameFiles(run.out, kData / "pat" / g.race / (g.format == kPat98 ? "pat98" : "patv50"));
 }
@@ -100,7 +102,7 @@ TYPED_TEST_SUITE(PatLayoutTest, Layouts);
 TYPED_TEST(PatLayoutTest, FilesHaveTheirSizesAndEndWithOneCarriageReturn) {
   PatRun run(test::FindCase("ka12"));
   run.pat.SetPatFormat(TypeParam::kFormat);
-  ASSERT_TRUE(run.WriteAll());
+  ASSERT_TRUE(run.WriteAll().written);
   const std::array<std::pair<std::string, std::size_t>, 5> sizes{{{"Zo-75A.jra", 142 + TypeParam::kZo + 1},
                                                                   {"Uo-75A.jra", 142 + TypeParam::kUo + 1},
                                                                   {"De-75A.jra", 92 + 18 * 48 + 1 + 1},
@@ -121,7 +123,7 @@ TYPED_TEST(PatLayoutTest, FilesHaveTheirSizesAndEndWithOneCarriageReturn) {
 TYPED_TEST(PatLayoutTest, FilesCarryTheStampOfTheirRaceFile) {
   PatRun run(test::FindCase("oi08"));
   run.pat.SetPatFormat(TypeParam::kFormat);
-  ASSERT_TRUE(run.WriteAll());
+  ASSERT_TRUE(run.WriteAll().written);
   EXPECT_EQ(FileWriteTime(run.out / "Zo-3D3B.jra"), test::CaseStamp(15, 12));
   EXPECT_EQ(FileWriteTime(run.out / "De-3D3B.jra"), test::CaseStamp(9, 5));
   EXPECT_EQ(FileWriteTime(run.out / "Ks-3D7A3B.jra"), test::CaseStamp(16, 47));
@@ -132,7 +134,7 @@ TYPED_TEST(PatLayoutTest, AnOlderLongerFileIsReplacedWhole) {
   run.pat.SetPatFormat(TypeParam::kFormat);
   const std::string old(20000, 'x');
   run.tmp.Write("PAT/Uo-3D3B.jra", old);
-  ASSERT_TRUE(run.pat.WritePatOdds(run.meeting(), run.race()));
+  ASSERT_TRUE(run.pat.WritePatOdds(run.meeting(), run.race()).written);
   EXPECT_EQ(run.Read("Uo-3D3B.jra").size(), 142 + TypeParam::kUo + 1);
 }
 
@@ -144,7 +146,7 @@ TYPED_TEST(PatLayoutTest, NeverWritesOverFilesOfTheOtherLayout) {
   PatRun run(test::FindCase("oi08"));
   const std::int32_t other = TypeParam::kFormat == kPat98 ? kPatV50 : kPat98;
   run.pat.SetPatFormat(other);
-  ASSERT_TRUE(run.WriteAll());
+  ASSERT_TRUE(run.WriteAll().written);
   auto contents = [&run] {
     std::vector<std::pair<std::string, std::string>> files;
     for (const std::string& name : test::FileNames(run.out)) files.emplace_back(name, run.Read(name));
@@ -154,22 +156,24 @@ TYPED_TEST(PatLayoutTest, NeverWritesOverFilesOfTheOtherLayout) {
   const int loads = run.store.oddsLoads;
 
   run.pat.SetPatFormat(TypeParam::kFormat);
-  EXPECT_FALSE(run.WriteAll());
+  const ExportResult refused = run.WriteAll();
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.outcome, ExportOutcome::LayoutClash);
   EXPECT_EQ(contents(), before);
   ASSERT_EQ(run.ui.messages.size(), 3u);
   const std::string head = "出力フォルダには" + std::string(PatLayoutName(other)) + "のPATファイルがあります: ";
   EXPECT_EQ(run.ui.messages[0].text.rfind(head, 0), 0u) << run.ui.messages[0].text;
-  EXPECT_NE(run.pat.LastError().find("ｵﾌﾟｼｮﾝの「環境設定」で" + std::string(PatLayoutName(TypeParam::kFormat)) +
-                                     "の出力フォルダを別のフォルダにしてください"),
+  EXPECT_NE(refused.reason.find("ｵﾌﾟｼｮﾝの「環境設定」で" + std::string(PatLayoutName(TypeParam::kFormat)) +
+                                "の出力フォルダを別のフォルダにしてください"),
             std::string::npos)
-      << run.pat.LastError();
+      << refused.reason;
   EXPECT_EQ(run.store.oddsLoads, loads);  // refused before reading anything
 
   // Without the other layout's own files the folder is this layout's.
   for (const std::string& name : test::FileNames(run.out))
     if (PatFileLayout(name, fs::file_size(run.out / name)) == other) fs::remove(run.out / name);
   EXPECT_FALSE(test::FileNames(run.out).empty());  // De- and UT- stay
-  EXPECT_TRUE(run.WriteAll());
+  EXPECT_TRUE(run.WriteAll().Ok());
   EXPECT_EQ(run.Read("Zo-3D3B.jra").size(), 142 + TypeParam::kZo + 1);
 }
 
@@ -178,24 +182,26 @@ TYPED_TEST(PatLayoutTest, NeverWritesOverFilesOfTheOtherLayout) {
 TEST(PatRunTest, NoOddsWritesNothingAndReportsNothing) {
   PatRun run(test::FindCase("oi08"));
   run.store.data().hasOdds = false;
-  EXPECT_FALSE(run.pat.WritePatOdds(run.meeting(), run.race()));
+  const ExportResult none = run.pat.WritePatOdds(run.meeting(), run.race());
+  EXPECT_FALSE(none.written);
+  EXPECT_EQ(none.outcome, ExportOutcome::NothingToWrite);
   EXPECT_TRUE(test::FileNames(run.out).empty());
   EXPECT_TRUE(run.ui.messages.empty());
-  EXPECT_EQ(run.pat.LastError(), "");
+  EXPECT_EQ(none.reason, "");
 }
 
 TEST(PatRunTest, MissingRaceCardLeavesTheTitlesBlank) {
   PatRun run(test::FindCase("oi08"));
   run.store.data().hasCard = false;
-  ASSERT_TRUE(run.pat.WritePatOdds(run.meeting(), run.race()));
+  ASSERT_TRUE(run.pat.WritePatOdds(run.meeting(), run.race()).written);
   EXPECT_EQ(run.Read("Zo-3D3B.jra").substr(54, 56), std::string(56, ' '));
-  EXPECT_FALSE(run.pat.WritePatRaceform(run.meeting(), run.race()));
+  EXPECT_FALSE(run.pat.WritePatRaceform(run.meeting(), run.race()).written);
 }
 
 TEST(PatRunTest, RaceCardOfAnotherRaceWritesNoRunnersFile) {
   PatRun run(test::FindCase("oi08"));
   run.store.data().info.RaceNo = 10;  // the file holds race 10's card
-  EXPECT_TRUE(run.pat.WritePatRaceform(run.meeting(), run.race()));
+  EXPECT_TRUE(run.pat.WritePatRaceform(run.meeting(), run.race()).written);
   EXPECT_FALSE(fs::exists(run.out / "De-3D3B.jra"));
   EXPECT_TRUE(fs::exists(run.out / "UT-3D3B.jra"));
 }
@@ -203,7 +209,7 @@ TEST(PatRunTest, RaceCardOfAnotherRaceWritesNoRunnersFile) {
 TEST(PatRunTest, RaceCardWithoutBodyWeightsWritesNoWeightFile) {
   PatRun run(test::FindCase("oi08"));
   run.store.data().info.Horse.Weight1.fill(0);
-  EXPECT_TRUE(run.pat.WritePatRaceform(run.meeting(), run.race()));
+  EXPECT_TRUE(run.pat.WritePatRaceform(run.meeting(), run.race()).written);
   EXPECT_TRUE(fs::exists(run.out / "De-3D3B.jra"));
   EXPECT_FALSE(fs::exists(run.out / "UT-3D3B.jra"));
 }
@@ -219,7 +225,7 @@ TEST(PatRunTest, PayoutTooWideForItsFieldIsLoggedButTheLayoutHolds) {
   PatRun run(test::FindCase("oi08"));
   run.store.data().result.Payments.Tansho[0].Money = 123456789;
   run.pat.SetPatFormat(kPat98);
-  ASSERT_TRUE(run.pat.WritePatSeiseki(run.meeting(), run.race()));
+  ASSERT_TRUE(run.pat.WritePatSeiseki(run.meeting(), run.race()).written);
   const std::string ks = run.Read("Ks-3D7A3B.jra");
   EXPECT_EQ(ks.size(), 711u + 1);
   EXPECT_EQ(ks.substr(90 + 280 + 5, 10), " 523456789");
@@ -262,8 +268,10 @@ TEST(PatFailureTest, OutputFolderThatCannotBeMadeIsReported) {
   ASSERT_TRUE(run.pat.SetOutputFolder(run.out));
   fs::remove_all(run.out);
   run.tmp.Write("PAT", "a file where the folder should be");
-  EXPECT_FALSE(run.WriteAll());
-  EXPECT_NE(run.pat.LastError().find("出力フォルダを作成できません"), std::string::npos);
+  const ExportResult refused = run.WriteAll();
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.outcome, ExportOutcome::FolderRefused);
+  EXPECT_NE(refused.reason.find("出力フォルダを作成できません"), std::string::npos);
   ASSERT_EQ(run.ui.messages.size(), 3u);
   const auto& box = run.ui.messages.front();
   EXPECT_EQ(box.icon, MessageIcon::Warning);
@@ -274,8 +282,11 @@ TEST(PatFailureTest, OutputFolderThatCannotBeMadeIsReported) {
 TEST(PatFailureTest, FileThatCannotBeWrittenIsReportedAndTheOthersStillWritten) {
   PatRun run(test::FindCase("oi08"));
   fs::create_directories(run.out / "Uo-3D3B.jra");  // a folder in the file's place
-  EXPECT_TRUE(run.pat.WritePatOdds(run.meeting(), run.race()));
-  EXPECT_NE(run.pat.LastError().find("Uo-3D3B.jra"), std::string::npos);
+  const ExportResult partly = run.pat.WritePatOdds(run.meeting(), run.race());
+  EXPECT_TRUE(partly.written);
+  EXPECT_FALSE(partly.Ok());
+  EXPECT_EQ(partly.outcome, ExportOutcome::WriteFailed);
+  EXPECT_NE(partly.reason.find("Uo-3D3B.jra"), std::string::npos);
   ASSERT_EQ(run.ui.messages.size(), 1u);
   EXPECT_EQ(test::FileNames(run.out), (std::vector<std::string>{"So-3D3B.jra", "Yo-3D3B.jra", "Zo-3D3B.jra"}));
 }
@@ -284,13 +295,13 @@ TEST(PatFailureTest, HiddenErrorsAreLoggedAndKeptButNotShown) {
   PatRun run(test::FindCase("oi08"));
   run.pat.SetShowErrors(false);
   fs::create_directories(run.out / "Zo-3D3B.jra");
-  run.pat.WritePatOdds(run.meeting(), run.race());
+  EXPECT_FALSE(run.pat.WritePatOdds(run.meeting(), run.race()).reason.empty());
   EXPECT_TRUE(run.ui.messages.empty());
-  EXPECT_FALSE(run.pat.LastError().empty());
   // The next run starts clean.
   fs::remove(run.out / "Zo-3D3B.jra");
-  EXPECT_TRUE(run.pat.WritePatOdds(run.meeting(), run.race()));
-  EXPECT_EQ(run.pat.LastError(), "");
+  const ExportResult next = run.pat.WritePatOdds(run.meeting(), run.race());
+  EXPECT_TRUE(next.Ok());
+  EXPECT_EQ(next.reason, "");
 }
 
 // --- Meeting information ----------------------------------------------------------------------------
@@ -330,7 +341,7 @@ TEST_P(PatKaisaiGoldenTest, WritesOneFilePerMeetingAndRemovesTheRest) {
   run.pat.SetTreatJraCode(g.jra ? 1 : 0);
   for (std::string_view left : {"Uy-C.jra", "Uy-D.jra", "Uy-F.jra"}) run.tmp.Write("PAT/" + std::string(left), "old");
   const auto table = KaisaiTable();
-  EXPECT_TRUE(run.pat.WritePatKaisaiInfo(table));
+  EXPECT_TRUE(run.pat.WritePatKaisaiInfo(table).written);
   const std::string folder = std::string(g.format == kPat98 ? "pat98" : "patv50") + (g.jra ? "-jra" : "-local");
   test::ExpectSameFiles(run.out, kData / "pat" / "kaisai" / folder);
   EXPECT_EQ(run.Read("Uy-A.jra").size(), (g.format == kPat98 ? 651u : 665u) + 2);
@@ -348,7 +359,7 @@ TEST(PatKaisaiTest, NoMeetingWritesNothingAndLeavesNoOldFile) {
   PatRun run(test::RaceCases().front());
   run.tmp.Write("PAT/Uy-A.jra", "old");
   const std::array<KaisaiRecord, kMaxMeetings> empty{};
-  EXPECT_FALSE(run.pat.WritePatKaisaiInfo(empty));
+  EXPECT_FALSE(run.pat.WritePatKaisaiInfo(empty).written);
   EXPECT_TRUE(test::FileNames(run.out).empty());
 }
 

@@ -156,7 +156,9 @@ struct Expect {
   bool named = false;
 };
 
-void CheckRun(bool written, const std::string& error, Expect e) {
+void CheckRun(const ExportResult& run, Expect e) {
+  const bool written = run.written;
+  const std::string& error = run.reason;
   const std::size_t files = OutputFiles();
   if (e.refuse) Check(!written && !error.empty());
   if (e.refuse || e.noFile) Check(files == 0);
@@ -177,14 +179,14 @@ void ExportPat(const Environment& env, const Race& r, std::int32_t format) {
   const bool results = r.present[2] && !r.damage[2].empty();
 
   ClearOutput();
-  CheckRun(pat.WritePatOdds(r.meeting, r.race), pat.LastError(), {.refuse = odds, .named = card});
+  CheckRun(pat.WritePatOdds(r.meeting, r.race), {.refuse = odds, .named = card});
   ClearOutput();
-  CheckRun(pat.WritePatRaceform(r.meeting, r.race), pat.LastError(), {.refuse = card});
+  CheckRun(pat.WritePatRaceform(r.meeting, r.race), {.refuse = card});
   ClearOutput();
-  CheckRun(pat.WritePatSeiseki(r.meeting, r.race), pat.LastError(), {.refuse = results, .named = card});
+  CheckRun(pat.WritePatSeiseki(r.meeting, r.race), {.refuse = results, .named = card});
   ClearOutput();
   const std::vector<KaisaiRecord> table{r.meeting};
-  CheckRun(pat.WritePatKaisaiInfo(table), pat.LastError(), {});
+  CheckRun(pat.WritePatKaisaiInfo(table), {});
 }
 
 void ExportCsv(const Environment& env, const Race& r) {
@@ -197,7 +199,7 @@ void ExportCsv(const Environment& env, const Race& r) {
   // The runner columns come from the race card: a damaged one stops the file.
   const bool odds = r.present[1] && !r.damage[1].empty();
   const bool card = r.present[0] && !r.damage[0].empty();
-  CheckRun(csv.WriteCsvOdds(r.meeting, r.race), csv.LastError(), {.refuse = odds, .noFile = card});
+  CheckRun(csv.WriteCsvOdds(r.meeting, r.race), {.refuse = odds, .noFile = card});
 }
 
 }  // namespace

@@ -278,17 +278,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   net.SetTimeouts(std::chrono::milliseconds(1000), std::chrono::milliseconds(300));
   std::string page;
   const std::string authority = "127.0.0.1:" + std::to_string(world.site.Port());
-  int result = -1;
+  HttpResult answer;
   if (post) {
     net.SetUseSSL(true);
-    result = net.PostHttp(authority, page, "/keiba/pc", "HANDLERR=WP001S&MEMBERNUMR=00000000");
+    answer = net.PostHttp(authority, page, "/keiba/pc", "HANDLERR=WP001S&MEMBERNUMR=00000000");
   } else {
-    result = net.GetHttp("https://" + authority + "/keiba/pc", page);
+    answer = net.GetHttp("https://" + authority + "/keiba/pc", page);
   }
+  const int result = answer.received;
   world.site.WaitIdle();
 
   Check(result == -1 ? page.empty() : result == static_cast<int>(page.size()));
-  Check(net.LastFailure() != clsNet::kRedirectRefused || !net.RefusedRedirect().empty());
+  Check(!answer.RedirectRefused() || !answer.refusedRedirect.empty());
+  Check(answer.Ok() == answer.reason.empty());
   for (const Decoy& decoy : world.decoys) Check(!decoy.Touched());
   Check(!world.site.PlainText());
   for (const std::string& host : world.site.Hosts()) Check(host == authority);

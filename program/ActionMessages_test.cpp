@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "core/clsHorseRace.h"
 #include "export/PatFolders.h"
 
 namespace velmora {
@@ -66,6 +70,69 @@ TEST(ActionMessages, ArchiveNamesItsFileOrWhyThereIsNone) {
             "アーカイブを作成しました\n/arc/2024/spat4_20240520.lzh");
   EXPECT_NE(ArchiveText(false, {}).find("開催情報がありません"), std::string::npos);
   EXPECT_NE(ArchiveText(false, "/arc/2024/spat4_20240520.lzh").find("/arc/2024/spat4_20240520.lzh"), std::string::npos);
+}
+
+// After a pass the windows say what kept it from running, or how many
+// downloads failed, which first (with its race), why and what to do.
+TEST(ActionMessages, DownloadPassSaysWhatFailedAndWhatToDo) {
+  MeetingTable day;
+  KaisaiRecord k;
+  k.Date = DateTime::FromDate(2024, 5, 20);
+  k.Course = 42;
+  day.Replace({k});
+  auto failed = [](FetchOutcome why, long status, std::string detail) {
+    FetchResult r;
+    r.Fail(why, status, std::move(detail));
+    return r;
+  };
+  auto ran = [](std::vector<DownloadFailure> failures) {
+    DownloadSummary s;
+    s.loggedIn = true;
+    s.requested = 3;
+    s.converted = 3 - static_cast<int>(failures.size());
+    s.failures = std::move(failures);
+    return s;
+  };
+  DownloadSummary busy;
+  busy.refused = busy.folderBusy = true;
+  busy.refusal = "ダウンロードを行いませんでした（何も書き込んでいません）。";
+  DownloadSummary login;
+  login.loginFailure = "SPAT4のサイトに接続できませんでした（the site is unreachable）。";
+  DownloadSummary cancelled = ran({});
+  cancelled.cancelled = true;
+  const std::string course = clsHorseRace().GetCourse(42);
+  const struct {
+    const char* what;
+    DownloadSummary summary;
+    std::string line;
+    std::vector<std::string> said;  // in the message, in order
+  } cases[] = {
+      {"all converted", ran({}), "", {}},
+      {"folder busy", busy, "ダウンロード中止（他のプロセスが書込中）", {busy.refusal}},
+      {"login failed", login, "ダウンロード失敗（ログインできません）", {login.loginFailure}},
+      {"cancelled", cancelled, "ダウンロードを中止しました", {"中止しました"}},
+      {"one HTTP error",
+       ran({{0, 5, DownloadKind::Odds, failed(FetchOutcome::HttpStatus, 503, "")}}),
+       "1件を取得できませんでした",
+       {"1件のダウンロードに失敗しました", course + "05Rオッズ: ", "HTTP 503", "もう一度ダウンロードしてください"}},
+      {"two failures: the first named",
+       ran({{0, 2, DownloadKind::Raceform, failed(FetchOutcome::NetworkFailure, 0, "the site is unreachable")},
+            {0, 3, DownloadKind::Seiseki, failed(FetchOutcome::ErrorPage, 0, "")}}),
+       "2件を取得できませんでした",
+       {"2件のダウンロードに失敗しました（最初は" + course + "02R出馬表）", "the site is unreachable",
+        "ネットワークの接続を確認して"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DownloadPassLine(c.summary), c.line);
+    const std::string text = DownloadPassText(c.summary, day);
+    EXPECT_EQ(text.empty(), c.said.empty()) << text;
+    std::size_t at = 0;
+    for (const std::string& part : c.said) {
+      at = text.find(part, at);
+      ASSERT_NE(at, std::string::npos) << part << " in " << text;
+    }
+  }
 }
 
 }  // namespace

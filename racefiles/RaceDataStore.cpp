@@ -23,32 +23,38 @@ std::filesystem::path RaceDataStore::RaceFile(const KaisaiRecord& meeting, int r
   return found ? *found : std::filesystem::path();
 }
 
-bool RaceDataStore::LoadRaceform(const KaisaiRecord& meeting, std::int32_t race) {
-  raceInfo_ = RaceInfo{};
-  raceformError_.clear();
-  const std::filesystem::path file = RaceFile(meeting, race, "出馬表.RF");
-  if (file.empty()) return false;
-  std::string& error = raceformError_;
-  std::string refused;
-  const std::string text = clsCommon::LoadFile(file, filelimit::kRaceFile, &refused);
-  if (Damaged(file, refused.empty() ? racefile::CheckRaceformText(text) : refused, "LoadRaceform", error)) return false;
-  const bool read = RaceformFile::Read(text, meeting, race, raceInfo_, raceformStamp_, error);
-  if (!error.empty()) log_.WriteLog("LoadRaceform", 0, error);
-  return read;
+RaceFileLoad RaceDataStore::ReadOutcome(const std::filesystem::path& file, bool read, const std::string& error) {
+  const std::string detail = error.empty() ? std::string() : PathToUtf8(file.filename()) + " " + error;
+  if (!read) return RaceFileLoad::Of(RaceFileOutcome::Empty, detail);
+  return RaceFileLoad::Of(error.empty() ? RaceFileOutcome::Read : RaceFileOutcome::CutShort, detail);
 }
 
-bool RaceDataStore::LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) {
-  raceResult_ = RaceResult{};
-  seisekiError_.clear();
-  const std::filesystem::path file = RaceFile(meeting, race, "成績.SEI");
-  if (file.empty()) return false;
-  std::string& error = seisekiError_;
+RaceFileLoad RaceDataStore::LoadRaceform(const KaisaiRecord& meeting, std::int32_t race) {
+  raceInfo_ = RaceInfo{};
+  const std::filesystem::path file = RaceFile(meeting, race, "出馬表.RF");
+  if (file.empty()) return {};
   std::string refused;
   const std::string text = clsCommon::LoadFile(file, filelimit::kRaceFile, &refused);
-  if (Damaged(file, refused.empty() ? racefile::CheckSeisekiText(text) : refused, "LoadSeiseki", error)) return false;
+  if (auto damaged = Damaged(file, refused.empty() ? racefile::CheckRaceformText(text) : refused, "LoadRaceform"))
+    return *damaged;
+  std::string error;
+  const bool read = RaceformFile::Read(text, meeting, race, raceInfo_, raceformStamp_, error);
+  if (!error.empty()) log_.WriteLog("LoadRaceform", 0, error);
+  return ReadOutcome(file, read, error);
+}
+
+RaceFileLoad RaceDataStore::LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) {
+  raceResult_ = RaceResult{};
+  const std::filesystem::path file = RaceFile(meeting, race, "成績.SEI");
+  if (file.empty()) return {};
+  std::string refused;
+  const std::string text = clsCommon::LoadFile(file, filelimit::kRaceFile, &refused);
+  if (auto damaged = Damaged(file, refused.empty() ? racefile::CheckSeisekiText(text) : refused, "LoadSeiseki"))
+    return *damaged;
+  std::string error;
   const bool read = SeisekiFile::Read(text, raceResult_, seisekiStamp_, error);
   if (!error.empty()) log_.WriteLog("LoadSeiseki", 0, error);
-  return read;
+  return ReadOutcome(file, read, error);
 }
 
 bool RaceDataStore::IsOddsLoaded(const KaisaiRecord& meeting, int race, int timeIndex) const {
@@ -64,13 +70,11 @@ bool RaceDataStore::IsOddsLoaded(const KaisaiRecord& meeting, int race, int time
   return minute(fileStamp) - minute(oddsStamp_) <= 0;
 }
 
-bool RaceDataStore::Damaged(const std::filesystem::path& file, const std::string& problem, std::string_view operation,
-                            std::string& error) {
-  if (problem.empty()) return false;
-  error = PathToUtf8(file.filename()) + " " + problem;
-  damage_ = "ファイルが壊れています: " + error;
+std::optional<RaceFileLoad> RaceDataStore::Damaged(const std::filesystem::path& file, const std::string& problem,
+                                                   std::string_view operation) {
+  if (problem.empty()) return std::nullopt;
   log_.WriteLog(operation, 0, PathToUtf8(file) + " " + problem);
-  return true;
+  return RaceFileLoad::Of(RaceFileOutcome::Damaged, PathToUtf8(file.filename()) + " " + problem);
 }
 
 void RaceDataStore::ClearOdds() {
@@ -78,17 +82,16 @@ void RaceDataStore::ClearOdds() {
   poolTimes_.reset();
 }
 
-bool RaceDataStore::LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) {
+RaceFileLoad RaceDataStore::LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) {
   const std::filesystem::path file = RaceFile(meeting, race, "オッズ.ODD");
-  if (file.empty()) return false;
-  if (IsOddsLoaded(meeting, race, timeIndex)) return true;
-  oddsError_.clear();
+  if (file.empty()) return {};
+  if (IsOddsLoaded(meeting, race, timeIndex)) return RaceFileLoad::Of(RaceFileOutcome::Read);
   ClearOdds();
   std::string refused;
   const std::string text = clsCommon::LoadFile(file, filelimit::kRaceFile, &refused);
-  if (Damaged(file, refused.empty() ? racefile::CheckOddsText(text) : refused, "LoadOdds", oddsError_)) {
+  if (auto damaged = Damaged(file, refused.empty() ? racefile::CheckOddsText(text) : refused, "LoadOdds")) {
     loadedMeeting_ = KaisaiRecord{};
-    return false;
+    return *damaged;
   }
   const DateTime start = meeting.StartTime[KaisaiRecord::Slot(race)];
   const bool read = OddsFile::Read(text, odds_, start, &oddsStamp_);
@@ -102,7 +105,7 @@ bool RaceDataStore::LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std
   loadedMeeting_ = meeting;
   loadedRace_ = race;
   loadedTimeIndex_ = timeIndex;
-  return read;
+  return ReadOutcome(file, read, {});
 }
 
 }  // namespace velmora

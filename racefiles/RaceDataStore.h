@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
@@ -33,24 +32,21 @@ class RaceDataStore final : public RaceDataSource {
   void SetFolder(const std::filesystem::path& folder) override { folder_ = folder; }
   const std::filesystem::path& Folder() const { return folder_; }
 
-  // True when at least one horse entry was read. The record is cleared
+  // Every load says what it came to (core/RaceFileLoad.h). A file that
+  // stops before its end is CutShort with the line, or Empty when nothing
+  // was read before it; a damaged file (racefiles/RaceFileCheck.h) is not
+  // read at all: Damaged, the record stays cleared, and the detail names
+  // the file and line.
+  //
+  // Ok when at least one horse entry was read. The record is cleared
   // first (and stays cleared when the file is missing).
-  bool LoadRaceform(const KaisaiRecord& meeting, std::int32_t race) override;
-  // True when odds are available: already loaded and current, or read now
+  RaceFileLoad LoadRaceform(const KaisaiRecord& meeting, std::int32_t race) override;
+  // Ok when odds are available: already loaded and current, or read now
   // with a value above 0. A missing file leaves the loaded odds as they were.
-  bool LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) override;
-  bool LoadOdds(const KaisaiRecord& meeting, std::int32_t race) { return LoadOdds(meeting, race, 0); }
-  // True when the file holds at least one payout.
-  bool LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) override;
-  // Why the last LoadRaceform / LoadSeiseki / LoadOdds stopped before the end
-  // of its file; empty when it read to the end or found no file. A damaged
-  // file (racefiles/RaceFileCheck.h) is not read at all: the load returns
-  // false, the record stays cleared, and the text names the file and line.
-  const std::string& RaceformError() const { return raceformError_; }
-  const std::string& SeisekiError() const { return seisekiError_; }
-  const std::string& OddsError() const { return oddsError_; }
-  // The damage found by the last load that found one; TakeDamage clears it.
-  std::string TakeDamage() override { return std::exchange(damage_, {}); }
+  RaceFileLoad LoadOdds(const KaisaiRecord& meeting, std::int32_t race, std::int32_t timeIndex) override;
+  RaceFileLoad LoadOdds(const KaisaiRecord& meeting, std::int32_t race) { return LoadOdds(meeting, race, 0); }
+  // Ok when the file holds at least one payout.
+  RaceFileLoad LoadSeiseki(const KaisaiRecord& meeting, std::int32_t race) override;
 
   bool IsOddsLoaded(const KaisaiRecord& meeting, int race, int timeIndex) const;
   void ClearOdds();
@@ -86,9 +82,12 @@ class RaceDataStore final : public RaceDataSource {
 
  private:
   DateTime StampOrNow(DateTime stamp) const { return stamp.Serial() > 0 ? stamp : env_.clock.Now(); }
-  // Sets `error` (and the damage) and logs when `problem` is not empty.
-  bool Damaged(const std::filesystem::path& file, const std::string& problem, std::string_view operation,
-               std::string& error);
+  // The load of a file refused as damaged (logged) when `problem` is not
+  // empty; nullopt otherwise.
+  std::optional<RaceFileLoad> Damaged(const std::filesystem::path& file, const std::string& problem,
+                                      std::string_view operation);
+  // What a read that returned `read` with `error` came to.
+  static RaceFileLoad ReadOutcome(const std::filesystem::path& file, bool read, const std::string& error);
 
   const Environment& env_;
   mutable clsLog log_;
@@ -101,10 +100,6 @@ class RaceDataStore final : public RaceDataSource {
   DateTime raceformStamp_;
   DateTime seisekiStamp_;
   DateTime oddsStamp_;
-  std::string raceformError_;
-  std::string seisekiError_;
-  std::string oddsError_;
-  std::string damage_;
   KaisaiRecord loadedMeeting_;
   int loadedRace_ = 0;
   int loadedTimeIndex_ = 0;

@@ -96,5 +96,30 @@ TEST_F(StoreFixture, EachStoreKeepsItsOwnThreeHorseOdds) {
   EXPECT_EQ(store.Odds().Sanrentan.Odds[0][1][2], -1);
 }
 
+// Every load says what it came to; a damaged file names itself and its
+// line, and that reason belongs to its own load only: the next load of
+// another file does not carry it.
+TEST_F(StoreFixture, EachLoadSaysWhatItCameToAndWhy) {
+  WriteOdds(5, 123, DateTime::FromCivil({2010, 3, 13, 14, 0, 0}));
+  const std::filesystem::path day = DayFolder(dir / "data", meeting.Date);
+  ASSERT_TRUE(WriteFileAtomic(day / PathFromUtf8(RaceFileName("大井", 6, "オッズ.ODD")), "broken\r\n"));
+  ASSERT_TRUE(WriteFileAtomic(day / PathFromUtf8(RaceFileName("大井", 5, "成績.SEI")), "broken\r\n"));
+
+  const RaceFileLoad missing = store.LoadOdds(meeting, 7, 0);
+  EXPECT_EQ(missing.outcome, RaceFileOutcome::Missing);
+  EXPECT_EQ(DamageText(missing), "");
+  const RaceFileLoad damaged = store.LoadOdds(meeting, 6, 0);
+  EXPECT_EQ(damaged.outcome, RaceFileOutcome::Damaged);
+  EXPECT_FALSE(damaged);
+  EXPECT_EQ(DamageText(damaged).rfind("ファイルが壊れています: 大井06Rオッズ.ODD ", 0), 0u) << DamageText(damaged);
+  const RaceFileLoad results = store.LoadSeiseki(meeting, 5);
+  EXPECT_TRUE(results.Damaged());
+  EXPECT_NE(results.detail.find("大井05R成績.SEI"), std::string::npos) << results.detail;
+  const RaceFileLoad read = store.LoadOdds(meeting, 5, 0);
+  EXPECT_EQ(read.outcome, RaceFileOutcome::Read);
+  EXPECT_EQ(read.detail, "");
+  EXPECT_EQ(store.LoadOdds(meeting, 5, 0).outcome, RaceFileOutcome::Read);  // already loaded
+}
+
 }  // namespace
 }  // namespace velmora

@@ -64,10 +64,11 @@ TEST_F(RequestLimits, ATricklingPageEndsByTheDeadlineOrTheLowSpeedLimit) {
     net.SetLowSpeedLimit(c.lowSpeedBytes, c.lowSpeedWindow);
     std::string buf;
     const auto start = SteadyClock::now();
-    EXPECT_EQ(net.GetHttp(sim.site.SiteUrl(), buf), -1);
+    const HttpResult got = net.GetHttp(sim.site.SiteUrl(), buf);
+    EXPECT_EQ(got.received, -1);
     const auto took = SteadyClock::now() - start;
-    EXPECT_EQ(net.LastFailure(), c.failure);
-    EXPECT_NE(net.DescribeLastFailure().find(c.named), std::string::npos) << net.DescribeLastFailure();
+    EXPECT_EQ(got.failure, c.failure);
+    EXPECT_NE(got.reason.find(c.named), std::string::npos) << got.reason;
     EXPECT_LT(took, std::max(c.deadline, c.lowSpeedWindow) + 3s);  // not the hour the page would take
     EXPECT_TRUE(buf.empty());
   }
@@ -77,10 +78,11 @@ TEST_F(RequestLimits, ATricklingPageEndsByTheDeadlineOrTheLowSpeedLimit) {
   net.SetDeadline(1000ms);
   net.SetUseSSL(true);
   std::string buf;
-  EXPECT_EQ(net.PostHttp(sim.site.SiteAuthority(), buf, sim.site.SitePath(), "HANDLERR=WP002S"), -1);
-  EXPECT_EQ(net.LastFailure(), clsNet::kDeadlinePassed);
+  const HttpResult posted = net.PostHttp(sim.site.SiteAuthority(), buf, sim.site.SitePath(), "HANDLERR=WP002S");
+  EXPECT_EQ(posted.received, -1);
+  EXPECT_EQ(posted.failure, clsNet::kDeadlinePassed);
   sim.server->ClearFaults();
-  EXPECT_GT(net.GetHttp(sim.site.SiteUrl(), buf), 0);
+  EXPECT_GT(net.GetHttp(sim.site.SiteUrl(), buf).received, 0);
 }
 
 TEST_F(RequestLimits, AStopRequestEndsATransferWithinASecond) {
@@ -90,10 +92,11 @@ TEST_F(RequestLimits, AStopRequestEndsATransferWithinASecond) {
   net.SetDeadline(60s);
   std::string buf;
   ui.StopAfter(800ms);
-  EXPECT_EQ(net.GetHttp(sim.site.SiteUrl(), buf), -1);
-  EXPECT_EQ(net.LastFailure(), clsNet::kStopped);
+  const HttpResult got = net.GetHttp(sim.site.SiteUrl(), buf);
+  EXPECT_EQ(got.received, -1);
+  EXPECT_EQ(got.failure, clsNet::kStopped);
   EXPECT_LT(SteadyClock::now() - ui.When(), 1s);
-  EXPECT_EQ(net.DescribeLastFailure(), "stopped on request");
+  EXPECT_EQ(got.reason, "stopped on request");
 }
 
 // A race page of a session: a stop is a cancel, a deadline a network

@@ -162,44 +162,53 @@ void clsNet::SetLowSpeedLimit(std::size_t bytesPerSecond, std::chrono::milliseco
   lowSpeedWindow_ = window;
 }
 
-int clsNet::GetHttp(std::string_view szUrl, std::string& buffer) {
+HttpResult clsNet::GetHttp(std::string_view szUrl, std::string& buffer) {
   buffer.clear();
-  if (szUrl.empty()) return -1;
-  lastFailure_ = 0;
-  int result = Perform(std::string(szUrl), nullptr, std::string(), buffer, lastFailure_);
-  if (result > 0) lastFailure_ = 0;
-  return result;
+  if (szUrl.empty()) {
+    HttpResult empty;
+    empty.failure = CURLE_URL_MALFORMAT;
+    empty.reason = Reason(empty.failure);
+    return empty;
+  }
+  return Perform(std::string(szUrl), nullptr, std::string(), buffer);
 }
 
-int clsNet::PostHttp(std::string_view url, std::string& buffer, std::string_view szTgt, std::string_view szPost) {
+HttpResult clsNet::PostHttp(std::string_view url, std::string& buffer, std::string_view szTgt,
+                            std::string_view szPost) {
   buffer.clear();
-  if (url.empty()) return -1;
-  long code = CURLE_URL_MALFORMAT;
-  int result = -1;
+  HttpResult result;
+  result.failure = CURLE_URL_MALFORMAT;
+  if (url.empty()) {
+    result.reason = Reason(result.failure);
+    return result;
+  }
   if (IsPlainHost(url)) {
     std::string address = (useSSL_ ? "https://" : "http://") + std::string(url);
     if (szTgt.empty() || szTgt.front() != '/') address += '/';
     address += szTgt;
     const std::string form = text::EncodeCp932(szPost);
-    result = Perform(address, &form, referer_.empty() ? address : referer_, buffer, code);
+    result = Perform(address, &form, referer_.empty() ? address : referer_, buffer);
+  } else {
+    result.reason = Reason(result.failure);
   }
-  lastFailure_ = result == -1 ? code : 0;
-  if (result == -1) log_.WriteLog("PostHttp", 0, "Error=" + std::to_string(code));
+  if (!result.Ok()) log_.WriteLog("PostHttp", 0, "Error=" + std::to_string(result.failure));
   return result;
 }
 
-int clsNet::Perform(const std::string& address, const std::string* form, const std::string& referer,
-                    std::string& buffer, long& failureCode) {
-  failureCode = CURLE_FAILED_INIT;
-  refusedRedirect_.clear();
-  if (multi_ == nullptr) return -1;
+HttpResult clsNet::Perform(const std::string& address, const std::string* form, const std::string& referer,
+                           std::string& buffer) {
+  HttpResult result;
+  auto fail = [&](long failure) {
+    result.received = -1;
+    result.failure = failure;
+    result.reason = Reason(failure);
+    return result;
+  };
+  if (multi_ == nullptr) return fail(CURLE_FAILED_INIT);
   std::unique_lock transferLock(CurlShare::Instance().TransferMutex());
-  if (busy_) {  // asked again from an event handler during our own transfer
-    failureCode = CURLE_RECURSIVE_API_CALL;
-    return -1;
-  }
+  // Asked again from an event handler during our own transfer.
+  if (busy_) return fail(CURLE_RECURSIVE_API_CALL);
   busy_ = true;
-  lastStatus_ = 0;
   struct Release {
     bool& flag;
     ~Release() { flag = false; }
@@ -211,20 +220,16 @@ int clsNet::Perform(const std::string& address, const std::string* form, const s
     for (long hop = 0;; ++hop) {
       Answer answer;
       const long rc = Exchange(current, form, referer, answer);
-      if (rc != CURLE_OK) {
-        failureCode = rc;
-        return -1;
+      if (rc != CURLE_OK) return fail(rc);
+      if (answer.location.empty()) {
+        Deliver(answer, buffer, result);
+        return result.Ok() ? result : fail(result.failure);
       }
-      if (answer.location.empty()) return Deliver(answer, buffer, failureCode);
-      if (hop == kMaxRedirects) {
-        failureCode = CURLE_TOO_MANY_REDIRECTS;
-        return -1;
-      }
+      if (hop == kMaxRedirects) return fail(CURLE_TOO_MANY_REDIRECTS);
       if (!IsFollowedRedirect(address, answer.location)) {
         const auto target = OriginOf(answer.location);
-        refusedRedirect_ = target ? target->Text() : std::string("an address that is not absolute");
-        failureCode = kRedirectRefused;
-        return -1;
+        result.refusedRedirect = target ? target->Text() : std::string("an address that is not absolute");
+        return fail(kRedirectRefused);
       }
       // 301, 302 and 303 fetch the new page with GET; 307 and 308 repeat the
       // request as it was.
@@ -234,19 +239,19 @@ int clsNet::Perform(const std::string& address, const std::string* form, const s
   } catch (...) {
     buffer.clear();
     if (debugMode_) throw;
-    failureCode = CURLE_ABORTED_BY_CALLBACK;
-    return -1;
+    return fail(CURLE_ABORTED_BY_CALLBACK);
   }
 }
 
-int clsNet::Deliver(Answer& answer, std::string& buffer, long& failureCode) {
-  lastStatus_ = answer.status;
+void clsNet::Deliver(Answer& answer, std::string& buffer, HttpResult& result) {
+  result.status = answer.status;
   if (answer.body.empty()) {
-    failureCode = answer.status;
-    return -1;
+    result.failure = answer.status;
+    return;
   }
   buffer = std::move(answer.body);
-  return static_cast<int>(buffer.size());
+  result.received = static_cast<int>(buffer.size());
+  result.failure = 0;
 }
 
 long clsNet::Exchange(const std::string& address, const std::string* form, const std::string& referer,
@@ -385,8 +390,8 @@ std::string Seconds(std::chrono::milliseconds ms) {
 
 }  // namespace
 
-std::string clsNet::DescribeLastFailure() const {
-  switch (lastFailure_) {
+std::string clsNet::Reason(long failure) const {
+  switch (failure) {
     case kDeadlinePassed:
       return "the page did not come within the deadline of " + Seconds(deadline_) +
              " (connect and receive time-outs of the settings)";
@@ -394,7 +399,7 @@ std::string clsNet::DescribeLastFailure() const {
       return "the site sent the page too slowly (under " + std::to_string(lowSpeedBytes_) + " bytes a second for " +
              Seconds(lowSpeedWindow_) + ")";
     default:
-      return DescribeFailure(lastFailure_);
+      return DescribeFailure(failure);
   }
 }
 

@@ -15,8 +15,8 @@
 // Events. The call drives the transfer itself and lets pending window events
 // run (UserInterface::ProcessEvents) before the request and then between
 // network waits of at most 50 ms, so windows stay live during a long page.
-// Starting another request on the same object from such an event fails
-// (-1); another object may.
+// Starting another request on the same object from such an event fails;
+// another object may.
 //
 // Time-outs: the connect time-out covers name look-up, TCP and TLS set-up;
 // the receive time-out is an idle limit (no byte arrived for that long after
@@ -25,7 +25,7 @@
 // limit (under 100 bytes a second over 15 s once the request went out): a
 // site that sends a byte now and then, each one restarting the idle limit,
 // still ends the call. A call ended so fails with kDeadlinePassed or
-// kTooSlow, and DescribeLastFailure names the limit.
+// kTooSlow, and its result's reason names the limit.
 //
 // Stopping: the call ends within a tenth of a second (kStopped) once the
 // user interface says the work is to stop (IsStopRequested: SIGINT, SIGTERM,
@@ -54,6 +54,33 @@ struct Transfer;
 struct HeaderList;
 }  // namespace netdetail
 
+// What one call came to, and why: the bytes received, or the failure with
+// the sentence that says it. The caller needs nothing else of the client.
+struct HttpResult {
+  // `failure` of a call ended by a redirect that is not followed, by its
+  // deadline, by the low-speed limit and by a stop request.
+  static constexpr long kRedirectRefused = -2;
+  static constexpr long kDeadlinePassed = -3;
+  static constexpr long kTooSlow = -4;
+  static constexpr long kStopped = -5;
+
+  int received = -1;  // bytes received (> 0), or -1: no page
+  // Why no page came: the libcurl error code, the HTTP status of an answer
+  // without a body, or one of the k* above; 0 when a page came.
+  long failure = 0;
+  // The HTTP status of the answer (200, 500, ...); 0 when no answer came.
+  // An error status with a body still counts as a page.
+  long status = 0;
+  std::string refusedRedirect;  // kRedirectRefused: where it led ("http://host:80")
+  std::string reason;           // a sentence for the user about `failure` (empty when a page came)
+
+  bool Ok() const { return received > 0; }
+  bool RedirectRefused() const { return failure == kRedirectRefused; }
+  // The answer broke off before the length it announced had come.
+  bool CutShort() const { return failure == CURLE_PARTIAL_FILE; }
+  bool Stopped() const { return failure == kStopped; }
+};
+
 class clsNet {
  public:
   static constexpr std::size_t kMaxResponseBytes = 64u * 1024u * 1024u;
@@ -61,31 +88,29 @@ class clsNet {
   static constexpr std::chrono::milliseconds kDefaultDeadline{45000};
   static constexpr std::size_t kDefaultLowSpeedBytes = 100;  // a second
   static constexpr std::chrono::milliseconds kDefaultLowSpeedWindow{15000};
-  // LastFailure of a call ended by a redirect that is not followed.
-  static constexpr long kRedirectRefused = -2;
-  // LastFailure of a call ended by its deadline, by the low-speed limit,
-  // and by a stop request.
-  static constexpr long kDeadlinePassed = -3;
-  static constexpr long kTooSlow = -4;
-  static constexpr long kStopped = -5;
+  static constexpr long kRedirectRefused = HttpResult::kRedirectRefused;
+  static constexpr long kDeadlinePassed = HttpResult::kDeadlinePassed;
+  static constexpr long kTooSlow = HttpResult::kTooSlow;
+  static constexpr long kStopped = HttpResult::kStopped;
 
   explicit clsNet(const Environment& env);
   ~clsNet();
   clsNet(const clsNet&) = delete;
   clsNet& operator=(const clsNet&) = delete;
 
-  // GET of a full http or https address. Returns the number of bytes
-  // received (> 0), with exactly those bytes in `buffer`, or -1 (buffer
-  // empty): no answer, an empty body, a refused certificate, a time-out.
-  // An HTTP error status with a body counts as an answer.
-  int GetHttp(std::string_view szUrl, std::string& buffer);
+  // GET of a full http or https address. Ok with the number of bytes
+  // received, exactly those bytes in `buffer`; or failed (buffer empty,
+  // `received` -1) with why: no answer, an empty body, a refused
+  // certificate, a time-out. An HTTP error status with a body counts as an
+  // answer (its `status` tells).
+  HttpResult GetHttp(std::string_view szUrl, std::string& buffer);
 
   // POST of the form `szPost` (UTF-8 text, sent in code page 932) to the
   // host `url` (a host name, optionally with ":port") and the path `szTgt`
   // (with an optional query), over https when UseSSL. Results as GetHttp; a
-  // -1 is logged as "PostHttp", 0, "Error=" and the libcurl error code, or
-  // the HTTP status when the answer had no body. The body is never logged.
-  int PostHttp(std::string_view url, std::string& buffer, std::string_view szTgt, std::string_view szPost);
+  // failure is logged as "PostHttp", 0, "Error=" and the libcurl error code,
+  // or the HTTP status when the answer had no body. The body is never logged.
+  HttpResult PostHttp(std::string_view url, std::string& buffer, std::string_view szTgt, std::string_view szPost);
 
   // POST over https (port 443) instead of http (port 80).
   void SetUseSSL(bool on) { useSSL_ = on; }
@@ -109,22 +134,9 @@ class clsNet {
   const std::string& CaBundle() const { return caBundle_; }
   static void SetDefaultCaBundle(std::string_view path);
 
-  // Why the last call gave -1: the libcurl error code, or the HTTP status
-  // of an answer without a body; 0 after a success.
-  long LastFailure() const { return lastFailure_; }
-  // The HTTP status of the last call's answer (200, 500, ...); 0 when no
-  // answer came. An error status with a body still counts as an answer.
-  long LastStatus() const { return lastStatus_; }
-  // Where the refused redirect of the last call led ("http://host:80");
-  // empty when the last call was not ended by one.
-  const std::string& RefusedRedirect() const { return refusedRedirect_; }
-  // A sentence for the user about a LastFailure value.
+  // A sentence for the user about a failure value (HttpResult::failure);
+  // a result's own reason also names the limit that ended the call.
   static std::string DescribeFailure(long code);
-  // DescribeFailure of the last call, with the limit that ended it.
-  std::string DescribeLastFailure() const;
-  // Whether a LastFailure value says the answer broke off before the
-  // length it announced had come.
-  static bool IsCutShort(long code) { return code == CURLE_PARTIAL_FILE; }
 
   // The connect and idle limits; the defaults are kDefaultTimeout.
   void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
@@ -138,10 +150,11 @@ class clsNet {
   void SetLowSpeedLimit(std::size_t bytesPerSecond, std::chrono::milliseconds window);
 
  private:
-  // One transfer: a GET when `form` is null. On -1, `failureCode` holds the
-  // libcurl error code, or the HTTP status when the answer had no body.
-  int Perform(const std::string& address, const std::string* form, const std::string& referer, std::string& buffer,
-              long& failureCode);
+  // One transfer: a GET when `form` is null.
+  HttpResult Perform(const std::string& address, const std::string* form, const std::string& referer,
+                     std::string& buffer);
+  // The sentence for a failed call's result, with the limit that ended it.
+  std::string Reason(long failure) const;
   struct Answer {
     long status = 0;
     std::string location;  // the absolute address of a redirect; empty for a page
@@ -150,7 +163,7 @@ class clsNet {
   // One request and its answer, without following a redirect: CURLE_OK,
   // a libcurl error code or one of the k* failures above.
   long Exchange(const std::string& address, const std::string* form, const std::string& referer, Answer& answer);
-  int Deliver(Answer& answer, std::string& buffer, long& failureCode);
+  void Deliver(Answer& answer, std::string& buffer, HttpResult& result);
   CURLcode Configure(CURL* h, const std::string& address, const std::string* form, const std::string& referer,
                      netdetail::Transfer& t, netdetail::HeaderList& headers);
   long Run(CURL* easy, netdetail::Transfer& t);
@@ -162,9 +175,6 @@ class clsNet {
   clsLog log_;
   CURLM* multi_ = nullptr;
   bool busy_ = false;
-  long lastFailure_ = 0;
-  long lastStatus_ = 0;
-  std::string refusedRedirect_;
 
   bool useSSL_ = false;
   std::string referer_;

@@ -311,7 +311,7 @@ class NetTest : public ::testing::Test {
 Sites* NetTest::sites = nullptr;
 
 TEST_F(NetTest, GetSendsTheFixedHeaders) {
-  ASSERT_EQ(net.GetHttp(sites->Https("/echo?q=1"), buf), 13);
+  ASSERT_EQ(net.GetHttp(sites->Https("/echo?q=1"), buf).received, 13);
   EXPECT_EQ(buf, "answer to GET");
   const Seen s = sites->Last();
   EXPECT_EQ(s.Header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; Trident/4.0)");
@@ -327,7 +327,7 @@ TEST_F(NetTest, GetSendsTheFixedHeaders) {
 TEST_F(NetTest, PostSendsFormTypeRefererAndBody) {
   const std::string form = "HANDLERR=WP001S&MEMBERNUMR=00012345&B1=%83%8D%83O%83C%83%93";
   net.SetUseSSL(true);
-  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/keiba/pc", form), 0);
+  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/keiba/pc", form).received, 0);
   Seen s = sites->Last();
   EXPECT_EQ(s.method, "POST");
   EXPECT_EQ(s.body, form);
@@ -339,7 +339,7 @@ TEST_F(NetTest, PostSendsFormTypeRefererAndBody) {
   EXPECT_EQ(s.Header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; Trident/4.0)");
 
   net.SetReferer("https://example.test/keiba/pc");
-  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "keiba/pc?x=1", "HANDLERR=WP002S"), 0);
+  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "keiba/pc?x=1", "HANDLERR=WP002S").received, 0);
   s = sites->Last();
   EXPECT_EQ(s.Header("Referer"), "https://example.test/keiba/pc");
   EXPECT_EQ(s.body, "HANDLERR=WP002S");
@@ -347,24 +347,24 @@ TEST_F(NetTest, PostSendsFormTypeRefererAndBody) {
   // Plain http still works, with an http referrer.
   net.SetUseSSL(false);
   net.SetReferer("");
-  ASSERT_GT(net.PostHttp(sites->HttpHost(), buf, "/keiba/pc", "a=1"), 0);
+  ASSERT_GT(net.PostHttp(sites->HttpHost(), buf, "/keiba/pc", "a=1").received, 0);
   EXPECT_EQ(sites->Last().Header("Referer"), "http://" + sites->HttpHost() + "/keiba/pc");
   EXPECT_EQ(LogText(), "");
 }
 
 TEST_F(NetTest, CookiesReachLaterRequestsOfEveryObject) {
   net.SetUseSSL(true);
-  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/set-cookie?v=login42", "x=1"), 0);
-  ASSERT_GT(net.GetHttp(sites->Https("/cookie"), buf), 0);
+  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/set-cookie?v=login42", "x=1").received, 0);
+  ASSERT_GT(net.GetHttp(sites->Https("/cookie"), buf).received, 0);
   EXPECT_THAT(buf, HasSubstr("sid=login42"));
 
   clsNet other(env);
   other.SetUseSSL(true);
-  ASSERT_GT(other.PostHttp(sites->HttpsHost(), buf, "/cookie", "y=2"), 0);
+  ASSERT_GT(other.PostHttp(sites->HttpsHost(), buf, "/cookie", "y=2").received, 0);
   EXPECT_THAT(buf, HasSubstr("sid=login42"));
   // A cookie set by the second object replaces the first for both.
-  ASSERT_GT(other.GetHttp(sites->Https("/set-cookie?v=again"), buf), 0);
-  ASSERT_GT(net.GetHttp(sites->Https("/cookie"), buf), 0);
+  ASSERT_GT(other.GetHttp(sites->Https("/set-cookie?v=again"), buf).received, 0);
+  ASSERT_GT(net.GetHttp(sites->Https("/cookie"), buf).received, 0);
   EXPECT_THAT(buf, HasSubstr("sid=again"));
   EXPECT_THAT(buf, Not(HasSubstr("login42")));
 }
@@ -373,19 +373,19 @@ TEST_F(NetTest, BodiesArriveWholeAndExact) {
   for (std::size_t n :
        {std::size_t{1}, std::size_t{255999}, std::size_t{256000}, std::size_t{256001}, std::size_t{1000000}}) {
     SCOPED_TRACE(n);
-    ASSERT_EQ(net.GetHttp(sites->Https("/size/" + std::to_string(n)), buf), static_cast<int>(n));
+    ASSERT_EQ(net.GetHttp(sites->Https("/size/" + std::to_string(n)), buf).received, static_cast<int>(n));
     EXPECT_TRUE(buf == Pattern(n));
   }
 }
 
 TEST_F(NetTest, EmptyAnswersFailAndPostLogsIt) {
-  EXPECT_EQ(net.GetHttp(sites->Https("/empty"), buf), -1);
+  EXPECT_EQ(net.GetHttp(sites->Https("/empty"), buf).received, -1);
   EXPECT_TRUE(buf.empty());
   EXPECT_EQ(LogText(), "");  // GET failures are the caller's to report
 
   net.SetUseSSL(true);
-  EXPECT_EQ(net.PostHttp(sites->HttpsHost(), buf, "/empty", "MEMBERNUMR=00012345&MEMBERIDR=19700101"), -1);
-  EXPECT_EQ(net.PostHttp(sites->HttpsHost(), buf, "/status404-empty", "MEMBERNUMR=00012345"), -1);
+  EXPECT_EQ(net.PostHttp(sites->HttpsHost(), buf, "/empty", "MEMBERNUMR=00012345&MEMBERIDR=19700101").received, -1);
+  EXPECT_EQ(net.PostHttp(sites->HttpsHost(), buf, "/status404-empty", "MEMBERNUMR=00012345").received, -1);
   const std::string log = LogText();
   EXPECT_THAT(log, HasSubstr("\"PostHttp\",\"0\",\"Error=200\""));
   EXPECT_THAT(log, HasSubstr("\"PostHttp\",\"0\",\"Error=404\""));
@@ -394,16 +394,16 @@ TEST_F(NetTest, EmptyAnswersFailAndPostLogsIt) {
 }
 
 TEST_F(NetTest, ErrorStatusWithBodyIsAnAnswer) {
-  ASSERT_EQ(net.GetHttp(sites->Https("/status500"), buf), 23);
+  ASSERT_EQ(net.GetHttp(sites->Https("/status500"), buf).received, 23);
   EXPECT_EQ(buf, "<html>error page</html>");
 }
 
 TEST_F(NetTest, RedirectsAreFollowed) {
-  ASSERT_EQ(net.GetHttp(sites->Https("/moved"), buf), 10);
+  ASSERT_EQ(net.GetHttp(sites->Https("/moved"), buf).received, 10);
   EXPECT_EQ(buf, Pattern(10));
   // A form answered with 303 lands on the new page fetched with GET.
   net.SetUseSSL(true);
-  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/moved-form", "a=1"), 0);
+  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/moved-form", "a=1").received, 0);
   EXPECT_EQ(buf, "answer to GET");
 }
 
@@ -412,7 +412,7 @@ TEST_F(NetTest, RedirectsOnTheSiteKeepTheirMethod) {
   for (int status : {301, 302, 303, 307, 308}) {
     SCOPED_TRACE(status);
     const bool repeats = status == 307 || status == 308;
-    ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/redirect/" + std::to_string(status) + "/self", "a=1"), 0);
+    ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/redirect/" + std::to_string(status) + "/self", "a=1").received, 0);
     EXPECT_EQ(buf, repeats ? "answer to POST" : "answer to GET");
     EXPECT_EQ(sites->Last().body, repeats ? "a=1" : "");
   }
@@ -424,7 +424,7 @@ TEST_F(NetTest, RedirectsOnTheSiteKeepTheirMethod) {
 TEST_F(NetTest, RedirectsOffTheSiteAreRefused) {
   net.SetUseSSL(true);
   const std::size_t first = sites->SeenCount();
-  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/set-cookie?v=session77", "x=1"), 0);
+  ASSERT_GT(net.PostHttp(sites->HttpsHost(), buf, "/set-cookie?v=session77", "x=1").received, 0);
   const std::string form = "MEMBERNUMR=00012345&MEMBERIDR=19700101";
   const std::map<std::string, std::string> targets = {
       {"http", "http://127.0.0.1:" + std::to_string(sites->httpPort)},
@@ -434,12 +434,15 @@ TEST_F(NetTest, RedirectsOffTheSiteAreRefused) {
     for (const auto& [where, origin] : targets) {
       SCOPED_TRACE(std::to_string(status) + " to " + where);
       const std::string path = "/redirect/" + std::to_string(status) + "/" + where;
-      EXPECT_EQ(net.GetHttp(sites->Https(path), buf), -1);
-      EXPECT_EQ(net.LastFailure(), clsNet::kRedirectRefused);
-      EXPECT_EQ(net.RefusedRedirect(), origin);
-      EXPECT_EQ(net.PostHttp(sites->HttpsHost(), buf, path, form), -1);
+      const HttpResult got = net.GetHttp(sites->Https(path), buf);
+      EXPECT_EQ(got.received, -1);
+      EXPECT_EQ(got.failure, clsNet::kRedirectRefused);
+      EXPECT_EQ(got.refusedRedirect, origin);
+      EXPECT_THAT(got.reason, HasSubstr("not https on its own host and port"));
+      const HttpResult posted = net.PostHttp(sites->HttpsHost(), buf, path, form);
+      EXPECT_EQ(posted.received, -1);
       EXPECT_TRUE(buf.empty());
-      EXPECT_EQ(net.LastFailure(), clsNet::kRedirectRefused);
+      EXPECT_TRUE(posted.RedirectRefused());
     }
   }
   for (const Seen& s : sites->SeenElsewhereSince(first))
@@ -448,16 +451,18 @@ TEST_F(NetTest, RedirectsOffTheSiteAreRefused) {
   const std::string log = LogText();
   EXPECT_THAT(log, HasSubstr("\"PostHttp\",\"0\",\"Error=-2\""));
   EXPECT_THAT(log, Not(HasSubstr("00012345")));
-  // The client goes on working, and a success clears the refused address.
-  EXPECT_EQ(net.GetHttp(sites->Https("/size/4"), buf), 4);
-  EXPECT_EQ(net.RefusedRedirect(), "");
+  // The client goes on working, and a success names no refused address.
+  const HttpResult after = net.GetHttp(sites->Https("/size/4"), buf);
+  EXPECT_EQ(after.received, 4);
+  EXPECT_EQ(after.refusedRedirect, "");
+  EXPECT_EQ(after.reason, "");
 }
 
 TEST_F(NetTest, OnlyHttpAndHttpsAreSpoken) {
   for (const std::string& url : {std::string(), std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/x"),
                                  sites->Https("/moved-to-file")}) {
     SCOPED_TRACE(url);
-    EXPECT_EQ(net.GetHttp(url, buf), -1);
+    EXPECT_EQ(net.GetHttp(url, buf).received, -1);
     EXPECT_TRUE(buf.empty());
   }
   // The host of a POST is a host, not an address of the caller's making.
@@ -465,20 +470,20 @@ TEST_F(NetTest, OnlyHttpAndHttpsAreSpoken) {
   for (const std::string& host :
        {std::string(), std::string("file:///etc"), "evil.test@" + sites->HttpsHost(), sites->HttpsHost() + "/other"}) {
     SCOPED_TRACE(host);
-    EXPECT_EQ(net.PostHttp(host, buf, "/keiba/pc", "a=1"), -1);
+    EXPECT_EQ(net.PostHttp(host, buf, "/keiba/pc", "a=1").received, -1);
   }
 }
 
 TEST_F(NetTest, CertificatesAreAlwaysChecked) {
-  ASSERT_GT(net.GetHttp(sites->Https("/echo"), buf), 0);  // a trusted connection is in the pool
+  ASSERT_GT(net.GetHttp(sites->Https("/echo"), buf).received, 0);  // a trusted connection is in the pool
   clsNet untrusting(env);
   untrusting.SetCaBundle("");  // the system store does not know the test CA
-  EXPECT_EQ(untrusting.GetHttp(sites->Https("/echo"), buf), -1);
+  EXPECT_EQ(untrusting.GetHttp(sites->Https("/echo"), buf).received, -1);
   untrusting.SetUseSSL(true);
-  EXPECT_EQ(untrusting.PostHttp(sites->HttpsHost(), buf, "/keiba/pc", "a=1"), -1);
+  EXPECT_EQ(untrusting.PostHttp(sites->HttpsHost(), buf, "/keiba/pc", "a=1").received, -1);
   EXPECT_THAT(LogText(), HasSubstr("\"PostHttp\",\"0\",\"Error=60\""));  // peer certificate refused
   // The certificate is for 127.0.0.1, not for another name of the host.
-  EXPECT_EQ(net.GetHttp("https://localhost:" + std::to_string(sites->httpsPort) + "/echo", buf), -1);
+  EXPECT_EQ(net.GetHttp("https://localhost:" + std::to_string(sites->httpsPort) + "/echo", buf).received, -1);
 }
 
 TEST_F(NetTest, ASeriesOfRequestsUsesOneConnection) {
@@ -486,8 +491,8 @@ TEST_F(NetTest, ASeriesOfRequestsUsesOneConnection) {
   other.SetUseSSL(true);
   const std::size_t first = sites->SeenCount();
   for (int i = 0; i < 5; ++i) {
-    ASSERT_GT(net.GetHttp(sites->Https("/echo"), buf), 0);
-    ASSERT_GT(other.PostHttp(sites->HttpsHost(), buf, "/keiba/pc", "n=" + std::to_string(i)), 0);
+    ASSERT_GT(net.GetHttp(sites->Https("/echo"), buf).received, 0);
+    ASSERT_GT(other.PostHttp(sites->HttpsHost(), buf, "/keiba/pc", "n=" + std::to_string(i)).received, 0);
   }
   std::set<int> ports;
   for (const Seen& s : sites->SeenSince(first)) ports.insert(s.port);
@@ -496,23 +501,23 @@ TEST_F(NetTest, ASeriesOfRequestsUsesOneConnection) {
 }
 
 TEST_F(NetTest, AnswersAboveTheBoundAreRefused) {
-  EXPECT_EQ(net.GetHttp(sites->Https("/huge-announced"), buf), -1);
-  EXPECT_EQ(net.GetHttp(sites->Https("/huge-chunked"), buf), -1);
+  EXPECT_EQ(net.GetHttp(sites->Https("/huge-announced"), buf).received, -1);
+  EXPECT_EQ(net.GetHttp(sites->Https("/huge-chunked"), buf).received, -1);
   EXPECT_TRUE(buf.empty());
-  EXPECT_EQ(net.GetHttp(sites->Https("/size/5"), buf), 5);  // and the client goes on working
+  EXPECT_EQ(net.GetHttp(sites->Https("/size/5"), buf).received, 5);  // and the client goes on working
 }
 
 TEST_F(NetTest, ReceiveTimeoutIsAnIdleLimit) {
   net.SetTimeouts(2000ms, 500ms);
-  EXPECT_EQ(net.GetHttp(sites->Https("/stall"), buf), -1);
-  EXPECT_EQ(net.GetHttp(sites->Https("/stall-midway"), buf), -1);
+  EXPECT_EQ(net.GetHttp(sites->Https("/stall"), buf).received, -1);
+  EXPECT_EQ(net.GetHttp(sites->Https("/stall-midway"), buf).received, -1);
   EXPECT_TRUE(buf.empty());
   // One second in all, never more than 100 ms without a byte.
-  EXPECT_EQ(net.GetHttp(sites->Https("/slow"), buf), 10000);
+  EXPECT_EQ(net.GetHttp(sites->Https("/slow"), buf).received, 10000);
 }
 
 TEST_F(NetTest, EventsRunWhileWaiting) {
-  ASSERT_EQ(net.GetHttp(sites->Https("/delay"), buf), 4);
+  ASSERT_EQ(net.GetHttp(sites->Https("/delay"), buf).received, 4);
   EXPECT_GE(ui.eventPumps, 3);  // pumped every 50 ms of the 300 ms wait, not once
 }
 
@@ -534,10 +539,10 @@ TEST_F(NetTest, RequestsFromEventHandlers) {
   std::optional<int> sameObject, otherObject;
   std::string innerBuf;
   acting.action = [&] {
-    sameObject = busy.GetHttp(sites->Https("/echo"), innerBuf);
-    otherObject = other.GetHttp(sites->Https("/size/7"), innerBuf);
+    sameObject = busy.GetHttp(sites->Https("/echo"), innerBuf).received;
+    otherObject = other.GetHttp(sites->Https("/size/7"), innerBuf).received;
   };
-  ASSERT_EQ(busy.GetHttp(sites->Https("/delay"), buf), 4);
+  ASSERT_EQ(busy.GetHttp(sites->Https("/delay"), buf).received, 4);
   EXPECT_EQ(buf, "late");
   EXPECT_EQ(sameObject, -1);  // the object is busy with its own transfer
   EXPECT_EQ(otherObject, 7);
@@ -548,12 +553,12 @@ TEST_F(NetTest, DebugModeDecidesWhetherExceptionsReachTheCaller) {
   Environment actingEnv{home.path(), clock, acting};
   clsNet throwing(actingEnv);
   acting.action = [] { throw std::runtime_error("event handler failed"); };
-  EXPECT_EQ(throwing.GetHttp(sites->Https("/delay"), buf), -1);
+  EXPECT_EQ(throwing.GetHttp(sites->Https("/delay"), buf).received, -1);
 
   throwing.SetDebugMode(true);
   acting.action = [] { throw std::runtime_error("event handler failed"); };
-  EXPECT_THROW(throwing.GetHttp(sites->Https("/delay"), buf), std::runtime_error);
-  EXPECT_EQ(throwing.GetHttp(sites->Https("/size/3"), buf), 3);  // cleaned up after the throw
+  EXPECT_THROW(throwing.GetHttp(sites->Https("/delay"), buf).received, std::runtime_error);
+  EXPECT_EQ(throwing.GetHttp(sites->Https("/size/3"), buf).received, 3);  // cleaned up after the throw
 }
 
 TEST_F(NetTest, TwoThreadsDoNotTripOverEachOther) {
@@ -564,7 +569,7 @@ TEST_F(NetTest, TwoThreadsDoNotTripOverEachOther) {
     clsNet own(ownEnv);
     std::string ownBuf;
     for (int i = 0; i < 20; ++i) {
-      if (own.GetHttp(sites->Https("/size/1000"), ownBuf) == 1000) ++answers;
+      if (own.GetHttp(sites->Https("/size/1000"), ownBuf).received == 1000) ++answers;
     }
   };
   std::thread a(worker), b(worker);
@@ -602,9 +607,9 @@ class ProxyEnvironment {
 TEST_F(NetTest, ProxyOnlyWhenAsked) {
   ProxyEnvironment restore;
   ::setenv("https_proxy", "http://127.0.0.1:1", 1);  // nothing listens there
-  EXPECT_EQ(net.GetHttp(sites->Https("/echo"), buf), 13);
+  EXPECT_EQ(net.GetHttp(sites->Https("/echo"), buf).received, 13);
   net.SetUseProxy(true);
-  EXPECT_EQ(net.GetHttp(sites->Https("/echo"), buf), -1);
+  EXPECT_EQ(net.GetHttp(sites->Https("/echo"), buf).received, -1);
 }
 
 }  // namespace

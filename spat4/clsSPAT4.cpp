@@ -46,6 +46,7 @@ std::string clsSPAT4::LoginForm() const {
 
 bool clsSPAT4::Login(bool /*updateKaisaiinfo*/) {
   lastLoginFailure_ = LoginFailure::None;
+  lastNetworkFailure_.clear();
   env_.ui.SetLoginProgressMax(3);
   log_.StartLog("SPAT4ログイン開始", 0);
   env_.ui.StepLoginProgress();
@@ -57,8 +58,9 @@ bool clsSPAT4::Login(bool /*updateKaisaiinfo*/) {
   }
 
   std::string bytes;
-  if (net_.GetHttp(site_.SiteUrl(), bytes) <= 0) {
-    lastLoginFailure_ = IsRedirectRefused() ? LoginFailure::Redirected : LoginFailure::Unreachable;
+  if (const HttpResult top = net_.GetHttp(site_.SiteUrl(), bytes); !top.Ok()) {
+    lastLoginFailure_ = top.RedirectRefused() ? LoginFailure::Redirected : LoginFailure::Unreachable;
+    lastNetworkFailure_ = NetworkReason(top);
     return false;
   }
   const std::string top = text::DecodeCp932(bytes);
@@ -74,20 +76,21 @@ bool clsSPAT4::Login(bool /*updateKaisaiinfo*/) {
   net_.SetUseSSL(true);
   net_.SetReferer(site_.SiteUrl());
   bool result = false;
-  if (net_.PostHttp(site_.SiteAuthority(), bytes, site_.SitePath(), LoginForm()) > 0) {
+  if (const HttpResult login = net_.PostHttp(site_.SiteAuthority(), bytes, site_.SitePath(), LoginForm());
+      login.Ok()) {
     SaveFile(kaisai_.MeetingPagePath(), bytes, true);
     result = kaisai_.AnalyseKaisaiInfo() > 0;
     if (!result) lastLoginFailure_ = LoginFailure::NoMeeting;
   } else {
-    lastLoginFailure_ = IsRedirectRefused() ? LoginFailure::Redirected : LoginFailure::NoAnswer;
+    lastLoginFailure_ = login.RedirectRefused() ? LoginFailure::Redirected : LoginFailure::NoAnswer;
+    lastNetworkFailure_ = NetworkReason(login);
   }
   env_.ui.StepLoginProgress();
   return result;
 }
 
-std::string clsSPAT4::LastNetworkFailure() const {
-  const std::string reason = net_.DescribeLastFailure();
-  return IsRedirectRefused() ? reason + " (" + net_.RefusedRedirect() + ", not followed)" : reason;
+std::string clsSPAT4::NetworkReason(const HttpResult& failed) {
+  return failed.RedirectRefused() ? failed.reason + " (" + failed.refusedRedirect + ", not followed)" : failed.reason;
 }
 
 void clsSPAT4::Logout() {

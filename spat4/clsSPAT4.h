@@ -65,10 +65,9 @@ class clsSPAT4 {
   bool Login(bool updateKaisaiinfo = false);
   void Logout();
   LoginFailure LastLoginFailure() const { return lastLoginFailure_; }
-  // The HTTP client's reason for the last failed request.
-  std::string LastNetworkFailure() const;
-  // Whether the last request ended at a redirect off the site's https host.
-  bool IsRedirectRefused() const { return net_.LastFailure() == clsNet::kRedirectRefused; }
+  // The HTTP client's reason when the last Login got no page (a refused
+  // redirect names where it led); empty otherwise.
+  const std::string& LastNetworkFailure() const { return lastNetworkFailure_; }
 
   // True for the site's error page and its service-stopped page (and logs which).
   bool IsErrorPage(std::string_view page);
@@ -114,11 +113,11 @@ class clsSPAT4 {
 
   // The race data store: the race files read back for exporters and windows.
   RaceDataStore& Store() { return store_; }
-  bool LoadRaceform(const KaisaiRecord& meeting, int race) { return store_.LoadRaceform(meeting, race); }
-  bool LoadOdds(const KaisaiRecord& meeting, int race, int timeIndex = 0) {
+  RaceFileLoad LoadRaceform(const KaisaiRecord& meeting, int race) { return store_.LoadRaceform(meeting, race); }
+  RaceFileLoad LoadOdds(const KaisaiRecord& meeting, int race, int timeIndex = 0) {
     return store_.LoadOdds(meeting, race, timeIndex);
   }
-  bool LoadSeiseki(const KaisaiRecord& meeting, int race) { return store_.LoadSeiseki(meeting, race); }
+  RaceFileLoad LoadSeiseki(const KaisaiRecord& meeting, int race) { return store_.LoadSeiseki(meeting, race); }
   DateTime UpdateOdds() const { return store_.UpdateOdds(); }
   DateTime UpdateRaceform() const { return store_.UpdateRaceform(); }
   DateTime UpdateSeiseki() const { return store_.UpdateSeiseki(); }
@@ -143,12 +142,13 @@ class clsSPAT4 {
                             std::string_view suffix);
   // Logs a refused conversion with the race's label and the converter's reason.
   void LogRefusal(const std::string& label, const ConversionResult& refusal);
-  // Why the last request gave no page (the HTTP client's failure).
-  void NoteNoAnswer(FetchResult& download) const;
+  // Why a request gave no page (the HTTP client's failure).
+  static void NoteNoAnswer(const HttpResult& answer, FetchResult& download);
+  static std::string NetworkReason(const HttpResult& failed);
   // Notes (and logs) why an answer is no race page: an HTTP error status
   // (the server's page, not the site's) or the site's error or
   // service-stopped page. Such an answer is neither saved nor converted.
-  bool IsRefusedPage(const std::string& bytes, FetchResult& download);
+  bool IsRefusedPage(const std::string& bytes, const HttpResult& answer, FetchResult& download);
   // Which of the site's own pages the page is, when it is its error or
   // service-stopped page (logged).
   std::optional<FetchOutcome> SitePageOf(std::string_view page);
@@ -183,6 +183,7 @@ class clsSPAT4 {
   bool leftHtml_ = false;
   bool hideDownload_ = false;
   LoginFailure lastLoginFailure_ = LoginFailure::None;
+  std::string lastNetworkFailure_;
 };
 
 }  // namespace velmora

@@ -67,25 +67,25 @@ void clsSPAT4::Pace() {
   }
 }
 
-void clsSPAT4::NoteNoAnswer(FetchResult& download) const {
-  const long failure = net_.LastFailure();
+void clsSPAT4::NoteNoAnswer(const HttpResult& answer, FetchResult& download) {
+  const long failure = answer.failure;
   if (failure >= 400) {
     download.Fail(FetchOutcome::HttpStatus, failure);
   } else if (failure >= 100) {
     download.Fail(FetchOutcome::NoPage);  // an answer without a body
-  } else if (failure == clsNet::kRedirectRefused) {
-    download.Fail(FetchOutcome::Redirected, 0, net_.RefusedRedirect());
-  } else if (clsNet::IsCutShort(failure)) {
+  } else if (answer.RedirectRefused()) {
+    download.Fail(FetchOutcome::Redirected, 0, answer.refusedRedirect);
+  } else if (answer.CutShort()) {
     download.Fail(FetchOutcome::CutShort);
-  } else if (failure == clsNet::kStopped) {
+  } else if (answer.Stopped()) {
     download.Cancel();
   } else {
-    download.Fail(FetchOutcome::NetworkFailure, 0, net_.DescribeLastFailure());
+    download.Fail(FetchOutcome::NetworkFailure, 0, answer.reason);
   }
 }
 
-bool clsSPAT4::IsRefusedPage(const std::string& bytes, FetchResult& download) {
-  if (const long status = net_.LastStatus(); status >= 400) {
+bool clsSPAT4::IsRefusedPage(const std::string& bytes, const HttpResult& answer, FetchResult& download) {
+  if (const long status = answer.status; status >= 400) {
     log_.WriteLog("SPAT4", 0, "サーバーがエラーを返しました(HTTP " + std::to_string(status) + ")");
     download.Fail(FetchOutcome::HttpStatus, status);
     return true;
@@ -109,11 +109,11 @@ FetchResult clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string
   std::string bytes;
   Pace();
   ++result.pagesAsked;
-  const int received = net_.GetHttp(
+  const HttpResult answer = net_.GetHttp(
       site_.SiteUrl() + "?HANDLERR=" + std::string(handler) + "&PLACEIDR=" + Place() + "&RACER=" + Race2(race), bytes);
   lastAnswer_ = std::chrono::steady_clock::now();
-  if (received <= 0) {
-    NoteNoAnswer(result);
+  if (!answer.Ok()) {
+    NoteNoAnswer(answer, result);
     return result;
   }
   ++result.pagesAnswered;
@@ -121,7 +121,7 @@ FetchResult clsSPAT4::FetchRacePage(KaisaiRecord& meeting, int race, std::string
   log_.WriteLog("SPAT", 0, label + "のダウンロードが完了しました");
   StepProgress();
   // The site's error page is no race page: it is neither saved nor converted.
-  if (IsRefusedPage(bytes, result)) return result;
+  if (IsRefusedPage(bytes, answer, result)) return result;
   // An unsaved page must not leave an older one of the race to be converted.
   if (WriteError unsaved; !SaveFile(page, bytes, true, &unsaved)) {
     result.Refuse(ConversionResult::WriteFailed(unsaved.DiskFull(), unsaved.text));
@@ -207,16 +207,16 @@ bool clsSPAT4::FetchOddsPage(int t, int race, const std::filesystem::path& page,
   env_.ui.ProcessEvents();
   std::string bytes;
   ++download.pagesAsked;
-  const int received = net_.PostHttp(site_.SiteAuthority(), bytes, request.path, request.body);
+  const HttpResult answer = net_.PostHttp(site_.SiteAuthority(), bytes, request.path, request.body);
   lastAnswer_ = std::chrono::steady_clock::now();
   env_.ui.ProcessEvents();
   bool saved = false;
-  if (received <= 0) {
+  if (!answer.Ok()) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
-    NoteNoAnswer(download);
+    NoteNoAnswer(answer, download);
   } else {
     ++download.pagesAnswered;
-    if (!IsRefusedPage(bytes, download)) {
+    if (!IsRefusedPage(bytes, answer, download)) {
       WriteError unsaved;
       saved = SaveFile(page, bytes, true, &unsaved);
       if (!saved) download.Refuse(ConversionResult::WriteFailed(unsaved.DiskFull(), unsaved.text));
@@ -237,12 +237,14 @@ FetchResult clsSPAT4::FetchOdds(KaisaiRecord& meeting, int race) {
   const int slot = KaisaiRecord::Slot(race);
   std::string bytes;
   Pace();
-  if (net_.GetHttp(site_.SiteUrl() + "?HANDLERR=WP109S&PLACEIDR=" + Place() + "&RACER=" + Race2(race), bytes) <= 0) {
+  const HttpResult menu =
+      net_.GetHttp(site_.SiteUrl() + "?HANDLERR=WP109S&PLACEIDR=" + Place() + "&RACER=" + Race2(race), bytes);
+  if (!menu.Ok()) {
     log_.WriteLog("SPAT4", 0, kNoAnswer);
-    NoteNoAnswer(result);
+    NoteNoAnswer(menu, result);
     return result;
   }
-  if (IsRefusedPage(bytes, result)) return result;
+  if (IsRefusedPage(bytes, menu, result)) return result;
 
   int n = meeting.Tou[slot];
   DeleteOddsPages(meeting, race);

@@ -105,8 +105,8 @@ DownloadPassPicture TakeDownloadPassPicture(mMain& main, QtUserInterface& ui, co
   const Environment& env = main.Env();
   Environment passEnv{env.programFolder, env.clock, pictureUi, env.logClock};
   clsVelmora velmora(passEnv, site, ProgramState{main.Settings, table});
-  DownloadSummary summary;
-  const bool ran = velmora.DownloadData(255, &summary);
+  const DownloadSummary summary = velmora.DownloadData(255);
+  const bool ran = summary.Ran();
   for (int i = 0; i < kMaxMeetings; ++i) {
     KaisaiRecord& entry = table.Edit(i);
     const KaisaiRecord& before = kept[static_cast<std::size_t>(i)];

@@ -49,8 +49,9 @@ bool SaveMenu(frmMain& window, const QDir& dir, const QString& menuName, const Q
 
 // The browser's buttons are not pressed for pictures.
 struct NoBrowserActions : OddsBrowserActions {
-  bool OutputPatRace(int, int) override { return false; }
-  bool DownloadRace(int, int) override { return false; }
+  ExportResult OutputPatRace(int, int) override { return {}; }
+  DownloadSummary DownloadRace(int, int) override { return {}; }
+  ExportResult SaveCsv(int, int, const std::filesystem::path&) override { return {}; }
 };
 
 // The race the pictures show: the first meeting's race of the largest field

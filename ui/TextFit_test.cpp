@@ -115,7 +115,7 @@ struct WindowsAtEachFont : ::testing::Test {
     for (int s = 0; s < 3; ++s) k.DownloadRaceform[s] = k.DownloadOdds[s] = k.DownloadSeiseki[s] = 1;
     clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});
     velmora.SetHideDownload(1);
-    ASSERT_TRUE(velmora.DownloadData(255));
+    ASSERT_TRUE(velmora.DownloadData(255).Ran());
   }
 
   // No text of the window cut once it is shown (a failure lists them, one a line).
@@ -153,8 +153,9 @@ TEST_F(WindowsAtEachFont, EveryWindowShowsItsTextsWhole) {
     progress.SetFileName(QStringLiteral("浦和03R三連単12.htm"));
     ExpectWhole(progress, "progress");
     struct : OddsBrowserActions {
-      bool OutputPatRace(int, int) override { return false; }
-      bool DownloadRace(int, int) override { return false; }
+      ExportResult OutputPatRace(int, int) override { return {}; }
+      DownloadSummary DownloadRace(int, int) override { return {}; }
+      ExportResult SaveCsv(int, int, const std::filesystem::path&) override { return {}; }
     } browserActions;
     frmView view(main, browserActions, &window);
     view.setAttribute(Qt::WA_DeleteOnClose, false);

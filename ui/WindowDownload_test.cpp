@@ -53,7 +53,8 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   });
   watcher.start(1);
   DownloadSummary summary;
-  ASSERT_TRUE(velmora.DownloadData(255, &summary));
+  summary = velmora.DownloadData(255);
+  ASSERT_TRUE(summary.Ran());
   watcher.stop();
 
   EXPECT_TRUE(clicked);

@@ -233,15 +233,14 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   velmora.SetHideDownload(0);
   context.out << "downloading " << requested << " race download(s) of " << today.Format("yyyy-mm-dd")
               << " (Ctrl-C stops it)" << std::endl;
-  DownloadSummary summary;
-  const bool ran = velmora.DownloadData(selection.bets, &summary);
+  const DownloadSummary summary = velmora.DownloadData(selection.bets);
+  const bool ran = summary.Ran();
   if (gStopSignal != 0) {
     if (ran) PrintSummary(context.out, m, summary);
     return stopped("the rest was not fetched");
   }
   if (!ran) {
-    if (summary.refused) return context.Fail("another download is running");
-    return context.Fail(LoginFailureText(velmora.Session()));
+    return context.Fail(summary.refused ? summary.refusal : summary.loginFailure);
   }
   PrintSummary(context.out, m, summary);
   return summary.AllConverted() ? kExitOk : kExitFailed;

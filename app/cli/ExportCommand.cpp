@@ -47,12 +47,12 @@ int ExportPat(CliContext& context, const mMain& m, const ExportTarget& target, c
     const KaisaiRecord& meeting = m.Meetings()[i];
     for (int race : SelectRaces(raceArg, meeting, error)) {
       // Each write starts a run of its own: its error is taken before the next.
-      auto checked = [&](bool done) {
-        if (!pat.LastError().empty()) {
-          context.err << "velmora-cli: " << pat.LastError() << "\n";
+      auto checked = [&](const ExportResult& run) {
+        if (run.Failed()) {
+          context.err << "velmora-cli: " << ExportFailureText(run) << "\n";
           failed = true;
         }
-        return done;
+        return run.written;
       };
       const bool card = checked(pat.WritePatRaceform(meeting, race));
       const bool odds = checked(pat.WritePatOdds(meeting, race, 0));
@@ -91,11 +91,11 @@ int ExportCsv(CliContext& context, const mMain& m, const ExportTarget& target, c
       }
       csv.SetFolder(file.parent_path());
       csv.SetFileName(file);
-      if (csv.WriteCsvOdds(meeting, race)) {
+      if (const ExportResult run = csv.WriteCsvOdds(meeting, race); run.written) {
         ++written;
         context.out << PathToUtf8(file) << "\n";
-      } else if (!csv.LastError().empty()) {
-        context.err << "velmora-cli: " << csv.LastError() << "\n";
+      } else if (run.Failed()) {
+        context.err << "velmora-cli: " << ExportFailureText(run) << "\n";
         failed = true;
       }
     }
@@ -156,10 +156,14 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
     pat.SetShowErrors(false);
     pat.SetPatFormat(target.patFormat);
     pat.SetTreatJraCode(m.Settings.Option1);
-    if (pat.SetOutputFolder(target.out) && pat.WritePatKaisaiInfo(m.Meetings().Entries())) {
+    const ExportResult run = pat.SetOutputFolder(target.out)
+                                 ? pat.WritePatKaisaiInfo(m.Meetings().Entries())
+                                 : ExportResult::Failure(ExportOutcome::FolderRefused,
+                                                         "出力フォルダがありません: " + PathToUtf8(target.out));
+    if (run.written) {
       context.out << "meeting information written\n";
     } else {
-      context.err << "velmora-cli: meeting information not written: " << pat.LastError() << "\n";
+      context.err << "velmora-cli: meeting information not written: " << ExportFailureText(run) << "\n";
       failed = true;
     }
   }

@@ -301,6 +301,7 @@ TEST_F(RaceFileCommands, DamagedRaceFilesAreNamedAndNotExported) {
           out),
       1);
   EXPECT_NE(out.find("オッズ.ODD"), std::string::npos) << out;
+  EXPECT_NE(out.find("もう一度ダウンロード"), std::string::npos) << out;  // and what to do
 }
 
 // A damaged KaisaiInfo.KAI (the one the download wrote, then garbled, cut,

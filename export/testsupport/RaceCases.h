@@ -403,15 +403,17 @@ class FakeRaceData : public RaceDataSource {
   explicit FakeRaceData(RaceData data) : d_(std::move(data)) {}
 
   void SetFolder(const std::filesystem::path& dataFolder) override { folder = dataFolder; }
-  bool LoadOdds(const KaisaiRecord& m, std::int32_t race, std::int32_t) override {
+  RaceFileLoad LoadOdds(const KaisaiRecord& m, std::int32_t race, std::int32_t) override {
     ++oddsLoads;
-    return d_.hasOdds && Same(m, race);
+    return Loaded(d_.hasOdds && Same(m, race));
   }
-  bool LoadRaceform(const KaisaiRecord& m, std::int32_t race) override {
+  RaceFileLoad LoadRaceform(const KaisaiRecord& m, std::int32_t race) override {
     ++cardLoads;
-    return d_.hasCard && Same(m, race);
+    return Loaded(d_.hasCard && Same(m, race));
   }
-  bool LoadSeiseki(const KaisaiRecord& m, std::int32_t race) override { return d_.hasResults && Same(m, race); }
+  RaceFileLoad LoadSeiseki(const KaisaiRecord& m, std::int32_t race) override {
+    return Loaded(d_.hasResults && Same(m, race));
+  }
   void GetRaceInfo(RaceInfo& out) const override { out = d_.hasCard ? d_.info : RaceInfo{}; }
   void GetRaceResult(RaceResult& out) const override { out = d_.result; }
   void GetTanFukuWakuOdds(TanFukuWakuOdds& out) const override { out = d_.odds->TanFukuWaku; }
@@ -430,6 +432,9 @@ class FakeRaceData : public RaceDataSource {
   int cardLoads = 0;
 
  private:
+  static RaceFileLoad Loaded(bool read) {
+    return RaceFileLoad::Of(read ? RaceFileOutcome::Read : RaceFileOutcome::Missing);
+  }
   bool Same(const KaisaiRecord& m, std::int32_t race) const {
     return race == d_.race && m.Date == d_.meeting.Date && m.Course == d_.meeting.Course;
   }

@@ -88,9 +88,9 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
         if (p == 0) k.DownloadRaceform[s] = 1;
       }
     }
-    DownloadSummary summary;
     const bool lastPass = p + 1 == options.snapshots;
-    if (!velmora.DownloadData(lastPass ? options.lastMask : options.mask, &summary) || !summary.AllConverted())
+    const DownloadSummary summary = velmora.DownloadData(lastPass ? options.lastMask : options.mask);
+    if (!summary.AllConverted())
       return Fail("pass " + std::to_string(p + 1) + ": " + std::to_string(summary.converted) + " of " +
                   std::to_string(summary.requested) + " downloads converted");
     passTimes_.push_back(clock_->Now());
@@ -115,8 +115,8 @@ bool SimOddsDay::DownloadResults() {
   clsVelmora velmora(env_, sim_.site, ProgramState{main_.Settings, table});
   velmora.SetHideDownload(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(0));
-  DownloadSummary summary;
-  if (!velmora.DownloadData(255, &summary) || !summary.AllConverted())
+  const DownloadSummary summary = velmora.DownloadData(255);
+  if (!summary.AllConverted())
     return Fail("the results pass: " + std::to_string(summary.converted) + " of " + std::to_string(summary.requested) +
                 " downloads converted");
   table.NotifyUpdated();
@@ -135,8 +135,8 @@ bool SimOddsDay::DownloadAgain(int minutes, std::int32_t mask) {
     for (int r : races_[static_cast<std::size_t>(i)])
       k.DownloadOdds[static_cast<std::size_t>(KaisaiRecord::Slot(r))] = 1;
   }
-  DownloadSummary summary;
-  if (!velmora.DownloadData(mask, &summary) || !summary.AllConverted())
+  const DownloadSummary summary = velmora.DownloadData(mask);
+  if (!summary.AllConverted())
     return Fail("the further pass: " + std::to_string(summary.converted) + " of " + std::to_string(summary.requested) +
                 " downloads converted");
   passTimes_.push_back(clock_->Now());

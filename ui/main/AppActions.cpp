@@ -2,6 +2,8 @@
 
 #include "automation/TimeEventScheduler.h"
 #include "automation/clsVelmora.h"
+#include "export/clsCsvOdds.h"
+#include "racefiles/RaceDataStore.h"
 #include "program/ActionMessages.h"
 #include "program/MeetingDownload.h"
 #include "program/Reconversion.h"
@@ -20,10 +22,21 @@ constexpr std::string_view kMeetingDownload = "開催情報のダウンロード
 constexpr std::string_view kListDownload = "ダウンロード";
 constexpr std::string_view kRaceDownload = "このレースのダウンロード";
 constexpr std::string_view kPatRace = "PATファイルの出力";
+constexpr std::string_view kCsv = "CSV出力";
 constexpr std::string_view kPatAll = "PAT一括オッズ出力";
 constexpr std::string_view kPatKaisai = "PAT投票要項出力";
 constexpr std::string_view kReconvert = "再変換";
 constexpr std::string_view kArchive = "アーカイブの作成";
+
+// A download that did not run because another process writes the program
+// folder.
+DownloadSummary FolderBusy(std::string told) {
+  DownloadSummary refused;
+  refused.refused = true;
+  refused.folderBusy = true;
+  refused.refusal = std::move(told);
+  return refused;
+}
 
 }  // namespace
 
@@ -40,8 +53,7 @@ VelmoraEventActions& AppActions::Events() {
 
 FolderWriter::Entry AppActions::EnterFolder(std::string_view action) {
   FolderWriter::Entry entry = Events().Writer().Enter(action, lockWait_);
-  lastRefusal_ = entry.Refusal();
-  if (!entry) main_.Log().WriteLog(action, 0, lastRefusal_);
+  if (!entry) main_.Log().WriteLog(action, 0, entry.Refusal());
   return entry;
 }
 
@@ -49,10 +61,10 @@ ActionResult AppActions::Refused(std::string_view action, const FolderWriter::En
   return ActionResult::Of(false, FolderBusyText(action, entry.Refusal()));
 }
 
-bool AppActions::TellRefused(std::string_view action, const FolderWriter::Entry& entry) const {
-  main_.Env().ui.ShowMessage(FolderBusyText(action, entry.Refusal()), ui::S(ui::MessageCaption()), MessageIcon::Warning,
-                             MessageButtons::Ok);
-  return false;
+std::string AppActions::TellRefused(std::string_view action, const FolderWriter::Entry& entry) const {
+  std::string text = FolderBusyText(action, entry.Refusal());
+  main_.Env().ui.ShowMessage(text, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
+  return text;
 }
 
 // The user's exports show what fails, whatever a time event's hidden pass
@@ -73,7 +85,13 @@ ActionResult AppActions::OutputPatAllData() {
 ActionResult AppActions::OutputPatKaisaiInfo() {
   FolderWriter::Entry entry = EnterFolder(kPatKaisai);
   if (!entry) return Refused(kPatKaisai, entry);
-  return ActionResult::Of(ExportingVelmora().OutputPatKaisaiInfo());
+  const ExportResult result = ExportingVelmora().OutputPatKaisaiInfo();
+  // The exporter shows its own failures, and the folder clashes are shown
+  // where they are found; a layout switched off or a folder that is gone
+  // is said here.
+  const bool untold = !result.written && (result.outcome == ExportOutcome::SwitchedOff ||
+                                          result.outcome == ExportOutcome::FolderRefused);
+  return ActionResult::Of(result.written, untold ? ExportFailureText(result) : std::string());
 }
 
 ActionResult AppActions::ArchiveDay() {
@@ -116,10 +134,15 @@ void AppActions::ShowDownloadList(QWidget* owner) {
     DownloadListHooks hooks;
     hooks.download = [this](std::int32_t mask) {
       FolderWriter::Entry entry = EnterFolder(kListDownload);
-      if (!entry) return TellRefused(kListDownload, entry);
+      if (!entry) {
+        TellRefused(kListDownload, entry);
+        return false;
+      }
       clsVelmora& velmora = Events().Velmora();
       velmora.SetHideDownload(0);
-      return velmora.DownloadData(mask);
+      const DownloadSummary summary = velmora.DownloadData(mask);
+      TellFailures(summary);
+      return summary.Ran();
     };
     hooks.showRace = [this, owner](int meeting, int race) { ShowOddsBrowser(owner, meeting, race); };
     downloadList_ = new frmSelectINET(main_, std::move(hooks), owner);
@@ -129,6 +152,16 @@ void AppActions::ShowDownloadList(QWidget* owner) {
   downloadList_->show();
   downloadList_->raise();
   downloadList_->activateWindow();
+}
+
+// What the pass did not tell itself: downloads that failed, and a pass
+// refused while another ran (a failed login was told by the pass, and the
+// user knows of a cancel).
+void AppActions::TellFailures(const DownloadSummary& summary) const {
+  if (summary.folderBusy || (!summary.refused && !summary.loggedIn) || summary.cancelled) return;
+  const std::string text = DownloadPassText(summary, main_.Meetings());
+  if (text.empty()) return;
+  main_.Env().ui.ShowMessage(text, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void AppActions::ShowCalendar(QWidget* owner) {
@@ -142,20 +175,33 @@ void AppActions::ShowCalendar(QWidget* owner) {
   calendar_->activateWindow();
 }
 
-bool AppActions::OutputPatRace(int meeting, int race) {
+ExportResult AppActions::OutputPatRace(int meeting, int race) {
   FolderWriter::Entry entry = EnterFolder(kPatRace);
-  if (!entry) return TellRefused(kPatRace, entry);
+  if (!entry) return ExportResult::Failure(ExportOutcome::Busy, TellRefused(kPatRace, entry));
   return ExportingVelmora().OutputPatFile(meeting, race);
+}
+
+// The browser's CSV goes where the user chose; it is written under the
+// program folder's lock as the tool's export is.
+ExportResult AppActions::SaveCsv(int meeting, int race, const std::filesystem::path& file) {
+  FolderWriter::Entry entry = EnterFolder(kCsv);
+  if (!entry) return ExportResult::Failure(ExportOutcome::Busy, TellRefused(kCsv, entry));
+  if (meeting < 0 || meeting >= main_.Meetings().Count()) return {};
+  RaceDataStore store(main_.Env());
+  clsCsvOdds csv(main_.Env(), store);
+  csv.SetFolder(main_.Env().programFolder.Root());
+  csv.SetDataFolder(main_.Env().programFolder.DataFolder(main_.Settings));
+  csv.SetFileName(file);
+  return csv.WriteCsvOdds(main_.Meetings()[meeting], race);
 }
 
 // The race's odds and race card are asked for (other races' requests stay as
 // they are) and one pass runs with its progress window, all bet types; the
 // odds it writes are kept as a timeline snapshot, as every download's are.
-bool AppActions::DownloadRace(int meeting, int race) {
-  lastRefusal_.clear();
-  if (meeting < 0 || meeting >= main_.Meetings().Count() || !KaisaiRecord::IsRace(race)) return false;
+DownloadSummary AppActions::DownloadRace(int meeting, int race) {
+  if (meeting < 0 || meeting >= main_.Meetings().Count() || !KaisaiRecord::IsRace(race)) return {};
   FolderWriter::Entry entry = EnterFolder(kRaceDownload);
-  if (!entry) return TellRefused(kRaceDownload, entry);
+  if (!entry) return FolderBusy(TellRefused(kRaceDownload, entry));
   KaisaiRecord& k = main_.Meetings().Edit(meeting);
   const auto slot = static_cast<std::size_t>(KaisaiRecord::Slot(race));
   k.DownloadOdds[slot] = 1;

@@ -53,9 +53,9 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
   void ShowCalendar(QWidget* owner) override;
   void ShowOddsBrowser(QWidget* owner, int meetingIndex, int race) override;
 
-  bool OutputPatRace(int meeting, int race) override;
-  bool DownloadRace(int meeting, int race) override;
-  const std::string& LastRefusal() const override { return lastRefusal_; }
+  ExportResult OutputPatRace(int meeting, int race) override;
+  DownloadSummary DownloadRace(int meeting, int race) override;
+  ExportResult SaveCsv(int meeting, int race, const std::filesystem::path& file) override;
 
   // How long an action waits for another process to finish writing.
   void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
@@ -65,12 +65,16 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
   VelmoraEventActions& Events();
   clsVelmora& ExportingVelmora();
   // The program folder held for `action`; when refused, the refusal is
-  // logged and kept in lastRefusal_ (empty once an action may write).
+  // logged.
   FolderWriter::Entry EnterFolder(std::string_view action);
   // A refused action's result for the main window.
   ActionResult Refused(std::string_view action, const FolderWriter::Entry& entry) const;
-  // A refused action of the other windows: told in a message box.
-  bool TellRefused(std::string_view action, const FolderWriter::Entry& entry) const;
+  // A refused action of the other windows: told in a message box; the
+  // text told.
+  std::string TellRefused(std::string_view action, const FolderWriter::Entry& entry) const;
+  // After a pass of the download list: its failed downloads, told in a
+  // message box with what to do.
+  void TellFailures(const DownloadSummary& summary) const;
 
   mMain& main_;
   const SiteConfig& site_;
@@ -80,7 +84,6 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
   QPointer<frmView> browser_;
   QPointer<frmSelectINET> downloadList_;
   QPointer<frmSelect> calendar_;
-  std::string lastRefusal_;
   std::chrono::milliseconds lockWait_ = FolderLock::kDefaultWait;
 };
 

@@ -89,7 +89,7 @@ TEST_F(WindowFolderLock, EveryWritingActionWaitsForAnotherProcessAndSaysWhy) {
   // A day with race files, so that every action has something to write.
   window->DownloadKaisaiInfo();
   ASSERT_GT(m.Meetings().Count(), 0) << (ui.messages.empty() ? "" : ui.messages.back().text);
-  ASSERT_TRUE(actions->DownloadRace(0, 1));
+  ASSERT_TRUE(actions->DownloadRace(0, 1).Ran());
   ui.messages.clear();
 
   HoldFolder();
@@ -109,8 +109,24 @@ TEST_F(WindowFolderLock, EveryWritingActionWaitsForAnotherProcessAndSaysWhy) {
          list->Box(1, 0)->setChecked(true);  // something to download
          list->Download(0);
        }},
-      {"このレースのダウンロード", [&] { EXPECT_FALSE(actions->DownloadRace(0, 2)); }},
-      {"PATファイルの出力", [&] { EXPECT_FALSE(actions->OutputPatRace(0, 1)); }},
+      {"このレースのダウンロード",
+       [&] {
+         const DownloadSummary refused = actions->DownloadRace(0, 2);
+         EXPECT_TRUE(refused.refused && refused.folderBusy);
+         EXPECT_EQ(refused.refusal, ui.messages.at(0).text);
+       }},
+      {"PATファイルの出力",
+       [&] {
+         const ExportResult refused = actions->OutputPatRace(0, 1);
+         EXPECT_EQ(refused.outcome, ExportOutcome::Busy);
+         EXPECT_EQ(refused.reason, ui.messages.at(0).text);
+       }},
+      {"CSV出力",
+       [&] {
+         const ExportResult refused = actions->SaveCsv(0, 1, home / "odds.csv");
+         EXPECT_EQ(refused.outcome, ExportOutcome::Busy);
+         EXPECT_FALSE(std::filesystem::exists(home / "odds.csv"));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
@@ -123,19 +139,17 @@ TEST_F(WindowFolderLock, EveryWritingActionWaitsForAnotherProcessAndSaysWhy) {
         << ui.messages[0].text;
     EXPECT_NE(ui.messages[0].text.find(Holder() + " が書き込み中です"), std::string::npos) << ui.messages[0].text;
     EXPECT_EQ(Files(), before);
-    EXPECT_FALSE(actions->LastRefusal().empty());
   }
   EXPECT_EQ(Count(Log(), Holder()), std::size(cases));
 
   // The folder is free again: the same actions write as before.
   other.Release();
   ui.messages.clear();
-  EXPECT_TRUE(actions->DownloadRace(0, 2));
-  EXPECT_TRUE(actions->LastRefusal().empty());
+  EXPECT_TRUE(actions->DownloadRace(0, 2).Ran());
   EXPECT_TRUE(std::filesystem::exists(
       DayFolder(home / "data", m.Meetings()[0].Date) /
       PathFromUtf8(RaceFileName(clsHorseRace().GetCourse(m.Meetings()[0].Course), 2, "出馬表.RF"))));
-  EXPECT_TRUE(actions->OutputPatRace(0, 2));
+  EXPECT_TRUE(actions->OutputPatRace(0, 2).written);
   EXPECT_FALSE(std::filesystem::is_empty(home / "pat98"));
   window->ArchiveDay();
   ASSERT_EQ(ui.messages.size(), 1u);

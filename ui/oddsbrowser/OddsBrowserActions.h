@@ -1,27 +1,32 @@
 #pragma once
-// What the odds browser's PAT and download buttons ask of the program: the
-// program hands the window an implementation over its automation object.
+// What the odds browser's CSV, PAT and download buttons ask of the program:
+// the program hands the window an implementation over its automation object,
+// which writes under the program folder's lock as every other writer does.
+// Each answers with what came of it and why, for the window's status line.
 
-#include <string>
+#include <filesystem>
+
+#include "automation/DownloadSummary.h"
+#include "export/ExportResult.h"
 
 namespace velmora {
 
 class OddsBrowserActions {
  public:
   virtual ~OddsBrowserActions() = default;
-  // PAT files of one race in every layout switched on; false when none was
-  // written (no layout on, no folder, no race file).
-  virtual bool OutputPatRace(int meeting, int race) = 0;
+  // PAT files of one race in every layout switched on: written, or why not
+  // (no layout on, a refused folder, no race file, a damaged race file, a
+  // file that could not be written). Busy while another process writes the
+  // program folder (the user was told in a message box).
+  virtual ExportResult OutputPatRace(int meeting, int race) = 0;
   // The race's odds and race card requested and one download pass run (all
-  // bet types; whatever else the meeting table asks comes too). False when
-  // the pass could not run (login failed, another pass running).
-  virtual bool DownloadRace(int meeting, int race) = 0;
-  // Why the last of them wrote nothing because another process writes the
-  // program folder (the user was told in a message box); empty otherwise.
-  virtual const std::string& LastRefusal() const {
-    static const std::string none;
-    return none;
-  }
+  // bet types; whatever else the meeting table asks comes too): what the
+  // pass did. Refused (folderBusy) while another process writes the
+  // program folder (the user was told in a message box).
+  virtual DownloadSummary DownloadRace(int meeting, int race) = 0;
+  // The race's runners and odds as CSV into `file`: written, or why not.
+  // Busy as OutputPatRace.
+  virtual ExportResult SaveCsv(int meeting, int race, const std::filesystem::path& file) = 0;
 };
 
 }  // namespace velmora

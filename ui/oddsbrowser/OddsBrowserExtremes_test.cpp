@@ -24,8 +24,9 @@ namespace {
 namespace wl = windowlogic;
 
 struct NoActions : OddsBrowserActions {
-  bool OutputPatRace(int, int) override { return false; }
-  bool DownloadRace(int, int) override { return false; }
+  ExportResult OutputPatRace(int, int) override { return {}; }
+  DownloadSummary DownloadRace(int, int) override { return {}; }
+  ExportResult SaveCsv(int, int, const std::filesystem::path&) override { return {}; }
 };
 
 // Races 1 (the long-shot race) and 2 of the first meeting with one odds

@@ -12,8 +12,9 @@ namespace velmora {
 namespace {
 
 struct NoActions : OddsBrowserActions {
-  bool OutputPatRace(int, int) override { return false; }
-  bool DownloadRace(int, int) override { return false; }
+  ExportResult OutputPatRace(int, int) override { return {}; }
+  DownloadSummary DownloadRace(int, int) override { return {}; }
+  ExportResult SaveCsv(int, int, const std::filesystem::path&) override { return {}; }
 };
 
 struct PaintCounter : QObject {

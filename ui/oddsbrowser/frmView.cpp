@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "core/AtomicFile.h"
-#include "export/clsCsvOdds.h"
+#include "program/ActionMessages.h"
 #include "ui/UiStyle.h"
 #include "ui/oddsbrowser/ConditionIcons.h"
 #include "ui/oddsbrowser/MovementView.h"
@@ -743,39 +743,36 @@ void frmView::SaveCsv() {
   const QString proposed = ui::Q(PathToUtf8(output / PathFromUtf8(wl::CsvFileName(Meeting(), state_.raceNo) + ".csv")));
   const QString chosen = saveDialog_(this, proposed);
   if (chosen.isEmpty()) return;  // cancelled: nothing written, nothing said
-  clsCsvOdds csv(main_.Env(), store_);
-  csv.SetFolder(main_.Env().programFolder.Root());
-  csv.SetDataFolder(main_.Env().programFolder.DataFolder(main_.Settings));
-  csv.SetFileName(PathFromUtf8(ui::S(chosen)));
-  if (csv.WriteCsvOdds(Meeting(), state_.raceNo)) {
+  const ExportResult result = actions_.SaveCsv(state_.Kaisai, state_.raceNo, PathFromUtf8(ui::S(chosen)));
+  if (result.Ok()) {
     SetStatus(QStringLiteral("CSV出力: ") + QFileInfo(chosen).fileName(), false,
               QStringLiteral("CSVファイルを出力しました: ") + chosen);
   } else {
-    SetStatus(QStringLiteral("CSV出力失敗（オッズ未取得か書込不可）"), true,
-              QStringLiteral("CSVファイルを出力できませんでした（オッズ未取得か、書き込めない場所です）"));
+    SetStatus(ui::Q(ExportStatusLine("CSV出力", result)), true, ui::Q(ExportFailureText(result)));
   }
 }
 
 void frmView::OutputPat() {
   if (!loaded_) return;
   const bool on = main_.Settings.PAT1 == 1 || main_.Settings.PAT2 == 1;
-  const bool written = on && actions_.OutputPatRace(state_.Kaisai, state_.raceNo);
-  const wl::StatusText status = wl::PatButtonStatus(wl::PatOutcome(written, on && !actions_.LastRefusal().empty(), on));
+  const ExportResult result = on ? actions_.OutputPatRace(state_.Kaisai, state_.raceNo) : ExportResult{};
+  const bool busy = result.outcome == ExportOutcome::Busy;
+  wl::StatusText status = wl::PatButtonStatus(wl::PatOutcome(result.written, busy, on));
+  if (busy) status.detail = result.reason;
+  // What failed is said even when other files were written.
+  if (on && !busy && !result.Ok()) status = {ExportStatusLine("PAT出力", result), true, ExportFailureText(result)};
   SetStatus(ui::Q(status.text), status.problem, ui::Q(status.detail));
 }
 
 void frmView::Download() {
   if (!loaded_ || busy_) return;
   busy_ = true;
-  const bool ran = actions_.DownloadRace(state_.Kaisai, state_.raceNo);
+  const DownloadSummary summary = actions_.DownloadRace(state_.Kaisai, state_.raceNo);
   busy_ = false;
-  if (!ran) {
-    SetStatus(actions_.LastRefusal().empty() ? QStringLiteral("ダウンロードできませんでした（ログを確認してください）")
-                                             : QStringLiteral("ダウンロード中止（他のプロセスが書込中）"),
-              true);
-    return;
-  }
-  CheckForNewFiles();
+  if (summary.Ran()) CheckForNewFiles();
+  // After the reload, which sets the line of the files it read.
+  if (const std::string line = DownloadPassLine(summary); !line.empty())
+    SetStatus(ui::Q(line), true, ui::Q(DownloadPassText(summary, main_.Meetings())));
 }
 
 // ---- The movement view ------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 #include "automation/clsVelmora.h"
 #include "core/AtomicFile.h"
@@ -65,7 +66,7 @@ class BrowserFixture : public ::testing::Test {
     for (int s = 0; s < 3; ++s) k.DownloadRaceform[s] = k.DownloadOdds[s] = k.DownloadSeiseki[s] = 1;
     clsVelmora velmora(*env_, sim_->site, ProgramState{main_->Settings, main_->Meetings()});
     velmora.SetHideDownload(1);
-    ASSERT_TRUE(velmora.DownloadData(255));
+    ASSERT_TRUE(velmora.DownloadData(255).Ran());
     ASSERT_FALSE(main_->Meetings()[0].OddsTime[2].IsEmpty());
   }
   static void TearDownTestSuite() {
@@ -240,7 +241,7 @@ TEST_F(BrowserFixture, FilesWrittenByAnotherProgramReloadTheRaceAndKeepTheUsersC
   const DateTime heard = shown.OddsTime[1];
   clsVelmora second(*env_, sim_->site, ProgramState{main_->Settings, other});
   second.SetHideDownload(1);
-  ASSERT_TRUE(second.DownloadData(255));
+  ASSERT_TRUE(second.DownloadData(255).Ran());
   ASSERT_EQ(shown.OddsTime[1], heard) << "this window's table never heard of it";
   EXPECT_EQ(snapshots(), before + 1) << "the other program's download kept its snapshot";
   EXPECT_TRUE(view_->CheckForNewFiles());
@@ -383,6 +384,112 @@ TEST_F(BrowserFixture, PoolsOlderThanTheRestAreNamedWithTheirTime) {
   view_->ShowRaceOf(0, 1);
   view_->ShowRaceOf(0, 2);
   EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+}
+
+// The CSV, PAT and download buttons say why they failed: a few words on the
+// status line, the reason and what to do on hover.
+TEST_F(BrowserFixture, ButtonsSayWhyTheyFailed) {
+  const KaisaiRecord& k = main_->Meetings()[0];
+  const std::filesystem::path day = DayFolder(home_->path() / "data", k.Date);
+  const std::filesystem::path oddsFile =
+      day / PathFromUtf8(RaceFileName(clsHorseRace().GetCourse(k.Course), 3, "オッズ.ODD"));
+  const std::string goodOdds = test::TempDir::Read(oddsFile);
+  ASSERT_FALSE(goodOdds.empty());
+  const std::filesystem::path pat98 = home_->path() / "why98";
+  const std::filesystem::path patv50 = home_->path() / "whyv50";
+  std::filesystem::create_directories(pat98);
+  std::filesystem::create_directories(patv50);
+  auto csvTo = [this](const std::filesystem::path& file) {
+    view_->SetSaveDialog([file](QWidget*, const QString&) { return QString::fromStdString(PathToUtf8(file)); });
+    view_->SaveCsv();
+  };
+  auto pat = [this] { QTest::mouseClick(view_->findChild<QToolButton*>(QStringLiteral("btnPAT")), Qt::LeftButton); };
+  auto download = [this] {
+    QTest::mouseClick(view_->findChild<QToolButton*>(QStringLiteral("btnDownLoad")), Qt::LeftButton);
+  };
+  auto patOnly = [&](int layout) {
+    main_->Settings.PAT1 = layout == 1 ? 1 : 0;
+    main_->Settings.PAT2 = layout == 2 ? 1 : 0;
+    main_->Settings.Output1 = PathToUtf8(pat98);
+    main_->Settings.Output2 = PathToUtf8(patv50);
+  };
+  SiteConfig nowhere = sim_->site;
+  std::string error;
+  ASSERT_TRUE(nowhere.SetSiteUrl("https://127.0.0.1:1/keiba/pc", error)) << error;
+  AppActions unreachable(*main_, nowhere);
+
+  const struct {
+    const char* what;
+    std::function<void()> setUp;
+    std::function<void()> press;
+    const char* line;   // the status line
+    const char* why;    // in the tool tip: the reason
+    const char* todo;   // in the tool tip: what to do
+    int boxes;          // message boxes the action shows besides
+  } cases[] = {
+      {"unreachable site", [] {}, download,
+       "ダウンロード失敗（ログインできません）", "SPAT4のサイトに接続できませんでした",
+       "ネットワークの接続", 1},
+      {"HTTP error status",
+       [&] {
+         spat4sim::FaultRule rule;
+         rule.kind = spat4sim::FaultKind::ServerError;
+         rule.handler = "WP109S";
+         rule.times = 1;
+         sim_->server->AddFault(rule);
+       },
+       download, "1件を取得できませんでした", "HTTP 500", "もう一度ダウンロードしてください", 0},
+      {"damaged odds file, CSV", [&] { ASSERT_TRUE(WriteFileAtomic(oddsFile, "broken\r\n")); },
+       [&] { csvTo(home_->path() / "why.csv"); }, "CSV出力失敗（ファイルが壊れています）",
+       "ファイルが壊れています: ", "もう一度ダウンロード", 0},
+      {"damaged odds file, PAT",
+       [&] {
+         patOnly(2);
+         ASSERT_TRUE(WriteFileAtomic(oddsFile, "broken\r\n"));
+       },
+       pat, "PAT出力失敗（ファイルが壊れています）", "オッズ.ODD", "もう一度ダウンロード", 0},
+      {"PAT folder of the other layout",
+       [&] {
+         patOnly(1);
+         ASSERT_TRUE(WriteFileAtomic(pat98 / "Zo-3D3B.jra", std::string(142 + 718 + 1, ' ')));
+       },
+       pat, "PAT出力中止（別の形式の出力フォルダ）", "PAT V50形式のPATファイルがあります", "環境設定", 1},
+      {"PAT switched off", [&] { patOnly(0); }, pat, "PAT出力はオフです（環境設定でオン）", "PAT出力がオフ",
+       "環境設定", 0},
+      {"CSV folder unwritable",
+       [&] { ASSERT_TRUE(WriteFileAtomic(home_->path() / "not a folder", "x")); },
+       [&] { csvTo(home_->path() / "not a folder" / "why.csv"); }, "CSV出力失敗（書き込めません）",
+       "CSVファイルを書き込めません", "保存先とディスクの空き", 0},
+  };
+  const Settings kept = main_->Settings;
+  struct Restore {
+    frmView*& view;
+    frmView* own;
+    ~Restore() { view = own; }
+  } restore{view_, view_};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The unreachable site is another program's: its actions go nowhere.
+    frmView view(*main_, std::string_view(c.what) == "unreachable site" ? unreachable : *actions_);
+    view_ = &view;
+    view.ShowRaceOf(0, 3);
+    view.show();
+    auto* status = view.findChild<QLabel*>(QStringLiteral("lblStatus"));
+    c.setUp();
+    for (int b = 0; b < c.boxes; ++b) ui_->SetNextAnswer(MessageAnswer::Ok);
+    const std::size_t answered = ui_->AnsweredMessages().size();
+    c.press();
+    EXPECT_EQ(status->text().toStdString(), c.line);
+    EXPECT_TRUE(status->toolTip().contains(QString::fromUtf8(c.why))) << status->toolTip().toStdString();
+    EXPECT_TRUE(status->toolTip().contains(QString::fromUtf8(c.todo))) << status->toolTip().toStdString();
+    EXPECT_EQ(ui_->AnsweredMessages().size() - answered, static_cast<std::size_t>(c.boxes));
+    for (const std::string& cut : ui::ClippedTexts(view)) ADD_FAILURE() << cut;
+    main_->Settings = kept;
+    ASSERT_TRUE(WriteFileAtomic(oddsFile, goodOdds));
+  }
+  sim_->server->ClearFaults();
+  KaisaiRecord& meeting = main_->Meetings().Edit(0);
+  meeting.DownloadOdds[2] = meeting.DownloadRaceform[2] = 0;
 }
 
 TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {

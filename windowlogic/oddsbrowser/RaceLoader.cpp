@@ -8,11 +8,11 @@
 namespace velmora::windowlogic {
 namespace {
 
-RaceFileState StateOf(bool exists, bool read, const std::string& error) {
+RaceFileState StateOf(bool exists, const RaceFileLoad& load) {
   if (!exists) return RaceFileState::Missing;
-  if (!read && !error.empty()) return RaceFileState::Damaged;
-  if (!error.empty()) return RaceFileState::CutShort;
-  return read ? RaceFileState::Read : RaceFileState::Empty;
+  if (!load.Ok() && !load.detail.empty()) return RaceFileState::Damaged;
+  if (!load.detail.empty()) return RaceFileState::CutShort;
+  return load.Ok() ? RaceFileState::Read : RaceFileState::Empty;
 }
 
 void TakeFieldSize(KaisaiRecord& meeting, int slot, std::int32_t tou) {
@@ -61,30 +61,30 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
   const int slot = KaisaiRecord::Slot(race);
   store.SetFolder(dataFolder);
   const bool oddsThere = !store.RaceFile(meeting, race, "オッズ.ODD").empty();
-  const bool odds = store.LoadOdds(meeting, race, 0);
+  const RaceFileLoad odds = store.LoadOdds(meeting, race, 0);
   if (odds) {
     const RaceOdds& o = store.Odds();
     out.Odds = o;
     out.PoolTimes = store.PoolTimes();
   }
-  report.files[kOddsFile] = StateOf(oddsThere, odds, store.OddsError());
-  report.details[kOddsFile] = store.OddsError();
+  report.files[kOddsFile] = StateOf(oddsThere, odds);
+  report.details[kOddsFile] = odds.detail;
   const bool cardThere = !store.RaceFile(meeting, race, "出馬表.RF").empty();
-  const bool card = store.LoadRaceform(meeting, race);
+  const RaceFileLoad card = store.LoadRaceform(meeting, race);
   if (card) {
     out.Info = store.RaceCard();
     TakeFieldSize(meeting, slot, out.Info.Tou);
   }
-  report.files[kRaceCardFile] = StateOf(cardThere, card, store.RaceformError());
-  report.details[kRaceCardFile] = store.RaceformError();
+  report.files[kRaceCardFile] = StateOf(cardThere, card);
+  report.details[kRaceCardFile] = card.detail;
   const bool resultsThere = !store.RaceFile(meeting, race, "成績.SEI").empty();
-  const bool results = store.LoadSeiseki(meeting, race);
+  const RaceFileLoad results = store.LoadSeiseki(meeting, race);
   if (results) {
     out.Result = store.Results();
     TakeFieldSize(meeting, slot, out.Result.Tou);
   }
-  report.files[kResultsFile] = StateOf(resultsThere, results, store.SeisekiError());
-  report.details[kResultsFile] = store.SeisekiError();
+  report.files[kResultsFile] = StateOf(resultsThere, results);
+  report.details[kResultsFile] = results.detail;
   out.FieldSize = std::clamp<int>(meeting.Tou[static_cast<std::size_t>(slot)], 0, kBrowserHorses);
   out.Converted = ComputeConvertedOdds(out.Odds.Umaren, out.FieldSize);
   return report;
