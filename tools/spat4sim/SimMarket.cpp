@@ -10,7 +10,8 @@ namespace velmora::spat4sim {
 namespace {
 
 constexpr int N = SimPools::N;
-constexpr double kViewShake = 0.5;       // per horse and block, on the log of its backing (uniform ±)
+constexpr double kViewShake = 0.5;       // per horse and block, on the log of its backing (uniform ±), at most
+constexpr double kViewNoise = 0.06;      // ... and kViewNoise / sqrt(block's part of the win money): big blocks agree
 constexpr double kLongShotViewShake = 0.05;  // the same in the long-shot race
 constexpr double kOutsiderShake = 0.05;  // per block, on the log of the outsider's share (uniform ±)
 constexpr double kCellNoise = 0.035;     // per combination at the close, standard deviation on the log of a share
@@ -356,13 +357,16 @@ DateTime SimMarket::MinuteAt(DateTime now) const {
 std::vector<double> SimMarket::BlockView(std::size_t block) const {
   const std::uint64_t k = SimRandom::Mix(key_, static_cast<std::uint64_t>(Pool::View) * 1000u + block);
   const int upper = BlockUpper(block);
+  const double part = ArrivedFraction(BetType::Tan, BlockLower(block)) -
+                      (upper < 0 ? 0.0 : ArrivedFraction(BetType::Tan, upper));
+  const double shake = std::min(viewShake_, kViewNoise / std::sqrt(part));
   const auto lateFactor = [&](const LateMoney& m, int horse) {
     return m.horse == horse && upper >= 0 && upper <= m.from ? m.factor : 1.0;
   };
   std::vector<double> q(N, 0.0);
   for (const auto& h : race_->runners) {
     if (h.IsScratched() || h.number == outsider_) continue;
-    q[Idx(h.number)] = h.strength * std::exp(viewShake_ * Centred(SimRandom::Mix(k, Idx(h.number)))) *
+    q[Idx(h.number)] = h.strength * std::exp(shake * Centred(SimRandom::Mix(k, Idx(h.number)))) *
                        lateFactor(plunge_, h.number) * lateFactor(drift_, h.number);
   }
   Normalise(q);
