@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <numeric>
 
 #include "tools/spat4sim/SimRandom.h"
@@ -430,7 +433,32 @@ std::int32_t SimMarket::PayoutTenths(BetType type, double share, std::vector<dou
   return Cut(type, 1.0 + profit / (static_cast<double>(winners.size()) * share));
 }
 
-SimOdds SimMarket::OddsAt(DateTime now) const { return OddsFrom(PoolsAt(now), MinuteAt(now)); }
+SimOdds SimMarket::OddsAt(DateTime now) const {
+  // The pages of one download (up to 37 for a race) ask for the same minute:
+  // the last odds made are kept, by race key, long-shot odds and minute.
+  struct Made {
+    std::uint64_t key;
+    double outsiderOdds;
+    std::int64_t minute;
+    std::shared_ptr<const SimOdds> odds;
+  };
+  static std::mutex mutex;
+  static std::deque<Made> made;
+  constexpr std::size_t kKept = 16;
+  const DateTime at = MinuteAt(now);
+  const std::int64_t minute = std::llround(at.Serial() * 1440.0);
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const Made& m : made) {
+      if (m.key == key_ && m.outsiderOdds == race_->outsiderOdds && m.minute == minute) return *m.odds;
+    }
+  }
+  auto odds = std::make_shared<const SimOdds>(OddsFrom(PoolsAt(now), at));
+  const std::lock_guard<std::mutex> lock(mutex);
+  made.push_front({key_, race_->outsiderOdds, minute, odds});
+  if (made.size() > kKept) made.pop_back();
+  return *odds;
+}
 
 SimOdds SimMarket::OddsFrom(const SimPools& pools, DateTime at) const {
   SimOdds o;

@@ -213,13 +213,16 @@ TEST(MovementFigures, PoolsOfOneModelAgreeAndAnOverBetStandsOut) {
   }
 }
 
-// Every race of a simulated day (one model, each pool shaken a little): no
-// horse's pools part by more than the odds' rounding.
+// Every race of a simulated day (one model, each pool shaken a little),
+// downloaded five minutes before its own post time: no horse's pools part
+// by more than the odds' rounding. (Hours before its post a race's pools
+// are still thin and part further, as real ones do.)
 TEST(MovementFigures, ThePoolsOfASimulatedDayAgree) {
   test::SimOddsDay day;
   test::SimOddsDayOptions o;
   o.meetings = {};
   o.snapshots = 1;
+  o.eachRaceBeforeItsPost = true;
   ASSERT_TRUE(day.Make(o)) << day.Error();
   RaceDataStore store(day.Env());
   int horses = 0;
