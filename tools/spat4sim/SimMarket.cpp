@@ -298,7 +298,7 @@ SimMarket::SimMarket(const SimRace& race, std::uint64_t key) : race_(&race), key
     if (ranked[static_cast<std::size_t>(pick)]->number == plunge_.horse) pick = (pick + 1) % 3;
     drift_.horse = ranked[static_cast<std::size_t>(pick)]->number;
     drift_.from = std::array{22, 17, 13}[static_cast<std::size_t>(late.Below(3))];
-    drift_.factor = 0.35 + 0.2 * late.Unit();
+    drift_.factor = 0.5 + 0.2 * late.Unit();
   }
 }
 
