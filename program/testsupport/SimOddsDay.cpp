@@ -18,6 +18,11 @@ SimOddsDay::~SimOddsDay() = default;
 
 std::filesystem::path SimOddsDay::DataFolder() const { return env_.programFolder.DataFolder(main_.Settings); }
 
+std::vector<DateTime> SimOddsDay::RacePassTimes(int meeting, int race) const {
+  const auto it = racePassTimes_.find({meeting, race});
+  return it == racePassTimes_.end() ? std::vector<DateTime>{} : it->second;
+}
+
 std::vector<int> SimOddsDay::Races(int meeting) const {
   return meeting >= 0 && static_cast<std::size_t>(meeting) < races_.size() ? races_[static_cast<std::size_t>(meeting)]
                                                                            : std::vector<int>{};
@@ -71,29 +76,53 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
     races_[static_cast<std::size_t>(i)] = races;
   }
   meetings_ = meetings;
-  const DateTime last = firstPost.AddMinutes(-options.minutesBeforePost);
-  const DateTime first = last.AddMinutes(-static_cast<double>(options.minutesApart) * (options.snapshots - 1));
-  if (first < clock_->Now()) return Fail("the passes would start before 6:00");
+  // The passes: clock time (whole minutes) -> the races downloaded then,
+  // and whether it is the last pass of one of them.
+  struct Pass {
+    DateTime at;
+    std::vector<std::pair<int, int>> races;
+    bool last = false;
+  };
+  std::map<std::int64_t, Pass> passes;
+  const auto schedule = [&](DateTime lastPass, int i, int r) {
+    for (int p = 0; p < options.snapshots; ++p) {
+      const DateTime t = lastPass.AddMinutes(-static_cast<double>(options.minutesApart) * (options.snapshots - 1 - p));
+      Pass& pass = passes[std::llround(t.Serial() * 1440.0)];
+      if (pass.races.empty()) pass.at = t;
+      pass.races.emplace_back(i, r);
+      pass.last = pass.last || p + 1 == options.snapshots;
+    }
+  };
+  for (int i : meetings) {
+    for (int r : races_[static_cast<std::size_t>(i)]) {
+      const DateTime post = table[i].StartTime[static_cast<std::size_t>(KaisaiRecord::Slot(r))];
+      schedule((options.eachRaceBeforeItsPost ? post : firstPost).AddMinutes(-options.minutesBeforePost), i, r);
+    }
+  }
+  if (passes.empty()) return Fail("no race to download");
+  if (passes.begin()->second.at < clock_->Now())
+    return Fail("the passes would start before 6:00");
 
   clsVelmora velmora(env_, sim_.site, ProgramState{main_.Settings, table});
   velmora.SetHideDownload(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(0));
-  for (int p = 0; p < options.snapshots; ++p) {
-    clock_->Set(first.AddMinutes(static_cast<double>(options.minutesApart) * p));
-    for (int i : meetings) {
+  int count = 0;
+  for (const auto& entry : passes) {
+    const Pass& pass = entry.second;
+    ++count;
+    clock_->Set(pass.at);
+    for (const auto& [i, r] : pass.races) {
       KaisaiRecord& k = table.Edit(i);
-      for (int r : races_[static_cast<std::size_t>(i)]) {
-        const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
-        k.DownloadOdds[s] = 1;
-        if (p == 0) k.DownloadRaceform[s] = 1;
-      }
+      const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
+      k.DownloadOdds[s] = 1;
+      if (racePassTimes_[{i, r}].empty()) k.DownloadRaceform[s] = 1;
     }
-    const bool lastPass = p + 1 == options.snapshots;
-    const DownloadSummary summary = velmora.DownloadData(lastPass ? options.lastMask : options.mask);
+    const DownloadSummary summary = velmora.DownloadData(pass.last ? options.lastMask : options.mask);
     if (!summary.AllConverted())
-      return Fail("pass " + std::to_string(p + 1) + ": " + std::to_string(summary.converted) + " of " +
+      return Fail("pass " + std::to_string(count) + ": " + std::to_string(summary.converted) + " of " +
                   std::to_string(summary.requested) + " downloads converted");
     passTimes_.push_back(clock_->Now());
+    for (const auto& race : pass.races) racePassTimes_[race].push_back(clock_->Now());
   }
   table.NotifyUpdated();
   return true;
@@ -140,6 +169,8 @@ bool SimOddsDay::DownloadAgain(int minutes, std::int32_t mask) {
     return Fail("the further pass: " + std::to_string(summary.converted) + " of " + std::to_string(summary.requested) +
                 " downloads converted");
   passTimes_.push_back(clock_->Now());
+  for (int i : meetings_)
+    for (int r : races_[static_cast<std::size_t>(i)]) racePassTimes_[{i, r}].push_back(clock_->Now());
   table.NotifyUpdated();
   return true;
 }

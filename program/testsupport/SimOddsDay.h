@@ -23,6 +23,10 @@
 // A race with 30 snapshots, as the browser's benchmark wants one: races =
 // {r}, snapshots = 30, minutesApart = 1 (find a 16-runner race first with
 // spat4sim::SimDay::Generate(seed, date), as bench/bench_movement.cpp does).
+// A whole day as a collector keeps it: meetings = {}, snapshots = 30,
+// minutesApart = 1, eachRaceBeforeItsPost = true, then DownloadResults();
+// the clock is the site's and the program's ManualClock, so nothing waits
+// on the wall clock (a month of days: one SimOddsDay per date).
 //
 // Time: a 16-runner race with every bet type is 37 odds pages a pass; 30
 // passes of one such race (about 1,100 pages) take some 15 seconds on a
@@ -36,6 +40,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +72,13 @@ struct SimOddsDayOptions {
   // The last pass this many minutes before the earliest post time of the
   // races, so that every race is still on sale and its odds still move.
   int minutesBeforePost = 5;
+  // Each race's snapshots end minutesBeforePost before its own post time,
+  // as the timed downloads keep them, rather than all before the earliest
+  // post time (where a late race is hours off and its pools still thin):
+  // a pass at every clock time some race wants, downloading those races
+  // (with lastMask when it is the last of one of them). RacePassTimes()
+  // gives a race's own times.
+  bool eachRaceBeforeItsPost = false;
 };
 
 // The simulated site's test account set in `main` (in memory; the folders
@@ -111,6 +123,8 @@ class SimOddsDay {
   std::shared_ptr<ManualClock> SharedClock() const { return clock_; }
   // The clock time of each pass, oldest first.
   const std::vector<DateTime>& PassTimes() const { return passTimes_; }
+  // The clock times of the passes that downloaded race `race` of meeting i.
+  std::vector<DateTime> RacePassTimes(int meeting, int race) const;
   // The running simulated site (its day: SimRaceModel::At(Site().server->Day(), i, race)).
   spat4sim::SimTestSite& Site() { return sim_; }
 
@@ -125,6 +139,7 @@ class SimOddsDay {
   mMain main_;
   std::vector<std::vector<int>> races_;  // per meeting index
   std::vector<DateTime> passTimes_;
+  std::map<std::pair<int, int>, std::vector<DateTime>> racePassTimes_;  // (meeting, race)
   std::vector<int> meetings_;
   std::string error_;
 };

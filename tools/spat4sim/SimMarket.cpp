@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <numeric>
 
 #include "tools/spat4sim/SimRandom.h"
@@ -10,16 +13,52 @@ namespace velmora::spat4sim {
 namespace {
 
 constexpr int N = SimPools::N;
-constexpr double kWinShake = 0.05;   // per minute, on the log of a win probability
-constexpr double kPoolShake = 0.06;  // per minute and combination, on the log of a share
+constexpr double kViewShake = 0.5;       // per horse and block, on the log of its backing (uniform ±), at most
+constexpr double kViewNoise = 0.06;      // ... and kViewNoise / sqrt(block's part of the win money): big blocks agree
+constexpr double kLongShotViewShake = 0.05;  // the same in the long-shot race
+constexpr double kOutsiderShake = 0.05;  // per block, on the log of the outsider's share (uniform ±)
+constexpr double kCellNoise = 0.035;     // per combination at the close, standard deviation on the log of a share
+constexpr double kNoiseFloor = 0.02;     // cell noise stops growing below this fraction of a pool's money
+constexpr double kOwnNoise = 0.6;        // 馬単, 三連単, 枠単: own part of the noise (the rest shared)
+constexpr std::size_t kBlocks = SimMarket::kBlockEdges.size() + 1;
+constexpr double kEarlyTau = 10;  // minutes: 単勝 and 複勝 money, F(10) = 1/4
+constexpr double kLateTau = 20;   // minutes: the other pools, F(10) = 4/9
+constexpr int kPlungePercent = 30;  // races with a horse backed heavily late
+constexpr int kDriftPercent = 30;   // races with a horse deserted late
+// Each pool's part of a race's money, per BetType 1..9.
+constexpr std::array<double, 10> kPoolPart{0, 0.07, 0.06, 0.01, 0.015, 0.08, 0.10, 0.06, 0.12, 0.485};
 
-// Salts that keep the shakes of the pools apart.
-enum class Pool : std::uint64_t { Win = 1, Place, Wakuren, Wakutan, Umaren, Umatan, Wide, Trio, Trifecta, Outsider };
+// Salts that keep the random numbers of the pools apart.
+enum class Pool : std::uint64_t {
+  Win = 1,
+  Place,
+  Wakuren,
+  Wakutan,
+  Umaren,
+  Umatan,
+  Wide,
+  Trio,
+  Trifecta,
+  Outsider,
+  View,
+  Late,
+  Money,
+  Block
+};
 
-double Shake(std::uint64_t key, std::int64_t minute, Pool pool, std::size_t index, double sigma) {
-  std::uint64_t k = SimRandom::Mix(key, static_cast<std::uint64_t>(minute));
-  SimRandom r(SimRandom::Mix(k, static_cast<std::uint64_t>(pool) * 100003u + index));
-  return std::exp(sigma * (2.0 * r.Unit() - 1.0));
+// Lower and upper edge of block b in minutes before the close (the first
+// block has no upper edge: -1).
+int BlockLower(std::size_t b) { return b < SimMarket::kBlockEdges.size() ? SimMarket::kBlockEdges[b] : 0; }
+int BlockUpper(std::size_t b) { return b == 0 ? -1 : SimMarket::kBlockEdges[b - 1]; }
+
+// Uniform in [-1, 1).
+double Centred(std::uint64_t bits) {
+  return 2.0 * (static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0)) - 1.0;
+}
+
+// Unit variance, mean 0.
+double Noise(std::uint64_t blockKey, Pool pool, std::size_t index) {
+  return 1.7320508075688772 * Centred(SimRandom::Mix(blockKey, static_cast<std::uint64_t>(pool) * 100003u + index));
 }
 
 void Normalise(std::vector<double>& v) {
@@ -65,27 +104,75 @@ struct Harville {
   }
 };
 
-// The shake of one combination of one pool in the minute.
-struct Shaker {
-  std::uint64_t key;
-  std::int64_t minute;
-  double operator()(Pool pool, std::size_t index) const { return Shake(key, minute, pool, index, kPoolShake); }
+// The noise of the combinations of the pools at one minute: each block in
+// so far adds its own draw, weighted by the money it brought, so the noise
+// of a combination persists from minute to minute and shrinks as 1 /
+// sqrt(F) while the pool fills.
+struct CellNoise {
+  std::array<std::uint64_t, kBlocks> keys{};
+  std::array<double, kBlocks> early{};  // 単勝 and 複勝 curve: weight of each block's draw
+  std::array<double, kBlocks> late{};   // the other pools' curve
+
+  CellNoise(std::uint64_t key, int minutesToClose) {
+    for (std::size_t b = 0; b < kBlocks; ++b)
+      keys[b] = SimRandom::Mix(key, static_cast<std::uint64_t>(Pool::Block) * 1000u + b);
+    Weigh(BetType::Tan, minutesToClose, early);
+    Weigh(BetType::Umaren, minutesToClose, late);
+  }
+  // A block's draw counts by the money it brought (in) over the square root
+  // of its whole money (full): its bettors' noise. The sum is scaled to
+  // kCellNoise / sqrt(F), at most kCellNoise / sqrt(kNoiseFloor).
+  static void Weigh(BetType type, int minutesToClose, std::array<double, kBlocks>& w) {
+    const double now = SimMarket::ArrivedFraction(type, minutesToClose);
+    double sumSquares = 0;
+    for (std::size_t b = 0; b < kBlocks; ++b) {
+      if (BlockUpper(b) >= 0 && minutesToClose >= BlockUpper(b)) continue;
+      const double upper = BlockUpper(b) < 0 ? 0.0 : SimMarket::ArrivedFraction(type, BlockUpper(b));
+      const double full = SimMarket::ArrivedFraction(type, BlockLower(b)) - upper;
+      const double in = SimMarket::ArrivedFraction(type, std::max(minutesToClose, BlockLower(b))) - upper;
+      if (!(in > 0) || !(full > 0)) continue;
+      w[b] = in / std::sqrt(full);
+      sumSquares += in * in / full;
+    }
+    if (!(sumSquares > 0)) return;
+    const double spread = std::sqrt(sumSquares) / now;  // about 1 / sqrt(now)
+    const double scale = kCellNoise / now * std::min(1.0, 1.0 / std::sqrt(kNoiseFloor) / spread);
+    for (double& x : w) x *= scale;
+  }
+  // The factor on the share of combination `index` of `pool`.
+  double operator()(Pool pool, std::size_t index) const { return std::exp(Sum(pool, index)); }
+  // The same for an ordered combination that shares most of the noise of
+  // its unordered one.
+  double Ordered(Pool pool, std::size_t index, Pool shared, std::size_t sharedIndex) const {
+    return std::exp(0.8 * Sum(shared, sharedIndex) + kOwnNoise * Sum(pool, index));
+  }
+  double Sum(Pool pool, std::size_t index) const {
+    const auto& w = pool == Pool::Place ? early : late;
+    double z = 0;
+    for (std::size_t b = 0; b < kBlocks; ++b) {
+      if (w[b] != 0) z += w[b] * Noise(keys[b], pool, index);
+    }
+    return z;
+  }
 };
 
 // 馬単, 三連単 and 複勝: one share per combination as it is.
-void FillOrderedPools(const Harville& h, const Shaker& shake, SimPools& p) {
+void FillOrderedPools(const Harville& h, const CellNoise& shake, SimPools& p) {
   const int n = p.fieldSize;
   for (int i = 1; i <= n; ++i) {
     double inPlace = 0;
     for (int j = 1; j <= n; ++j) {
       if (j == i) continue;
       std::size_t x = SimPools::Pair(i, j);
-      p.umatan[x] = h.ex[x] * shake(Pool::Umatan, x);
+      p.umatan[x] = h.ex[x] * shake.Ordered(Pool::Umatan, x, Pool::Umaren, SimPools::Pair(std::min(i, j), std::max(i, j)));
       if (p.placesPaid == 2) inPlace += h.ex[x] + h.ex[SimPools::Pair(j, i)];
       for (int k = 1; k <= n; ++k) {
         if (k == i || k == j) continue;
         std::size_t y = SimOdds::Index3(i, j, k);
-        p.trifecta[y] = h.tri[y] * shake(Pool::Trifecta, y);
+        int sorted[3] = {i, j, k};
+        std::sort(sorted, sorted + 3);
+        p.trifecta[y] = h.tri[y] * shake.Ordered(Pool::Trifecta, y, Pool::Trio,
+                                                 SimOdds::Index3(sorted[0], sorted[1], sorted[2]));
         if (p.placesPaid == 3 && j < k) inPlace += h.Trio(i, j, k);
       }
     }
@@ -96,7 +183,7 @@ void FillOrderedPools(const Harville& h, const Shaker& shake, SimPools& p) {
 
 // 馬連, ワイド and 三連複: shaken and normalised once per set of horses,
 // then written in every order.
-void FillUnorderedPools(const Harville& h, const Shaker& shake, SimPools& p) {
+void FillUnorderedPools(const Harville& h, const CellNoise& shake, SimPools& p) {
   const int n = p.fieldSize;
   std::vector<double> umaren(N * N, 0.0), wide(N * N, 0.0), trio(N * N * N, 0.0);
   for (int i = 1; i <= n; ++i) {
@@ -131,7 +218,7 @@ void FillUnorderedPools(const Harville& h, const Shaker& shake, SimPools& p) {
 }
 
 // 枠複 and 枠単: the sums over the horses of the brackets.
-void FillBracketPools(const SimRace& race, const Harville& h, const Shaker& shake, SimPools& p) {
+void FillBracketPools(const SimRace& race, const Harville& h, const CellNoise& shake, SimPools& p) {
   for (int i = 1; i <= p.fieldSize; ++i) {
     for (int j = 1; j <= p.fieldSize; ++j) {
       if (i == j) continue;
@@ -141,7 +228,8 @@ void FillBracketPools(const SimRace& race, const Harville& h, const Shaker& shak
     }
   }
   for (std::size_t x = 0; x < 64; ++x) {
-    p.wakutan[x] *= shake(Pool::Wakutan, x);
+    const std::size_t a = x / 8, b = x % 8;
+    p.wakutan[x] *= shake.Ordered(Pool::Wakutan, x, Pool::Wakuren, std::min(a, b) * 8 + std::max(a, b));
     p.wakuren[x] *= shake(Pool::Wakuren, x);
   }
   Normalise(p.wakutan);
@@ -168,7 +256,7 @@ std::int32_t Cut(BetType type, double x) {
 
 }  // namespace
 
-SimMarket::SimMarket(const SimRace& race, std::uint64_t key) : race_(&race), key_(key) {
+SimMarket::SimMarket(const SimRace& race, std::uint64_t key) : race_(&race), key_(key), viewShake_(kViewShake) {
   SimRandom r(SimRandom::Mix(key, static_cast<std::uint64_t>(Pool::Outsider)));
   const bool byRace = race.outsiderOdds > 0;
   if ((r.Chance(12) || byRace) && race.Starters() >= 8) {
@@ -181,6 +269,48 @@ SimMarket::SimMarket(const SimRace& race, std::uint64_t key) : race_(&race), key
     }
     outsiderOdds_ = byRace ? race.outsiderOdds : 1200.0 + r.Below(1700);
   }
+  SimRandom money(SimRandom::Mix(key, static_cast<std::uint64_t>(Pool::Money)));
+  totalMoney_ = 1e6 * (30 + money.Below(91));
+  // The long-shot race keeps its extremes: its views barely shaken, no late
+  // money there.
+  if (byRace) {
+    viewShake_ = kLongShotViewShake;
+    return;
+  }
+  std::vector<const SimRunner*> ranked;
+  for (const auto& h : race.runners) {
+    if (!h.IsScratched() && h.number != outsider_) ranked.push_back(&h);
+  }
+  if (ranked.size() < 6) return;
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const SimRunner* a, const SimRunner* b) { return a->strength > b->strength; });
+  SimRandom late(SimRandom::Mix(key, static_cast<std::uint64_t>(Pool::Late)));
+  if (late.Chance(kPlungePercent)) {
+    // A horse of the middle of the market, from the third to the eighth.
+    const int last = std::min<int>(7, static_cast<int>(ranked.size()) - 1);
+    plunge_.horse = ranked[static_cast<std::size_t>(late.Between(2, last))]->number;
+    plunge_.from = std::array{17, 13, 10}[static_cast<std::size_t>(late.Below(3))];
+    plunge_.factor = 2.5 + 1.5 * late.Unit();
+  }
+  if (late.Chance(kDriftPercent)) {
+    // One of the first three in the market, not the plunge horse.
+    int pick = late.Below(3);
+    if (ranked[static_cast<std::size_t>(pick)]->number == plunge_.horse) pick = (pick + 1) % 3;
+    drift_.horse = ranked[static_cast<std::size_t>(pick)]->number;
+    drift_.from = std::array{22, 17, 13}[static_cast<std::size_t>(late.Below(3))];
+    drift_.factor = 0.5 + 0.2 * late.Unit();
+  }
+}
+
+double SimMarket::ArrivedFraction(BetType type, double minutesToClose) {
+  if (!(minutesToClose > 0)) return 1.0;
+  const double tau = type == BetType::Tan || type == BetType::Fuku ? kEarlyTau : kLateTau;
+  const double x = 1.0 + minutesToClose / tau;
+  return 1.0 / (x * x);
+}
+
+double SimMarket::FinalMoney(BetType type) const {
+  return IsSold(*race_, type) ? totalMoney_ * kPoolPart[static_cast<std::size_t>(type)] : 0.0;
 }
 
 double SimMarket::Takeout(BetType type) {
@@ -227,30 +357,60 @@ DateTime SimMarket::MinuteAt(DateTime now) const {
   return DateTime(std::floor(t.Serial() * 1440.0 + 1e-6) / 1440.0);
 }
 
-std::vector<double> SimMarket::WinProbabilities(std::int64_t minute) const {
+std::vector<double> SimMarket::BlockView(std::size_t block) const {
+  const std::uint64_t k = SimRandom::Mix(key_, static_cast<std::uint64_t>(Pool::View) * 1000u + block);
+  const int upper = BlockUpper(block);
+  const double part = ArrivedFraction(BetType::Tan, BlockLower(block)) -
+                      (upper < 0 ? 0.0 : ArrivedFraction(BetType::Tan, upper));
+  const double shake = std::min(viewShake_, kViewNoise / std::sqrt(part));
+  const auto lateFactor = [&](const LateMoney& m, int horse) {
+    return m.horse == horse && upper >= 0 && upper <= m.from ? m.factor : 1.0;
+  };
   std::vector<double> q(N, 0.0);
   for (const auto& h : race_->runners) {
     if (h.IsScratched() || h.number == outsider_) continue;
-    q[Idx(h.number)] = h.strength * Shake(key_, minute, Pool::Win, Idx(h.number), kWinShake);
+    q[Idx(h.number)] = h.strength * std::exp(shake * Centred(SimRandom::Mix(k, Idx(h.number)))) *
+                       lateFactor(plunge_, h.number) * lateFactor(drift_, h.number);
   }
   Normalise(q);
   if (outsider_ > 0) {
-    double share = 0.8 / outsiderOdds_ * Shake(key_, minute, Pool::Win, Idx(outsider_), kWinShake);
+    double share = 0.8 / outsiderOdds_ * std::exp(kOutsiderShake * Centred(SimRandom::Mix(k, Idx(outsider_))));
     for (double& x : q) x *= 1.0 - share;
     q[Idx(outsider_)] = share;
   }
   return q;
 }
 
+std::vector<double> SimMarket::WinProbabilities(int minutesToClose) const {
+  std::vector<double> q(N, 0.0);
+  for (std::size_t b = 0; b < kBlocks; ++b) {
+    if (BlockUpper(b) >= 0 && minutesToClose >= BlockUpper(b)) continue;
+    const double upper = BlockUpper(b) < 0 ? 0.0 : ArrivedFraction(BetType::Tan, BlockUpper(b));
+    const double in = ArrivedFraction(BetType::Tan, std::max(minutesToClose, BlockLower(b))) - upper;
+    const std::vector<double> view = BlockView(b);
+    for (std::size_t h = 0; h < q.size(); ++h) q[h] += in * view[h];
+  }
+  Normalise(q);
+  return q;
+}
+
+int SimMarket::MinutesToClose(DateTime now) const {
+  return static_cast<int>(std::llround((MinuteAt(race_->postTime).Serial() - MinuteAt(now).Serial()) * 1440.0));
+}
+
 SimPools SimMarket::PoolsAt(DateTime now) const {
-  const std::int64_t minute = std::llround(MinuteAt(now).Serial() * 1440.0);
+  const int toClose = MinutesToClose(now);
   SimPools p;
   p.fieldSize = race_->FieldSize();
   p.placesPaid = race_->Starters() >= 8 ? 3 : 2;
-  for (int t = 1; t <= 9; ++t) p.sold[static_cast<std::size_t>(t)] = IsSold(*race_, static_cast<BetType>(t));
-  p.win = WinProbabilities(minute);
+  for (int t = 1; t <= 9; ++t) {
+    const auto type = static_cast<BetType>(t);
+    p.sold[static_cast<std::size_t>(t)] = IsSold(*race_, type);
+    p.money[static_cast<std::size_t>(t)] = FinalMoney(type) * ArrivedFraction(type, toClose);
+  }
+  p.win = WinProbabilities(toClose);
   Harville h(p.win, p.fieldSize);
-  Shaker shake{key_, minute};
+  CellNoise shake(key_, toClose);
   FillOrderedPools(h, shake, p);
   FillUnorderedPools(h, shake, p);
   if (p.sold[static_cast<std::size_t>(BetType::Wakufuku)]) FillBracketPools(*race_, h, shake, p);
@@ -273,7 +433,32 @@ std::int32_t SimMarket::PayoutTenths(BetType type, double share, std::vector<dou
   return Cut(type, 1.0 + profit / (static_cast<double>(winners.size()) * share));
 }
 
-SimOdds SimMarket::OddsAt(DateTime now) const { return OddsFrom(PoolsAt(now), MinuteAt(now)); }
+SimOdds SimMarket::OddsAt(DateTime now) const {
+  // The pages of one download (up to 37 for a race) ask for the same minute:
+  // the last odds made are kept, by race key, long-shot odds and minute.
+  struct Made {
+    std::uint64_t key;
+    double outsiderOdds;
+    std::int64_t minute;
+    std::shared_ptr<const SimOdds> odds;
+  };
+  static std::mutex mutex;
+  static std::deque<Made> made;
+  constexpr std::size_t kKept = 16;
+  const DateTime at = MinuteAt(now);
+  const std::int64_t minute = std::llround(at.Serial() * 1440.0);
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const Made& m : made) {
+      if (m.key == key_ && m.outsiderOdds == race_->outsiderOdds && m.minute == minute) return *m.odds;
+    }
+  }
+  auto odds = std::make_shared<const SimOdds>(OddsFrom(PoolsAt(now), at));
+  const std::lock_guard<std::mutex> lock(mutex);
+  made.push_front({key_, race_->outsiderOdds, minute, odds});
+  if (made.size() > kKept) made.pop_back();
+  return *odds;
+}
 
 SimOdds SimMarket::OddsFrom(const SimPools& pools, DateTime at) const {
   SimOdds o;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "tools/spat4sim/SimRaceModel.h"
+#include "windowlogic/movement/MovementFigures.h"
 
 namespace velmora::spat4sim {
 namespace {
@@ -104,6 +106,133 @@ TEST(SimMarket, OddsMoveMinuteByMinuteAndStopAtPostTime) {
   // The same seed gives the same market.
   SimDay again = SimDay::Generate(3, kDate);
   EXPECT_EQ(SimRaceModel::At(again, 0, 4)->OddsAt(t).trifecta, a.trifecta);
+}
+
+// Pools fill with the late surge of real ones (ten minutes before the close
+// about a quarter of the win money and under half of the 馬連 and 三連単
+// money is in), and the odds, computed from the money in so far, start
+// noisy and settle on the final ones.
+TEST(SimMarket, PoolsFillLateAndTheOddsSettleOnTheFinalOnes) {
+  std::array<double, 5> strayed{};  // mean |log(odds / final odds)| at 60, 30, 10, 5 and 1 minutes
+  int horses = 0;
+  ForEachRace(3, [&](const SimRaceModel& model) {
+    const SimRace& race = model.Race();
+    const SimPools last = model.Market().PoolsAt(race.postTime);
+    const auto in = [&](const SimPools& p, BetType t) {
+      return p.money[static_cast<std::size_t>(t)] / last.money[static_cast<std::size_t>(t)];
+    };
+    const SimPools ten = model.Market().PoolsAt(race.postTime.AddMinutes(-10));
+    EXPECT_NEAR(in(ten, BetType::Tan), 0.25, 0.02);
+    EXPECT_NEAR(in(ten, BetType::Fuku), 0.25, 0.02);
+    for (BetType t : {BetType::Umaren, BetType::Umatan, BetType::Wide, BetType::Sanrenpuku, BetType::Sanrentan}) {
+      EXPECT_LT(in(ten, t), 0.5) << static_cast<int>(t);
+      EXPECT_GT(in(ten, t), 0.3) << static_cast<int>(t);
+    }
+    EXPECT_GT(last.money[static_cast<std::size_t>(BetType::Sanrentan)],
+              last.money[static_cast<std::size_t>(BetType::Tan)]);
+    // Money only comes in, and some is in hours before.
+    double before = 0;
+    for (int minutes : {300, 60, 20, 5, 1}) {
+      const double now = in(model.Market().PoolsAt(race.postTime.AddMinutes(-minutes)), BetType::Sanrentan);
+      EXPECT_GT(now, before) << minutes;
+      EXPECT_LT(now, 1.0) << minutes;
+      before = now;
+    }
+
+    const SimOdds final = model.FinalOdds();
+    const std::array<int, 5> minutes{60, 30, 10, 5, 1};
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+      const SimOdds o = model.OddsAt(race.postTime.AddMinutes(-minutes[i]));
+      for (int h = 1; h <= race.FieldSize(); ++h) {
+        if (o.Win(h) <= 0) continue;
+        strayed[i] += std::fabs(std::log(static_cast<double>(o.Win(h)) / final.Win(h)));
+        horses += i == 0 ? 1 : 0;
+      }
+    }
+  });
+  for (double& x : strayed) x /= horses;
+  EXPECT_GT(strayed[0], 0.1) << "an hour before, the odds are still far from the final ones";
+  EXPECT_GT(strayed[1], 0.08) << "half an hour before, they still move";
+  for (std::size_t i = 1; i < strayed.size(); ++i) EXPECT_LT(strayed[i], strayed[i - 1]) << i;
+  EXPECT_LT(strayed[4], 0.03);
+}
+
+// Win odds every two minutes from half an hour before the close, as a
+// timeline of timed downloads would keep them, with the movement view's
+// sharp-fall flag (急落) and change per horse.
+struct HalfHour {
+  std::vector<windowlogic::MovementSnapshot> snapshots;
+  std::vector<SimOdds> odds;
+
+  explicit HalfHour(const SimRaceModel& model) {
+    for (int minutes = 30; minutes >= 1; minutes -= 2) {
+      const DateTime t = model.Race().postTime.AddMinutes(-minutes);
+      snapshots.push_back({static_cast<std::int32_t>(snapshots.size() + 1), t});
+      odds.push_back(model.OddsAt(t));
+    }
+  }
+  std::vector<windowlogic::MovementPoint> Points(int horse) const {
+    std::vector<windowlogic::MovementPoint> points;
+    for (const SimOdds& o : odds) points.push_back({o.Win(horse), 0, 0, 0});
+    return points;
+  }
+  bool SharpFall(int horse) const { return windowlogic::SharpFall(snapshots, Points(horse), {}); }
+  double Change(int horse) const { return windowlogic::ChangeSinceFirst(Points(horse)).value_or(0); }
+};
+
+// Now and then a horse is backed heavily late, and the movement view's 急落
+// flag catches it; another is deserted and drifts. Ordinary horses seldom
+// fall that sharply.
+TEST(SimMarket, ALatePlungeRaisesTheSharpFallFlagAndADriftRises) {
+  int plunges = 0, drifts = 0, others = 0, othersFlagged = 0, races = 0;
+  ForEachRace(6, [&](const SimRaceModel& model) {
+    ++races;
+    const SimMarket& market = model.Market();
+    const HalfHour timeline(model);
+    for (const SimRunner& h : model.Race().runners) {
+      if (h.IsScratched()) continue;
+      if (h.number == market.PlungeHorse()) {
+        ++plunges;
+        EXPECT_TRUE(timeline.SharpFall(h.number)) << "plunge of horse " << h.number;
+        EXPECT_LT(timeline.Change(h.number), -30.0) << "plunge of horse " << h.number;
+        EXPECT_GT(market.PlungeFactor(), 1.0);
+      } else {
+        ++others;
+        othersFlagged += timeline.SharpFall(h.number) ? 1 : 0;
+      }
+      if (h.number == market.DriftHorse()) {
+        ++drifts;
+        EXPECT_FALSE(timeline.SharpFall(h.number)) << "drift of horse " << h.number;
+        EXPECT_GT(timeline.Change(h.number), 20.0) << "drift of horse " << h.number;
+        EXPECT_LT(market.DriftFactor(), 1.0);
+      }
+    }
+    EXPECT_TRUE(market.PlungeHorse() == 0 || market.PlungeHorse() != market.DriftHorse());
+  });
+  // About three races in ten have each.
+  EXPECT_GT(plunges, races / 6);
+  EXPECT_LT(plunges, races / 2);
+  EXPECT_GT(drifts, races / 6);
+  EXPECT_LT(drifts, races / 2);
+  EXPECT_LT(othersFlagged * 20, others) << othersFlagged << " of " << others << " ordinary horses flagged";
+}
+
+// A seed and a clock decide the whole market: the money, every pool, the
+// late horses; another seed gives another market.
+TEST(SimMarket, TheSeedAndTheClockDecideTheMarket) {
+  const auto poolsOf = [](std::uint64_t seed, int race, int minutes) {
+    const SimDay day = SimDay::Generate(seed, kDate);
+    const auto model = *SimRaceModel::At(day, 0, race);
+    const SimPools p = model.Market().PoolsAt(model.Race().postTime.AddMinutes(-minutes));
+    return std::tuple{p.money, p.win, p.place, p.umaren, p.umatan, p.wide, p.trio, p.trifecta, p.wakuren,
+                      p.wakutan, model.Market().PlungeHorse(), model.Market().DriftHorse()};
+  };
+  for (int minutes : {0, 7, 45}) {
+    SCOPED_TRACE(minutes);
+    EXPECT_EQ(poolsOf(11, 3, minutes), poolsOf(11, 3, minutes));
+    EXPECT_NE(std::get<1>(poolsOf(11, 3, minutes)), std::get<1>(poolsOf(12, 3, minutes)));
+  }
+  EXPECT_NE(std::get<1>(poolsOf(11, 3, 7)), std::get<1>(poolsOf(11, 3, 8)));
 }
 
 TEST(SimMarket, DaysShowTheFieldsAndOddsTestsNeed) {

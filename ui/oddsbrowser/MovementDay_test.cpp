@@ -1,5 +1,5 @@
 // The movement view on a day whose odds moved: the simulated site's odds
-// downloaded five times before the races, with timeline copies, and read
+// downloaded thirteen times before the races, with timeline copies, and read
 // back by the window from the program folder as a user would see them.
 
 #include <gtest/gtest.h>
@@ -24,9 +24,10 @@ TEST(MovementDay, TheViewDrawsTheSnapshotsOfTheShownRaceAndFollowsARaceChange) {
   test::QtApp();
   test::SimOddsDay day;
   test::SimOddsDayOptions o;
+  o.seed = 53;  // race 1: a horse backed heavily late (4) and one deserted (6)
   o.races = {1, 2};
-  o.snapshots = 5;
-  o.mask = 5;  // win, place and 馬連 before the last pass
+  o.snapshots = 13;  // every two minutes over the last half hour before race 1
+  o.mask = 5;        // win, place and 馬連 before the last pass
   ASSERT_TRUE(day.Make(o)) << day.Error();
 
   AppActions actions(day.Main(), day.Site().site);
@@ -65,7 +66,7 @@ TEST(MovementDay, TheViewDrawsTheSnapshotsOfTheShownRaceAndFollowsARaceChange) {
   checkRace(1);
   if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
     // The README's picture: VELMORA_SCREENSHOT_DIR=... ui_tests --gtest_filter=MovementDay.*
-    view->ClickHorseGrid(3, 0);  // 軸 on the third row's horse: its line stands out
+    view->ClickHorseGrid(4, 0);  // 軸 on the fourth row's horse, the one backed late: its line stands out
     movement->show();
     movement->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-movement.png"));
   }

@@ -213,13 +213,16 @@ TEST(MovementFigures, PoolsOfOneModelAgreeAndAnOverBetStandsOut) {
   }
 }
 
-// Every race of a simulated day (one model, each pool shaken a little): no
-// horse's pools part by more than the odds' rounding.
+// Every race of a simulated day (one model, each pool shaken a little),
+// downloaded five minutes before its own post time: no horse's pools part
+// by more than the odds' rounding. (Hours before its post a race's pools
+// are still thin and part further, as real ones do.)
 TEST(MovementFigures, ThePoolsOfASimulatedDayAgree) {
   test::SimOddsDay day;
   test::SimOddsDayOptions o;
   o.meetings = {};
   o.snapshots = 1;
+  o.eachRaceBeforeItsPost = true;
   ASSERT_TRUE(day.Make(o)) << day.Error();
   RaceDataStore store(day.Env());
   int horses = 0;
@@ -354,6 +357,43 @@ TEST(MovementFigures, ASimulatedDaysTimeline) {
     EXPECT_EQ(loader.Load(day.DataFolder(), meeting, race, latest).Snapshots.size(), 5U);
   }
   EXPECT_EQ(loader.Reader().FilesRead(), read);
+}
+
+// A race of the simulated site with money pouring late onto one horse and
+// deserting another, downloaded every two minutes over its last half hour:
+// read back from the files, the plunge carries the sharp-fall flag (急落)
+// and the drift rises.
+TEST(MovementFigures, ALatePlungeOnASimulatedDayIsFlagged) {
+  test::SimOddsDayOptions o;
+  o.seed = 53;  // race 1: a plunge and a drift
+  o.races = {1};
+  o.snapshots = 13;
+  o.mask = o.lastMask = 5;
+  o.eachRaceBeforeItsPost = true;
+  const spat4sim::SimDay sim = spat4sim::SimDay::Generate(o.seed, o.date);
+  const auto model = spat4sim::SimRaceModel::At(sim, 0, 1);
+  ASSERT_TRUE(model);
+  const spat4sim::SimMarket& market = model->Market();
+  ASSERT_NE(market.PlungeHorse(), 0);
+  ASSERT_NE(market.DriftHorse(), 0);
+  test::SimOddsDay day;
+  ASSERT_TRUE(day.Make(o)) << day.Error();
+  RaceDataStore store(day.Env());
+  KaisaiRecord meeting = day.Meeting(0);
+  RaceData latest;
+  LoadRace(store, day.DataFolder(), meeting, 1, latest);
+  const RaceMovement m = MovementLoader().Load(day.DataFolder(), meeting, 1, latest, MovementOptions{});
+  ASSERT_EQ(m.Snapshots.size(), 13U);
+  for (const HorseMovement& h : m.Horses) {
+    if (h.Horse == market.PlungeHorse()) {
+      EXPECT_TRUE(h.SharpFall);
+      EXPECT_LT(h.ChangeSinceFirst.value_or(0), -30.0);
+    }
+    if (h.Horse == market.DriftHorse()) {
+      EXPECT_FALSE(h.SharpFall);
+      EXPECT_GT(h.ChangeSinceFirst.value_or(0), 20.0);
+    }
+  }
 }
 
 }  // namespace
