@@ -6,6 +6,7 @@
 #include "automation/PassLoginMessage.h"
 #include "automation/clsArchive.h"
 #include "core/AtomicFile.h"
+#include "core/MeetingLabels.h"
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
@@ -107,22 +108,25 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
   passUi_.BeginProgress(progress_.Total());
   passUi_.SetProgressLabel(site_.SiteUrl());
   PrepareSession(mask);
-  if (session_.Login()) {
-    result.loggedIn = true;
-    passUi_.SetCancelStops(true);
-    RunPass(result);
-    passUi_.SetCancelStops(false);
-    session_.SaveKaisaiInfo(state_.meetings.Entries());
-    session_.Logout();
-  } else {
-    const std::string message = PassLoginMessage(session_.LastLoginFailure(), session_.LastNetworkFailure());
-    std::string line = message;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    log_.WriteLog("DownloadData", 0, line);
-    if (!hideDownload_) env_.ui.ShowMessage(message, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+  {
+    // The windows hear of the pass once, when its files are all written.
+    const MeetingTable::Batch batch(state_.meetings);
+    if (session_.Login()) {
+      result.loggedIn = true;
+      passUi_.SetCancelStops(true);
+      RunPass(result);
+      passUi_.SetCancelStops(false);
+      session_.SaveKaisaiInfo(state_.meetings.Entries());
+      session_.Logout();
+    } else {
+      const std::string message = PassLoginMessage(session_.LastLoginFailure(), session_.LastNetworkFailure());
+      std::string line = message;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      log_.WriteLog("DownloadData", 0, line);
+      if (!hideDownload_) env_.ui.ShowMessage(message, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+    }
+    state_.meetings.RefreshFileTimes([&](const KaisaiRecord& k) { return session_.FileTimesOf(k); });
   }
-  session_.CheckFileState(state_.meetings.Entries());
-  state_.meetings.NotifyUpdated();
   passUi_.EndProgress();
   const bool ran = result.loggedIn;
   if (summary != nullptr) *summary = std::move(result);
@@ -131,7 +135,7 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
 
 void clsVelmora::RunPass(DownloadSummary& summary) {
   for (int i = 0; i < MeetingCount(); ++i) {
-    KaisaiRecord& meeting = state_.meetings.Edit(i);
+    const KaisaiRecord& meeting = state_.meetings[i];
     session_.SetKaisaiID(i + 1);
     for (int r = 1; r <= kMaxRaces; ++r) {
       env_.ui.ProcessEvents();
@@ -159,7 +163,6 @@ void clsVelmora::RunPass(DownloadSummary& summary) {
 // One race page download. After a cancel nothing more is fetched; the
 // requests left are reported as cancelled.
 bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary) {
-  KaisaiRecord& meeting = state_.meetings.Edit(i);
   if (summary.cancelled || Cancelled()) {
     summary.cancelled = true;
     FetchResult skipped;
@@ -167,7 +170,12 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
     summary.failures.push_back({i, r, kind, std::move(skipped)});
     return false;
   }
+  // The download works on a copy of the meeting and gives back what it
+  // learnt of the race; a converted page is no longer asked for.
+  KaisaiRecord meeting = state_.meetings[i];
   FetchResult result = Fetch(kind, meeting, r);
+  state_.meetings.TakeRaceFacts(i, r, meeting);
+  if (result.Ok()) state_.meetings.Request(i, r, kind, false);
   summary.pagesRequested += result.pagesAsked;
   summary.pagesAnswered += result.pagesAnswered;
   if (result.Ok()) {
@@ -178,8 +186,7 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
   // itself keeps the reason it failed for.
   if (result.outcome == FetchOutcome::Cancelled || Cancelled()) summary.cancelled = true;
   log_.WriteLog("DownloadData", 0,
-                meeting.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(meeting.Course) + FormatZeroPad(r, 2) +
-                    "R" + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeFetch(result));
+                RaceLabel(meeting, r) + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeFetch(result));
   summary.failures.push_back({i, r, kind, std::move(result)});
   return false;
 }
@@ -258,7 +265,7 @@ bool clsVelmora::LayoutFolderFree(int k, const std::filesystem::path& folder, st
 bool clsVelmora::OutputPatFile(int i, int r) {
   if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return false;
   if (!PatFoldersApart("OutputPatFile", true)) return false;
-  KaisaiRecord& meeting = state_.meetings.Edit(i);
+  const KaisaiRecord& meeting = state_.meetings[i];
   bool written = false;
   for (int k = 1; k <= 2; ++k) {
     // A store of its own for every run: odds rewritten within the minute of
@@ -326,7 +333,7 @@ void clsVelmora::LoadRaceData(int i, int r) {
   raceResult_ = RaceResult{};
   if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return;
 
-  KaisaiRecord& meeting = state_.meetings.Edit(i);
+  const KaisaiRecord& meeting = state_.meetings[i];
   const int s = KaisaiRecord::Slot(r);
   auto store = std::make_unique<RaceDataStore>(env_);
   store->SetFolder(DataFolder());
@@ -338,12 +345,13 @@ void clsVelmora::LoadRaceData(int i, int r) {
   }
   if (store->LoadRaceform(meeting, r)) {
     store->GetRaceInfo(raceInfo_);
-    if (raceInfo_.Tou > 0 && raceInfo_.Tou != meeting.Tou[s]) meeting.Tou[s] = static_cast<std::int16_t>(raceInfo_.Tou);
+    if (raceInfo_.Tou > 0 && raceInfo_.Tou != meeting.Tou[s])
+      state_.meetings.SetFieldSize(i, r, static_cast<std::int16_t>(raceInfo_.Tou));
   }
   if (store->LoadSeiseki(meeting, r)) {
     store->GetRaceResult(raceResult_);
     if (raceResult_.Tou > 0 && raceResult_.Tou != meeting.Tou[s])
-      meeting.Tou[s] = static_cast<std::int16_t>(raceResult_.Tou);
+      state_.meetings.SetFieldSize(i, r, static_cast<std::int16_t>(raceResult_.Tou));
   }
 }
 

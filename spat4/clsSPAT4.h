@@ -84,6 +84,7 @@ class clsSPAT4 {
   int KaisaiNo() const { return kaisai_.KaisaiNo(); }
   KaisaiRecord GetKaisai(int index) const { return kaisai_.GetKaisai(index); }
   void CheckFileState(std::span<KaisaiRecord> entries) const { kaisai_.CheckFileState(entries); }
+  RaceFileTimes FileTimesOf(const KaisaiRecord& meeting) const { return kaisai_.FileTimesOf(meeting); }
 
   // Race pages (one race per call; the meeting is normally an entry of the
   // program's meeting table and is updated in place). Ok when the pages

@@ -81,11 +81,9 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
   for (int p = 0; p < options.snapshots; ++p) {
     clock_->Set(first.AddMinutes(static_cast<double>(options.minutesApart) * p));
     for (int i : meetings) {
-      KaisaiRecord& k = table.Edit(i);
       for (int r : races_[static_cast<std::size_t>(i)]) {
-        const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
-        k.DownloadOdds[s] = 1;
-        if (p == 0) k.DownloadRaceform[s] = 1;
+        table.Request(i, r, DownloadKind::Odds);
+        if (p == 0) table.Request(i, r, DownloadKind::Raceform);
       }
     }
     DownloadSummary summary;
@@ -95,7 +93,6 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
                   std::to_string(summary.requested) + " downloads converted");
     passTimes_.push_back(clock_->Now());
   }
-  table.NotifyUpdated();
   return true;
 }
 
@@ -104,10 +101,10 @@ bool SimOddsDay::DownloadResults() {
   MeetingTable& table = main_.Meetings();
   DateTime lastPost;
   for (int i : meetings_) {
-    KaisaiRecord& k = table.Edit(i);
+    const KaisaiRecord& k = table[i];
     for (int r : races_[static_cast<std::size_t>(i)]) {
+      table.Request(i, r, DownloadKind::Seiseki);
       const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
-      k.DownloadSeiseki[s] = 1;
       if (k.StartTime[s] > lastPost) lastPost = k.StartTime[s];
     }
   }
@@ -119,7 +116,6 @@ bool SimOddsDay::DownloadResults() {
   if (!velmora.DownloadData(255, &summary) || !summary.AllConverted())
     return Fail("the results pass: " + std::to_string(summary.converted) + " of " + std::to_string(summary.requested) +
                 " downloads converted");
-  table.NotifyUpdated();
   return true;
 }
 
@@ -131,16 +127,13 @@ bool SimOddsDay::DownloadAgain(int minutes, std::int32_t mask) {
   velmora.SetHideDownload(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(0));
   for (int i : meetings_) {
-    KaisaiRecord& k = table.Edit(i);
-    for (int r : races_[static_cast<std::size_t>(i)])
-      k.DownloadOdds[static_cast<std::size_t>(KaisaiRecord::Slot(r))] = 1;
+    for (int r : races_[static_cast<std::size_t>(i)]) table.Request(i, r, DownloadKind::Odds);
   }
   DownloadSummary summary;
   if (!velmora.DownloadData(mask, &summary) || !summary.AllConverted())
     return Fail("the further pass: " + std::to_string(summary.converted) + " of " + std::to_string(summary.requested) +
                 " downloads converted");
   passTimes_.push_back(clock_->Now());
-  table.NotifyUpdated();
   return true;
 }
 

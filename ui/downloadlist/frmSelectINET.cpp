@@ -305,7 +305,7 @@ void frmSelectINET::ApplyTicks(const windowlogic::Ticks& ticks) {
 
 void frmSelectINET::StoreTicks() {
   if (!ShownRecord()) return;
-  windowlogic::StoreTicks(ScreenTicks(), main_.Meetings().Edit(shown_));
+  main_.Meetings().SetRequests(shown_, windowlogic::RequestsOfTicks(ScreenTicks(), main_.Meetings()[shown_]));
 }
 
 // The ticks on screen belong to the meeting they were made for: they are

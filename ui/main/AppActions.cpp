@@ -3,6 +3,7 @@
 #include "automation/TimeEventScheduler.h"
 #include "automation/clsVelmora.h"
 #include "program/ActionMessages.h"
+#include "program/MeetingDays.h"
 #include "program/MeetingDownload.h"
 #include "program/Reconversion.h"
 #include "program/VelmoraEventActions.h"
@@ -156,10 +157,8 @@ bool AppActions::DownloadRace(int meeting, int race) {
   if (meeting < 0 || meeting >= main_.Meetings().Count() || !KaisaiRecord::IsRace(race)) return false;
   FolderWriter::Entry entry = EnterFolder(kRaceDownload);
   if (!entry) return TellRefused(kRaceDownload, entry);
-  KaisaiRecord& k = main_.Meetings().Edit(meeting);
-  const auto slot = static_cast<std::size_t>(KaisaiRecord::Slot(race));
-  k.DownloadOdds[slot] = 1;
-  k.DownloadRaceform[slot] = 1;
+  main_.Meetings().Request(meeting, race, DownloadKind::Odds);
+  main_.Meetings().Request(meeting, race, DownloadKind::Raceform);
   clsVelmora& velmora = Events().Velmora();
   velmora.SetHideDownload(0);
   return velmora.DownloadData(255);
@@ -188,8 +187,9 @@ ActionResult AppActions::Reconvert(ReconvertKind kind) {
                   : kind == ReconvertKind::Odds   ? static_cast<int>(RaceFileKind::Odds)
                                                   : static_cast<int>(RaceFileKind::Seiseki);
   request.onlyWithPages = false;
-  ConvertSavedPages(main_.Env(), main_.Settings, main_.Meetings().Edit(0), request);
-  main_.Meetings().NotifyUpdated();
+  ConvertSavedPages(main_.Env(), main_.Settings, main_.Meetings(), 0, request);
+  // The windows look at the rewritten files.
+  RefreshFileTimes(main_);
   return ActionResult::Of(true);
 }
 
