@@ -185,8 +185,9 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
   // A cancel pressed while the last page came is seen here; the download
   // itself keeps the reason it failed for.
   if (result.outcome == FetchOutcome::Cancelled || Cancelled()) summary.cancelled = true;
-  log_.WriteLog("DownloadData", 0,
-                RaceLabel(meeting, r) + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeFetch(result));
+  log_.WriteLog(
+      "DownloadData", 0,
+      RaceLabel(meeting, r) + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeFetch(result));
   summary.failures.push_back({i, r, kind, std::move(result)});
   return false;
 }

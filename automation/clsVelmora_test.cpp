@@ -255,8 +255,7 @@ TEST_F(VelmoraPass, AFailedLoginStillRefreshesTheFileTimes) {
   Request(0, 1, true, false, false);
   settings.ID = 11111111;
   // No such file: refreshed to 0.
-  table.SetRaceFileTimes(0, 1, DateTime::FromDate(2001, 1, 1), Meeting(0).RaceformTime[0],
-                         Meeting(0).SeisekiTime[0]);
+  table.SetRaceFileTimes(0, 1, DateTime::FromDate(2001, 1, 1), Meeting(0).RaceformTime[0], Meeting(0).SeisekiTime[0]);
   for (int hide : {0, 1}) {
     SCOPED_TRACE("HideDownload " + std::to_string(hide));
     ui.messages.clear();
@@ -274,8 +273,7 @@ TEST_F(VelmoraPass, AFailedLoginStillRefreshesTheFileTimes) {
       EXPECT_EQ(ui.messages[0].text.rfind("SPAT4のログインに失敗しました。\n", 0), 0u) << ui.messages[0].text;
       EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
     }
-    table.SetRaceFileTimes(0, 1, DateTime::FromDate(2001, 1, 1), Meeting(0).RaceformTime[0],
-                           Meeting(0).SeisekiTime[0]);
+    table.SetRaceFileTimes(0, 1, DateTime::FromDate(2001, 1, 1), Meeting(0).RaceformTime[0], Meeting(0).SeisekiTime[0]);
   }
 }
 

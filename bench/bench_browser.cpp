@@ -244,7 +244,8 @@ void BM_ReloadWithTimeline(benchmark::State& state) {
   timeline.view->SelectRace(day->raceA);
   const int slot = KaisaiRecord::Slot(day->raceA);
   for (auto _ : state) {
-    if (!NewerOdds(timeline.day.Main().Meetings(), day->meeting, slot, *timeline.view)) state.SkipWithError("no reload");
+    if (!NewerOdds(timeline.day.Main().Meetings(), day->meeting, slot, *timeline.view))
+      state.SkipWithError("no reload");
   }
   state.counters["rss_mb"] = ResidentMegabytes();
 }

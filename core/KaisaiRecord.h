@@ -30,11 +30,11 @@ template <typename T>
 using PerRace = std::array<T, kRaceSlots>;
 
 struct MeetingFacts {
-  DateTime Date;             // 0 marks an empty entry
-  std::int16_t Kai = 0;      // meeting series (第N回)
-  std::int16_t Nichi = 0;    // day within the series (第N日)
-  std::int32_t Course = 0;   // course code
-  std::int32_t RaceNo = 0;   // number of races (highest race number seen)
+  DateTime Date;                     // 0 marks an empty entry
+  std::int16_t Kai = 0;              // meeting series (第N回)
+  std::int16_t Nichi = 0;            // day within the series (第N日)
+  std::int32_t Course = 0;           // course code
+  std::int32_t RaceNo = 0;           // number of races (highest race number seen)
   PerRace<std::int32_t> Sale{};      // 0 unknown, 1 on sale, 2 closed
   PerRace<std::int16_t> Tou{};       // runners
   PerRace<DateTime> StartTime{};     // post time (date + time of day)

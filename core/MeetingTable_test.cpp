@@ -74,7 +74,8 @@ TEST(MeetingTable, EveryOperationTellsWhenItChangesSomething) {
     std::function<void()> act;
     std::function<bool()> done;
   } cases[] = {
-      {"request", [&] { table.Request(0, 3, DownloadKind::Seiseki); }, [&] { return table[0].DownloadSeiseki[2] == 1; }},
+      {"request", [&] { table.Request(0, 3, DownloadKind::Seiseki); },
+       [&] { return table[0].DownloadSeiseki[2] == 1; }},
       {"request withdrawn", [&] { table.Request(0, 3, DownloadKind::Seiseki, false); },
        [&] { return table[0].DownloadSeiseki[2] == 0; }},
       {"requests of the download list", [&] { table.SetRequests(1, ticks); },

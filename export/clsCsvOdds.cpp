@@ -31,9 +31,7 @@ void clsCsvOdds::SetFileName(const std::filesystem::path& file) {
   if (!file.empty()) fileName_ = file;
 }
 
-std::string clsCsvOdds::Label(const KaisaiRecord& meeting, std::int32_t race) {
-  return RaceLabel(meeting, race);
-}
+std::string clsCsvOdds::Label(const KaisaiRecord& meeting, std::int32_t race) { return RaceLabel(meeting, race); }
 
 std::string clsCsvOdds::DefaultFileName(const KaisaiRecord& meeting, std::int32_t race) {
   return Label(meeting, race) + ".csv";

@@ -44,9 +44,7 @@ void clsSPAT4::ShowProgressFile(const std::filesystem::path& page) {
   if (!hideDownload_) env_.ui.SetProgressLabel(PathToUtf8(page.filename()));
 }
 
-bool clsSPAT4::IsCanceled() const {
-  return env_.ui.IsStopRequested() || (!hideDownload_ && env_.ui.IsCancelled());
-}
+bool clsSPAT4::IsCanceled() const { return env_.ui.IsStopRequested() || (!hideDownload_ && env_.ui.IsCancelled()); }
 
 void clsSPAT4::StepProgress() {
   if (!hideDownload_) env_.ui.StepProgress();

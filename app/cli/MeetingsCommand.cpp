@@ -30,8 +30,8 @@ void PrintTable(std::ostream& out, const mMain& m) {
   }
   for (int i = 0; i < m.Meetings().Count(); ++i) {
     const KaisaiRecord& r = m.Meetings()[i];
-    out << "[" << i << "] " << r.Date.Format("yyyy年mm月dd日(aaa)") << " " << MeetingTitle(r, MeetingTitleStyle::Listing)
-        << ", " << r.RaceNo << " races\n";
+    out << "[" << i << "] " << r.Date.Format("yyyy年mm月dd日(aaa)") << " "
+        << MeetingTitle(r, MeetingTitleStyle::Listing) << ", " << r.RaceNo << " races\n";
     for (int k = 1; k <= r.RaceNo && k <= kMaxRaces; ++k) {
       const int s = KaisaiRecord::Slot(k);
       out << "  " << std::setw(2) << k << "R " << r.StartTime[s].Format("hh:nn") << " " << std::setw(2) << r.Tou[s]

@@ -347,15 +347,16 @@ bool frmView::CheckForNewFiles() {
   // What the check and the reload give the meeting table (file times, the
   // field size) is told once the race shows: this window hears it too.
   const MeetingTable::Batch batch(main_.Meetings());
-  if (!wl::RaceNeedsReload(state_, main_.Env().programFolder.DataFolder(main_.Settings), main_.Meetings())) return false;
+  if (!wl::RaceNeedsReload(state_, main_.Env().programFolder.DataFolder(main_.Settings), main_.Meetings()))
+    return false;
   ShowRace(true);
   return true;
 }
 
 void frmView::ShowRace(bool reload) {
   if (reload) {
-    report_ = wl::ReloadRace(state_, race_, store_, main_.Env().programFolder.DataFolder(main_.Settings),
-                             main_.Meetings());
+    report_ =
+        wl::ReloadRace(state_, race_, store_, main_.Env().programFolder.DataFolder(main_.Settings), main_.Meetings());
     loaded_ = true;
   } else {
     wl::RaceShown(state_, race_);

@@ -55,14 +55,12 @@ std::vector<CourseEntry> CourseEntries(std::span<const KaisaiRecord> meetings) {
   for (std::size_t i = 0; i < meetings.size() && i < static_cast<std::size_t>(kMaxMeetings); ++i) {
     const KaisaiRecord& m = meetings[i];
     if (m.Date.IsEmpty()) continue;
-    entries.push_back({static_cast<int>(i), m.Date.Format("yyyy年mm月dd日(aaa)") + " " +
-                                                MeetingTitle(m, MeetingTitleStyle::Day)});
+    entries.push_back(
+        {static_cast<int>(i), m.Date.Format("yyyy年mm月dd日(aaa)") + " " + MeetingTitle(m, MeetingTitleStyle::Day)});
   }
   return entries;
 }
 
-std::string CsvFileName(const KaisaiRecord& meeting, int race) {
-  return RaceLabel(meeting, race);
-}
+std::string CsvFileName(const KaisaiRecord& meeting, int race) { return RaceLabel(meeting, race); }
 
 }  // namespace velmora::windowlogic
