@@ -172,8 +172,11 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
   }
   // The download works on a copy of the meeting and gives back what it
   // learnt of the race; a converted page is no longer asked for.
+  // The progress follows the field size as the download learns it.
   KaisaiRecord meeting = state_.meetings[i];
+  progress_.FollowRecord(meeting);
   FetchResult result = Fetch(kind, meeting, r);
+  progress_.FollowRecord(state_.meetings[i]);
   state_.meetings.TakeRaceFacts(i, r, meeting);
   if (result.Ok()) state_.meetings.Request(i, r, kind, false);
   summary.pagesRequested += result.pagesAsked;
