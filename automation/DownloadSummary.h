@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DownloadKind.h"
 #include "spat4/FetchResult.h"
 
 namespace velmora {
-
-enum class DownloadKind { Raceform, Seiseki, Odds };
 
 struct DownloadFailure {
   int meeting = 0;  // index in the meeting table

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "core/AtomicFile.h"
 #include "spat4/SessionSetup.h"
@@ -44,7 +45,7 @@ void NankanApiSession::Logout() {
 bool NankanApiSession::DownloadKaisaiInfo() {
   clsSPAT4& s = Session();
   Logout();
-  count_ = 0;
+  table_.Clear();
   date_ = DateTime();
   if (!s.Login()) {
     log_.WriteLog(kHeading, 0, "ログインに失敗しました");
@@ -57,19 +58,19 @@ bool NankanApiSession::DownloadKaisaiInfo() {
     Logout();
     return false;
   }
-  table_.fill(KaisaiRecord{});
-  for (int i = 0; i < count && i < kMaxMeetings; ++i) table_[static_cast<std::size_t>(i)] = s.GetKaisai(i);
-  if (!s.SaveKaisaiInfo(table_)) {
+  std::vector<KaisaiRecord> day;
+  for (int i = 0; i < count && i < kMaxMeetings; ++i) day.push_back(s.GetKaisai(i));
+  if (!s.SaveKaisaiInfo(day)) {
     Logout();
     return false;
   }
-  count_ = std::min(count, kMaxMeetings);
+  table_.Replace(day);
   date_ = table_[0].Date;
   return true;
 }
 
 bool NankanApiSession::DownloadAllRaceForm() {
-  if (count_ <= 0) return false;
+  if (table_.Count() <= 0) return false;
   clsSPAT4& s = Session();
   if (!loggedIn_) {
     if (!s.Login()) {
@@ -79,15 +80,18 @@ bool NankanApiSession::DownloadAllRaceForm() {
     loggedIn_ = true;
   }
   bool all = true;
-  for (int i = 0; i < count_; ++i) {
-    KaisaiRecord& k = table_[static_cast<std::size_t>(i)];
+  for (int i = 0; i < table_.Count(); ++i) {
     s.SetKaisaiID(i + 1);
-    for (int race = 1; race <= std::min<int>(k.RaceNo, kMaxRaces); ++race) {
-      k.DownloadRaceform[KaisaiRecord::Slot(race)] = 1;
-      all = s.FetchRaceform(k, race).Ok() && all;
+    for (int race = 1; race <= std::min<int>(table_[i].RaceNo, kMaxRaces); ++race) {
+      table_.Request(i, race, DownloadKind::Raceform);
+      KaisaiRecord k = table_[i];
+      const bool ok = s.FetchRaceform(k, race).Ok();
+      table_.TakeRaceFacts(i, race, k);
+      if (ok) table_.Request(i, race, DownloadKind::Raceform, false);
+      all = ok && all;
     }
   }
-  s.SaveKaisaiInfo(table_);
+  s.SaveKaisaiInfo(table_.Entries());
   Logout();
   return all;
 }

@@ -14,7 +14,7 @@
 
 #include "automation/NankanApi.h"
 #include "core/Environment.h"
-#include "core/KaisaiRecord.h"
+#include "core/MeetingTable.h"
 #include "core/Settings.h"
 #include "core/SiteConfig.h"
 #include "core/clsLog.h"
@@ -57,8 +57,9 @@ class NankanApiSession : public NankanApi {
   ProgramFolder base_;
   clsLog log_;
   std::unique_ptr<clsSPAT4> session_;
-  std::array<KaisaiRecord, kMaxMeetings> table_{};
-  int count_ = 0;
+  // The component's own day, apart from the program's (which reads the
+  // KaisaiInfo.KAI this writes).
+  MeetingTable table_;
   DateTime date_;
   bool loggedIn_ = false;
   bool noPagePause_ = false;

@@ -26,6 +26,12 @@ class PassProgress {
 
   // Race r (1..12) of meeting i starts, with its requests as they stand now.
   void BeginRace(int i, int r, const KaisaiRecord& meeting);
+  // The running race's field size is read from `record` from now on (the
+  // copy a download fills in, then the table's entry again); nothing when
+  // no race is running.
+  void FollowRecord(const KaisaiRecord& record) {
+    if (meeting_ != nullptr) meeting_ = &record;
+  }
   // A page came.
   void Step();
   // Counts the running race again from the field size in its record; a

@@ -1,7 +1,8 @@
 #pragma once
 // The program-wide state the automation works on, lent by whoever owns it
 // (the program layer): the settings and the meeting table. The automation
-// updates the table's entries in place and says so when a pass is done.
+// changes the table through its operations; a pass tells the windows once,
+// when it is done.
 
 #include "core/MeetingTable.h"
 #include "core/Settings.h"

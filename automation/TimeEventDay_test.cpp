@@ -62,19 +62,28 @@ class SessionActions : public TimeEventActions {
     session_.SetHideDownload(true);
     if (session_.Login()) {
       for (int i = 0; i < meetings_.Count(); ++i) {
-        KaisaiRecord& k = meetings_.Edit(i);
+        const KaisaiRecord& k = meetings_[i];
         session_.SetKaisaiID(i + 1);
         for (int r = 1; r <= kMaxRaces; ++r) {
           const int s = KaisaiRecord::Slot(r);
-          if (k.DownloadRaceform[s] == 1) session_.FetchRaceform(k, r);
-          if (k.DownloadSeiseki[s] == 1) session_.FetchSeiseki(k, r);
-          if (k.DownloadOdds[s] == 1) session_.FetchOdds(k, r);
+          auto fetch = [&](DownloadKind kind) {
+            KaisaiRecord work = k;
+            const bool ok = (kind == DownloadKind::Raceform  ? session_.FetchRaceform(work, r)
+                             : kind == DownloadKind::Seiseki ? session_.FetchSeiseki(work, r)
+                                                             : session_.FetchOdds(work, r))
+                                .Ok();
+            meetings_.TakeRaceFacts(i, r, work);
+            if (ok) meetings_.Request(i, r, kind, false);
+          };
+          if (k.DownloadRaceform[s] == 1) fetch(DownloadKind::Raceform);
+          if (k.DownloadSeiseki[s] == 1) fetch(DownloadKind::Seiseki);
+          if (k.DownloadOdds[s] == 1) fetch(DownloadKind::Odds);
         }
       }
       session_.SaveKaisaiInfo(meetings_.Entries());
       session_.Logout();
     }
-    session_.CheckFileState(meetings_.Entries());
+    meetings_.RefreshFileTimes([this](const KaisaiRecord& m) { return session_.FileTimesOf(m); });
   }
 
   void ArchiveFile() override {

@@ -33,11 +33,11 @@ std::uint64_t EventBit(int e) { return std::uint64_t{1} << e; }
 
 int RaceCount(const KaisaiRecord& k) { return std::clamp<int>(k.RaceNo, 0, kMaxRaces); }
 
-// The download requests and the file times a race action (2 to 6) concerns.
-KaisaiRecord::PerRace<std::int16_t>& RequestOf(KaisaiRecord& k, std::int32_t action) {
-  if (action == kActionOdds) return k.DownloadOdds;
-  if (action == kActionSeiseki || action == kActionAllSeiseki) return k.DownloadSeiseki;
-  return k.DownloadRaceform;
+// The page and the file times a race action (2 to 6) concerns.
+DownloadKind KindOf(std::int32_t action) {
+  if (action == kActionOdds) return DownloadKind::Odds;
+  if (action == kActionSeiseki || action == kActionAllSeiseki) return DownloadKind::Seiseki;
+  return DownloadKind::Raceform;
 }
 
 const KaisaiRecord::PerRace<DateTime>& FileTimeOf(const KaisaiRecord& k, std::int32_t action) {
@@ -59,9 +59,7 @@ void TimeEventScheduler::InitializeEventFlag() {
     e.Done = false;
   }
   for (TimeEvent& e : profile_.Floating) e.RaceMask = kAllRaces;
-  for (KaisaiRecord& k : meetings_.Entries()) {
-    for (int race = 1; race <= kMaxRaces; ++race) k.EventDone[KaisaiRecord::Slot(race)] = 0;
-  }
+  meetings_.ClearEventMarks();
 }
 
 bool TimeEventScheduler::RunTimeEvents() {
@@ -160,7 +158,7 @@ bool TimeEventScheduler::RunFixedEvents(std::int64_t now) {
 }
 
 bool TimeEventScheduler::RunFloatingEvents(int meeting, std::int64_t now) {
-  KaisaiRecord& k = meetings_.Edit(meeting);
+  const KaisaiRecord& k = meetings_[meeting];
   for (int race = 1; race <= RaceCount(k); ++race) {
     const int slot = KaisaiRecord::Slot(race);
     int last = -1;
@@ -172,7 +170,7 @@ bool TimeEventScheduler::RunFloatingEvents(int meeting, std::int64_t now) {
           last = e;
           [[fallthrough]];
         case FloatingState::Started:
-          k.EventDone[slot] |= EventBit(e);
+          meetings_.MarkEventDone(meeting, race, e);
           break;
         case FloatingState::NotDue:
           break;
@@ -225,10 +223,7 @@ bool TimeEventScheduler::RequestRace(std::int32_t action, int meeting, int race)
   const bool hasRace = meeting >= 0 && meeting < kMaxMeetings && KaisaiRecord::IsRace(race);
   const int index = hasRace ? meeting : 0;
   const int slot = KaisaiRecord::Slot(hasRace ? race : 1);
-  if (hasRace) {
-    KaisaiRecord& k = meetings_.Edit(index);
-    RequestOf(k, action)[static_cast<std::size_t>(slot)] = 1;
-  }
+  if (hasRace) meetings_.Request(index, race, KindOf(action));
   actions_.DownloadData(kAllBetTypes);
   if (!hasRace) return false;
   const KaisaiRecord& k = meetings_[index];
@@ -236,12 +231,10 @@ bool TimeEventScheduler::RequestRace(std::int32_t action, int meeting, int race)
 }
 
 void TimeEventScheduler::RequestAllRaces(std::int32_t action) {
+  const MeetingTable::Batch batch(meetings_);
   const int count = meetings_.Count();
   for (int m = 0; m < count; ++m) {
-    KaisaiRecord& k = meetings_.Edit(m);
-    for (int race = 1; race <= RaceCount(k); ++race) {
-      RequestOf(k, action)[static_cast<std::size_t>(KaisaiRecord::Slot(race))] = 1;
-    }
+    for (int race = 1; race <= RaceCount(meetings_[m]); ++race) meetings_.Request(m, race, KindOf(action));
   }
 }
 

@@ -42,18 +42,20 @@ struct FakeActions : TimeEventActions {
   void DownloadData(std::int32_t mask) override {
     std::string call = "DownloadData(" + std::to_string(mask) + ")";
     for (int m = 0; m < kMaxMeetings; ++m) {
-      KaisaiRecord& k = meetings.Edit(m);
+      const KaisaiRecord& k = meetings[m];
       for (int r = 1; r <= kMaxRaces; ++r) {
         const int s = KaisaiRecord::Slot(r);
-        auto take = [&](std::int16_t& request, DateTime& time, const char* kind) {
+        DateTime card = k.RaceformTime[s], odds = k.OddsTime[s], result = k.SeisekiTime[s];
+        auto take = [&](std::int16_t request, DownloadKind kind, DateTime& time, const char* name) {
           if (request != 1) return;
-          call += " " + std::to_string(m) + ":" + std::to_string(r) + kind;
-          request = 0;
+          call += " " + std::to_string(m) + ":" + std::to_string(r) + name;
+          meetings.Request(m, r, kind, false);
           if (downloadsArrive) time = clock.Now();
         };
-        take(k.DownloadRaceform[s], k.RaceformTime[s], "card");
-        take(k.DownloadOdds[s], k.OddsTime[s], "odds");
-        take(k.DownloadSeiseki[s], k.SeisekiTime[s], "result");
+        take(k.DownloadRaceform[s], DownloadKind::Raceform, card, "card");
+        take(k.DownloadOdds[s], DownloadKind::Odds, odds, "odds");
+        take(k.DownloadSeiseki[s], DownloadKind::Seiseki, result, "result");
+        meetings.SetRaceFileTimes(m, r, odds, card, result);
       }
     }
     calls.push_back(call);

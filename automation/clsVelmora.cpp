@@ -6,6 +6,7 @@
 #include "automation/PassLoginMessage.h"
 #include "automation/clsArchive.h"
 #include "core/AtomicFile.h"
+#include "core/MeetingLabels.h"
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
@@ -108,29 +109,32 @@ DownloadSummary clsVelmora::DownloadData(std::int32_t mask) {
   passUi_.BeginProgress(progress_.Total());
   passUi_.SetProgressLabel(site_.SiteUrl());
   PrepareSession(mask);
-  if (session_.Login()) {
-    result.loggedIn = true;
-    passUi_.SetCancelStops(true);
-    RunPass(result);
-    passUi_.SetCancelStops(false);
-    session_.SaveKaisaiInfo(state_.meetings.Entries());
-    session_.Logout();
-  } else {
-    result.loginFailure = PassLoginMessage(session_.LastLoginFailure(), session_.LastNetworkFailure());
-    std::string line = result.loginFailure;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    log_.WriteLog("DownloadData", 0, line);
-    if (!hideDownload_) env_.ui.ShowMessage(result.loginFailure, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+  {
+    // The windows hear of the pass once, when its files are all written.
+    const MeetingTable::Batch batch(state_.meetings);
+    if (session_.Login()) {
+      result.loggedIn = true;
+      passUi_.SetCancelStops(true);
+      RunPass(result);
+      passUi_.SetCancelStops(false);
+      session_.SaveKaisaiInfo(state_.meetings.Entries());
+      session_.Logout();
+    } else {
+      result.loginFailure = PassLoginMessage(session_.LastLoginFailure(), session_.LastNetworkFailure());
+      std::string line = result.loginFailure;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      log_.WriteLog("DownloadData", 0, line);
+      if (!hideDownload_) env_.ui.ShowMessage(result.loginFailure, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+    }
+    state_.meetings.RefreshFileTimes([&](const KaisaiRecord& k) { return session_.FileTimesOf(k); });
   }
-  session_.CheckFileState(state_.meetings.Entries());
-  state_.meetings.NotifyUpdated();
   passUi_.EndProgress();
   return result;
 }
 
 void clsVelmora::RunPass(DownloadSummary& summary) {
   for (int i = 0; i < MeetingCount(); ++i) {
-    KaisaiRecord& meeting = state_.meetings.Edit(i);
+    const KaisaiRecord& meeting = state_.meetings[i];
     session_.SetKaisaiID(i + 1);
     for (int r = 1; r <= kMaxRaces; ++r) {
       env_.ui.ProcessEvents();
@@ -158,7 +162,6 @@ void clsVelmora::RunPass(DownloadSummary& summary) {
 // One race page download. After a cancel nothing more is fetched; the
 // requests left are reported as cancelled.
 bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary) {
-  KaisaiRecord& meeting = state_.meetings.Edit(i);
   if (summary.cancelled || Cancelled()) {
     summary.cancelled = true;
     FetchResult skipped;
@@ -166,7 +169,15 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
     summary.failures.push_back({i, r, kind, std::move(skipped)});
     return false;
   }
+  // The download works on a copy of the meeting and gives back what it
+  // learnt of the race; a converted page is no longer asked for.
+  // The progress follows the field size as the download learns it.
+  KaisaiRecord meeting = state_.meetings[i];
+  progress_.FollowRecord(meeting);
   FetchResult result = Fetch(kind, meeting, r);
+  progress_.FollowRecord(state_.meetings[i]);
+  state_.meetings.TakeRaceFacts(i, r, meeting);
+  if (result.Ok()) state_.meetings.Request(i, r, kind, false);
   summary.pagesRequested += result.pagesAsked;
   summary.pagesAnswered += result.pagesAnswered;
   if (result.Ok()) {
@@ -176,9 +187,9 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
   // A cancel pressed while the last page came is seen here; the download
   // itself keeps the reason it failed for.
   if (result.outcome == FetchOutcome::Cancelled || Cancelled()) summary.cancelled = true;
-  log_.WriteLog("DownloadData", 0,
-                meeting.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(meeting.Course) + FormatZeroPad(r, 2) +
-                    "R" + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeFetch(result));
+  log_.WriteLog(
+      "DownloadData", 0,
+      RaceLabel(meeting, r) + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeFetch(result));
   summary.failures.push_back({i, r, kind, std::move(result)});
   return false;
 }
@@ -281,7 +292,7 @@ ExportResult clsVelmora::OutputPatFile(int i, int r) {
   if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return {};
   if (!PatFoldersApart("OutputPatFile", true))
     return ExportResult::Failure(ExportOutcome::LayoutClash, PatFolderClash(state_.settings));
-  KaisaiRecord& meeting = state_.meetings.Edit(i);
+  const KaisaiRecord& meeting = state_.meetings[i];
   return OverLayouts("OutputPatFile", [&](clsPAT& pat) {
     ExportResult race;
     // A damaged race file is not exported, and the run says so.
@@ -341,7 +352,7 @@ RaceFileLoad clsVelmora::LoadRaceData(int i, int r) {
   raceResult_ = RaceResult{};
   if (i < 0 || i >= kMaxMeetings || !KaisaiRecord::IsRace(r)) return {};
 
-  KaisaiRecord& meeting = state_.meetings.Edit(i);
+  const KaisaiRecord& meeting = state_.meetings[i];
   const int s = KaisaiRecord::Slot(r);
   auto store = std::make_unique<RaceDataStore>(env_);
   store->SetFolder(DataFolder());
@@ -358,12 +369,13 @@ RaceFileLoad clsVelmora::LoadRaceData(int i, int r) {
   }
   if (note(store->LoadRaceform(meeting, r))) {
     store->GetRaceInfo(raceInfo_);
-    if (raceInfo_.Tou > 0 && raceInfo_.Tou != meeting.Tou[s]) meeting.Tou[s] = static_cast<std::int16_t>(raceInfo_.Tou);
+    if (raceInfo_.Tou > 0 && raceInfo_.Tou != meeting.Tou[s])
+      state_.meetings.SetFieldSize(i, r, static_cast<std::int16_t>(raceInfo_.Tou));
   }
   if (note(store->LoadSeiseki(meeting, r))) {
     store->GetRaceResult(raceResult_);
     if (raceResult_.Tou > 0 && raceResult_.Tou != meeting.Tou[s])
-      meeting.Tou[s] = static_cast<std::int16_t>(raceResult_.Tou);
+      state_.meetings.SetFieldSize(i, r, static_cast<std::int16_t>(raceResult_.Tou));
   }
   return damaged;
 }

@@ -144,7 +144,7 @@ TEST_F(VelmoraPass, FirstHorsePagesFollowTheFieldTheSiteShows) {
   for (std::int16_t recorded : {std::int16_t{16}, std::int16_t{0}}) {
     SCOPED_TRACE("record says " + std::to_string(recorded));
     sim->ClearRequests();
-    Meeting(0).Tou[Slot(race)] = recorded;
+    table.SetFieldSize(0, race, recorded);
     Request(0, race, false, false, true);
     DownloadSummary summary;
     summary = velmora->DownloadData(255);
@@ -192,7 +192,7 @@ TEST_F(VelmoraPass, OddsPagesByFieldSizeAndMask) {
   for (const Case c : {Case{8, 255}, Case{3, kNoTansho}, Case{2, kNoTansho}, Case{8, 1 | 64}}) {
     SCOPED_TRACE("Tou " + std::to_string(c.tou) + " mask " + std::to_string(c.mask));
     sim->ClearRequests();
-    Meeting(0).Tou[Slot(eightRace)] = static_cast<std::int16_t>(c.tou);
+    table.SetFieldSize(0, eightRace, static_cast<std::int16_t>(c.tou));
     Request(0, eightRace, false, false, true);
     velmora->DownloadData(c.mask);
     EXPECT_EQ(OddsPages(), ExpectedPages(c.tou, c.mask));
@@ -222,7 +222,7 @@ TEST_F(VelmoraPass, NoOddsPageWithoutMaskOrWithoutAFieldSize) {
   // Field size 0 with only 三連単 asked for: no page tells the field, so no
   // first-horse page is fetched.
   sim->ClearRequests();
-  Meeting(0).Tou[Slot(2)] = 0;
+  table.SetFieldSize(0, 2, 0);
   summary = velmora->DownloadData(64);
   ASSERT_TRUE(summary.Ran());
   EXPECT_EQ(CountHandler("WP109S"), 1);
@@ -259,7 +259,8 @@ TEST_F(VelmoraPass, AFailedLoginStillRefreshesTheFileTimes) {
   Start(kSeed);
   Request(0, 1, true, false, false);
   settings.ID = 11111111;
-  Meeting(0).OddsTime[0] = DateTime::FromDate(2001, 1, 1);  // no such file: refreshed to 0
+  // No such file: refreshed to 0.
+  table.SetRaceFileTimes(0, 1, DateTime::FromDate(2001, 1, 1), Meeting(0).RaceformTime[0], Meeting(0).SeisekiTime[0]);
   for (int hide : {0, 1}) {
     SCOPED_TRACE("HideDownload " + std::to_string(hide));
     ui.messages.clear();
@@ -278,7 +279,7 @@ TEST_F(VelmoraPass, AFailedLoginStillRefreshesTheFileTimes) {
       EXPECT_EQ(ui.messages[0].text.rfind("SPAT4のログインに失敗しました。\n", 0), 0u) << ui.messages[0].text;
       EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
     }
-    Meeting(0).OddsTime[0] = DateTime::FromDate(2001, 1, 1);
+    table.SetRaceFileTimes(0, 1, DateTime::FromDate(2001, 1, 1), Meeting(0).RaceformTime[0], Meeting(0).SeisekiTime[0]);
   }
 }
 
@@ -461,7 +462,7 @@ TEST_F(VelmoraPat, LoadRaceDataTakesTheFieldSizeOfTheRaceCard) {
   ASSERT_GT(race, 0);
   Request(0, race, true, false, false);
   ASSERT_TRUE(velmora->DownloadData(255).Ran());
-  Meeting(0).Tou[Slot(race)] = 16;
+  table.SetFieldSize(0, race, 16);
   velmora->OutputPatFile(0, race);
   EXPECT_EQ(Meeting(0).Tou[Slot(race)], FieldSize(0, race));
   EXPECT_EQ(velmora->RaceCard().Tou, FieldSize(0, race));

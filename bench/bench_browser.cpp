@@ -101,11 +101,16 @@ struct Day {
     // meeting, then their odds of every bet type and results.
     clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});
     velmora.SetHideDownload(1);
-    for (KaisaiRecord& k : main.Meetings().Entries()) k.DownloadRaceform.fill(1);
+    for (int i = 0; i < main.Meetings().Count(); ++i) {
+      for (int r = 1; r <= kMaxRaces; ++r) main.Meetings().Request(i, r, DownloadKind::Raceform);
+    }
     if (!velmora.DownloadData(255).Ran()) return Error("the download pass did not run");
     if (!FindRaces()) return false;
-    KaisaiRecord& k = main.Meetings().Edit(meeting);
-    for (int r : {raceA, raceB}) k.DownloadOdds[KaisaiRecord::Slot(r)] = k.DownloadSeiseki[KaisaiRecord::Slot(r)] = 1;
+    const KaisaiRecord& k = main.Meetings()[meeting];
+    for (int r : {raceA, raceB}) {
+      main.Meetings().Request(meeting, r, DownloadKind::Odds);
+      main.Meetings().Request(meeting, r, DownloadKind::Seiseki);
+    }
     if (!velmora.DownloadData(255).Ran() || k.OddsTime[KaisaiRecord::Slot(raceB)].IsEmpty()) return Error("no odds");
     return true;
   }
@@ -209,13 +214,22 @@ void BM_RaceSwitchWithTimeline(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceSwitchWithTimeline)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// Newer odds of the shown race in the meeting table, then the 5-second
+// check; whether it reloaded. The table tells the window once the check is
+// done (the batch), so what is timed is the check's reload and paint.
+bool NewerOdds(MeetingTable& table, int meeting, int slot, OffscreenBrowser& view) {
+  const MeetingTable::Batch batch(table);
+  const auto s = static_cast<std::size_t>(slot);
+  const KaisaiRecord& k = table[meeting];
+  table.SetRaceFileTimes(meeting, slot + 1, k.OddsTime[s].AddSeconds(1), k.RaceformTime[s], k.SeisekiTime[s]);
+  return view.CheckForNewFiles();
+}
+
 void BM_Reload(benchmark::State& state) {
   day->view->SelectRace(day->raceA);
   const int slot = KaisaiRecord::Slot(day->raceA);
   for (auto _ : state) {
-    KaisaiRecord& k = day->main.Meetings().Edit(day->meeting);
-    k.OddsTime[static_cast<std::size_t>(slot)] = k.OddsTime[static_cast<std::size_t>(slot)].AddSeconds(1);
-    if (!day->view->CheckForNewFiles()) state.SkipWithError("no reload");
+    if (!NewerOdds(day->main.Meetings(), day->meeting, slot, *day->view)) state.SkipWithError("no reload");
   }
   state.counters["rss_mb"] = ResidentMegabytes();
 }
@@ -230,9 +244,8 @@ void BM_ReloadWithTimeline(benchmark::State& state) {
   timeline.view->SelectRace(day->raceA);
   const int slot = KaisaiRecord::Slot(day->raceA);
   for (auto _ : state) {
-    KaisaiRecord& k = timeline.day.Main().Meetings().Edit(day->meeting);
-    k.OddsTime[static_cast<std::size_t>(slot)] = k.OddsTime[static_cast<std::size_t>(slot)].AddSeconds(1);
-    if (!timeline.view->CheckForNewFiles()) state.SkipWithError("no reload");
+    if (!NewerOdds(timeline.day.Main().Meetings(), day->meeting, slot, *timeline.view))
+      state.SkipWithError("no reload");
   }
   state.counters["rss_mb"] = ResidentMegabytes();
 }
@@ -250,9 +263,7 @@ void BM_ReloadWithTickets(benchmark::State& state) {
   (void)marked;
   const int slot = KaisaiRecord::Slot(day->raceA);
   for (auto _ : state) {
-    KaisaiRecord& k = day->main.Meetings().Edit(day->meeting);
-    k.OddsTime[static_cast<std::size_t>(slot)] = k.OddsTime[static_cast<std::size_t>(slot)].AddSeconds(1);
-    if (!day->view->CheckForNewFiles()) state.SkipWithError("no reload");
+    if (!NewerOdds(day->main.Meetings(), day->meeting, slot, *day->view)) state.SkipWithError("no reload");
   }
   state.counters["tickets"] = day->view->TicketCount();
   state.counters["rss_mb"] = ResidentMegabytes();

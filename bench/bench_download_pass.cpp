@@ -118,9 +118,8 @@ int Pass(Program& p, DateTime date, int meeting, int race, int pauseMs) {
     for (int i = 0; i < s.KaisaiNo(); ++i) day.push_back(s.GetKaisai(i));
     p.table.Replace(day);
   }
-  KaisaiRecord& m = p.table.Edit(meeting);
-  m.Tou[KaisaiRecord::Slot(race)] = 16;
-  m.DownloadOdds[KaisaiRecord::Slot(race)] = 1;
+  p.table.SetFieldSize(meeting, race, 16);
+  p.table.Request(meeting, race, DownloadKind::Odds);
   clsVelmora velmora(p.env, p.site, ProgramState{p.settings, p.table});
   velmora.SetHideDownload(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(pauseMs));

@@ -1,6 +1,7 @@
 #include "export/clsCsvOdds.h"
 
 #include "core/AtomicFile.h"
+#include "core/MeetingLabels.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
 #include "core/clsHorseRace.h"
@@ -30,10 +31,7 @@ void clsCsvOdds::SetFileName(const std::filesystem::path& file) {
   if (!file.empty()) fileName_ = file;
 }
 
-std::string clsCsvOdds::Label(const KaisaiRecord& meeting, std::int32_t race) {
-  return meeting.Date.Format("yyyy年mm月dd日") + clsHorseRace().GetCourse(meeting.Course) + FormatZeroPad(race, 2) +
-         "R";
-}
+std::string clsCsvOdds::Label(const KaisaiRecord& meeting, std::int32_t race) { return RaceLabel(meeting, race); }
 
 std::string clsCsvOdds::DefaultFileName(const KaisaiRecord& meeting, std::int32_t race) {
   return Label(meeting, race) + ".csv";

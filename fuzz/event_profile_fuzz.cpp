@@ -102,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!actions.calls.empty()) std::abort();
   }
   // Another day: only the meeting refresh may run.
-  table.Edit(0).Date = day.AddDays(-1);
+  std::vector<KaisaiRecord> yesterday(table.Entries().begin(), table.Entries().begin() + table.Count());
+  yesterday[0].Date = day.AddDays(-1);
+  table.Replace(yesterday);
   otherDay = true;
   clock.Set(day.AddMinutes(1439));
   scheduler.RunTimeEvents();

@@ -66,8 +66,7 @@ bool LoadMeetingDay(mMain& main, DateTime day, std::string* damage) {
 void RefreshFileTimes(mMain& main) {
   clsKaisaiInfo info(main.Env());
   info.SetFolder(main.Env().programFolder.DataFolder(main.Settings));
-  info.CheckFileState(main.Meetings().Entries());
-  main.Meetings().NotifyUpdated();
+  main.Meetings().RefreshFileTimes([&info](const KaisaiRecord& k) { return info.FileTimesOf(k); });
 }
 
 }  // namespace velmora

@@ -57,8 +57,11 @@ ConversionResult Convert(clsSpat4Odds& converter, KaisaiRecord& meeting, int rac
 
 }  // namespace
 
-std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const Settings& settings,
-                                                 KaisaiRecord& meeting, const ConversionRequest& request) {
+std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const Settings& settings, MeetingTable& table,
+                                                 int index, const ConversionRequest& request) {
+  const MeetingTable::Batch batch(table);
+  // The converters fill in the race as they go: they work on a copy.
+  KaisaiRecord meeting = table[index];
   clsSpat4Odds converter(env);
   const std::filesystem::path data = env.programFolder.DataFolder(settings);
   converter.SetFolder(data);
@@ -72,7 +75,10 @@ std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const S
       if ((request.kinds & static_cast<int>(kind)) == 0) continue;
       ConversionOutcome o{race, kind, HasSavedPage(data, meeting, race, kind),
                           ConversionResult::Refused(ConversionRefusal::NoPage, "保存されたページがありません")};
-      if (o.pageFound || !request.onlyWithPages) o.result = Convert(converter, meeting, race, kind);
+      if (o.pageFound || !request.onlyWithPages) {
+        o.result = Convert(converter, meeting, race, kind);
+        table.TakeRaceFacts(index, race, meeting);
+      }
       if (!o.result.Ok() && o.result.refusal != ConversionRefusal::NoPage) {
         log.WriteLog("ConvertSavedPages", 0,
                      codes.GetCourse(meeting.Course) + FormatZeroPad(race, 2) + "R" + KindName(kind) +

@@ -9,6 +9,7 @@
 
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
+#include "core/MeetingTable.h"
 #include "core/Settings.h"
 #include "racefiles/ConversionResult.h"
 
@@ -29,12 +30,13 @@ struct ConversionRequest {
   bool onlyWithPages = true;  // skip a kind whose saved page is missing
 };
 
-// Converts in the order of a download pass (race card, results, odds) and
-// updates the meeting record as the converters do; a refused page is logged
-// with the race and the reason. The settings give the data folder and
-// whether pages are kept (Option4).
-std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const Settings& settings,
-                                                 KaisaiRecord& meeting, const ConversionRequest& request);
+// Converts the pages of entry `meeting` of the table in the order of a
+// download pass (race card, results, odds); what the converters learn of a
+// race (field size, scratches, distance) goes into the table; a refused page
+// is logged with the race and the reason. The settings give the data folder
+// and whether pages are kept (Option4).
+std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const Settings& settings, MeetingTable& table,
+                                                 int meeting, const ConversionRequest& request);
 
 // Whether the day folder holds a saved page of that kind for the race.
 bool HasSavedPage(const std::filesystem::path& dataFolder, const KaisaiRecord& meeting, int race, RaceFileKind kind);

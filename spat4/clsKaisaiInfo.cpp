@@ -429,20 +429,27 @@ void clsKaisaiInfo::ReadRaceLine(std::string_view key, std::string_view value, K
 
 void clsKaisaiInfo::CheckFileState(std::span<KaisaiRecord> entries) const {
   for (KaisaiRecord& r : entries) {
-    if (r.Date.Serial() <= 0) continue;
-    const std::filesystem::path day = DayFolder(folder_, r.Date);
-    const std::string course = horseRace_.GetCourse(r.Course);
-    for (int k = 1; k <= std::min(r.RaceNo, kMaxRaces); ++k) {
-      const int s = KaisaiRecord::Slot(k);
-      auto stamp = [&](std::string_view suffix) {
-        auto f = FindFileNoCase(day, RaceFileName(course, k, suffix));
-        return f ? FileWriteTime(*f) : DateTime();
-      };
-      r.OddsTime[s] = stamp("オッズ.ODD");
-      r.RaceformTime[s] = stamp("出馬表.RF");
-      r.SeisekiTime[s] = stamp("成績.SEI");
-    }
+    if (r.Date.Serial() > 0) static_cast<RaceFileTimes&>(r) = FileTimesOf(r);
   }
+}
+
+// Races past RaceNo keep the times they have.
+RaceFileTimes clsKaisaiInfo::FileTimesOf(const KaisaiRecord& meeting) const {
+  RaceFileTimes times = meeting;
+  if (meeting.Date.Serial() <= 0) return times;
+  const std::filesystem::path day = DayFolder(folder_, meeting.Date);
+  const std::string course = horseRace_.GetCourse(meeting.Course);
+  for (int k = 1; k <= std::min(meeting.RaceNo, kMaxRaces); ++k) {
+    const int s = KaisaiRecord::Slot(k);
+    auto stamp = [&](std::string_view suffix) {
+      auto f = FindFileNoCase(day, RaceFileName(course, k, suffix));
+      return f ? FileWriteTime(*f) : DateTime();
+    };
+    times.OddsTime[s] = stamp("オッズ.ODD");
+    times.RaceformTime[s] = stamp("出馬表.RF");
+    times.SeisekiTime[s] = stamp("成績.SEI");
+  }
+  return times;
 }
 
 }  // namespace velmora

@@ -73,8 +73,11 @@ class clsKaisaiInfo {
   int KaisaiNo() const { return kaisaiNo_; }
   // A copy of entry 0..2; an empty record for any other index.
   KaisaiRecord GetKaisai(int index) const;
-  // Last-write times of every race's odds, race-card and results files.
+  // Last-write times of every race's odds, race-card and results files,
+  // into records being built (a day read from KaisaiInfo.KAI).
   void CheckFileState(std::span<KaisaiRecord> entries) const;
+  // The same for one meeting, for MeetingTable::RefreshFileTimes.
+  RaceFileTimes FileTimesOf(const KaisaiRecord& meeting) const;
 
   // The day's file for a date.
   std::filesystem::path KaisaiFilePath(DateTime date) const;

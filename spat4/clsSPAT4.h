@@ -83,9 +83,11 @@ class clsSPAT4 {
   int KaisaiNo() const { return kaisai_.KaisaiNo(); }
   KaisaiRecord GetKaisai(int index) const { return kaisai_.GetKaisai(index); }
   void CheckFileState(std::span<KaisaiRecord> entries) const { kaisai_.CheckFileState(entries); }
+  RaceFileTimes FileTimesOf(const KaisaiRecord& meeting) const { return kaisai_.FileTimesOf(meeting); }
 
-  // Race pages (one race per call; the meeting is normally an entry of the
-  // program's meeting table and is updated in place). Ok when the pages
+  // Race pages (one race per call; the meeting is a copy of an entry of a
+  // meeting table, filled in as the pages convert, for the caller to hand
+  // back with MeetingTable::TakeRaceFacts). Ok when the pages
   // were fetched, saved and converted; the race's download request is then
   // cleared. Otherwise the result says what went wrong first (a cancel
   // overrides), the request stays for the next pass and no race file is

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/AtomicFile.h"
+#include "core/MeetingLabels.h"
 #include "core/RacePaths.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
@@ -26,8 +27,7 @@ std::string Race2(int race) { return FormatZeroPad(race, 2); }
 std::string clsSPAT4::Place() const { return std::to_string(kaisaiId_ > 0 ? kaisaiId_ : 1); }
 
 std::string clsSPAT4::RaceLabel(const KaisaiRecord& meeting, int race, std::string_view kind) const {
-  return meeting.Date.Format("yyyy年mm月dd日") + horseRace_.GetCourse(meeting.Course) + Race2(race) + "R" +
-         std::string(kind);
+  return velmora::RaceLabel(meeting, race) + std::string(kind);
 }
 
 std::filesystem::path clsSPAT4::RacePagePath(const KaisaiRecord& meeting, int race, std::string_view suffix) const {
@@ -44,9 +44,7 @@ void clsSPAT4::ShowProgressFile(const std::filesystem::path& page) {
   if (!hideDownload_) env_.ui.SetProgressLabel(PathToUtf8(page.filename()));
 }
 
-bool clsSPAT4::IsCanceled() const {
-  return env_.ui.IsStopRequested() || (!hideDownload_ && env_.ui.IsCancelled());
-}
+bool clsSPAT4::IsCanceled() const { return env_.ui.IsStopRequested() || (!hideDownload_ && env_.ui.IsCancelled()); }
 
 void clsSPAT4::StepProgress() {
   if (!hideDownload_) env_.ui.StepProgress();

@@ -89,17 +89,11 @@ DownloadPassPicture TakeDownloadPassPicture(mMain& main, QtUserInterface& ui, co
   }
   // The requests of this pass only; the table's own are given back after it.
   MeetingTable& table = main.Meetings();
-  std::array<KaisaiRecord, kMaxMeetings> kept{};
+  std::array<DownloadRequests, kMaxMeetings> kept{};
   for (int i = 0; i < kMaxMeetings; ++i) kept[static_cast<std::size_t>(i)] = table[i];
-  for (KaisaiRecord& k : table.Entries()) {
-    k.DownloadRaceform.fill(0);
-    k.DownloadSeiseki.fill(0);
-    k.DownloadOdds.fill(0);
-  }
-  KaisaiRecord& k = table.Edit(meeting);
-  const auto slot = static_cast<std::size_t>(KaisaiRecord::Slot(race));
-  k.DownloadRaceform[slot] = 1;
-  k.DownloadOdds[slot] = 1;
+  table.ClearRequests();
+  table.Request(meeting, race, DownloadKind::Raceform);
+  table.Request(meeting, race, DownloadKind::Odds);
 
   PictureUserInterface pictureUi(ui, shot);
   const Environment& env = main.Env();
@@ -107,14 +101,7 @@ DownloadPassPicture TakeDownloadPassPicture(mMain& main, QtUserInterface& ui, co
   clsVelmora velmora(passEnv, site, ProgramState{main.Settings, table});
   const DownloadSummary summary = velmora.DownloadData(255);
   const bool ran = summary.Ran();
-  for (int i = 0; i < kMaxMeetings; ++i) {
-    KaisaiRecord& entry = table.Edit(i);
-    const KaisaiRecord& before = kept[static_cast<std::size_t>(i)];
-    entry.DownloadRaceform = before.DownloadRaceform;
-    entry.DownloadSeiseki = before.DownloadSeiseki;
-    entry.DownloadOdds = before.DownloadOdds;
-  }
-  table.NotifyUpdated();
+  for (int i = 0; i < kMaxMeetings; ++i) table.SetRequests(i, kept[static_cast<std::size_t>(i)]);
   if (!ran)
     shot.reason = summary.refused ? "another download is running" : "the login to " + site.SiteUrl() + " failed";
   if (shot.picture.isNull() && shot.reason.empty()) shot.reason = "the pass ended before a third of its pages";

@@ -111,8 +111,10 @@ struct WindowsAtEachFont : ::testing::Test {
     ui.SetUnattended(true);
     ASSERT_TRUE(sim.Start(9, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
     ASSERT_TRUE(test::DownloadSimulatedMeetings(main, env, sim.site));
-    KaisaiRecord& k = main.Meetings().Edit(0);
-    for (int s = 0; s < 3; ++s) k.DownloadRaceform[s] = k.DownloadOdds[s] = k.DownloadSeiseki[s] = 1;
+    for (int race = 1; race <= 3; ++race) {
+      for (DownloadKind kind : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds})
+        main.Meetings().Request(0, race, kind);
+    }
     clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});
     velmora.SetHideDownload(1);
     ASSERT_TRUE(velmora.DownloadData(255).Ran());

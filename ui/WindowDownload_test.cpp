@@ -33,9 +33,9 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   ASSERT_TRUE(test::DownloadSimulatedMeetings(m, env, site));
   // Race 1 first (race card, results, odds), then the odds of race 2, which
   // the cancel interrupts.
-  KaisaiRecord& meeting = m.Meetings().Edit(0);
-  meeting.DownloadRaceform[0] = meeting.DownloadSeiseki[0] = meeting.DownloadOdds[0] = 1;
-  meeting.DownloadOdds[1] = 1;
+  for (DownloadKind kind : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds})
+    m.Meetings().Request(0, 1, kind);
+  m.Meetings().Request(0, 2, DownloadKind::Odds);
   clsVelmora velmora(env, site, ProgramState{m.Settings, m.Meetings()});
 
   int labelsSeen = 0;

@@ -42,12 +42,12 @@ int RunConvert(CliContext& context, const std::vector<std::string>& args) {
   int notFinal = 0;  // results pages saved before the race was final: nothing wrong, nothing to write yet
   int failed = 0;
   for (int i : meetings) {
-    KaisaiRecord& meeting = m.Meetings().Edit(i);
+    const KaisaiRecord& meeting = m.Meetings()[i];
     ConversionRequest request;
     request.races = SelectRaces(a.Get("--race").value_or("all"), meeting, error);
     if (request.races.empty()) return context.Fail(error, kExitUsage);
     request.kinds = kinds;
-    for (const ConversionOutcome& o : ConvertSavedPages(context.env, m.Settings, meeting, request)) {
+    for (const ConversionOutcome& o : ConvertSavedPages(context.env, m.Settings, m.Meetings(), i, request)) {
       const bool ok = o.result.Ok();
       const bool early = o.pageFound && o.result.refusal == ConversionRefusal::NotFinal;
       context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(o.race, 2) << "R " << KindName(o.kind)

@@ -129,11 +129,8 @@ std::string LoadTodaysMeetings(CliContext& context, mMain& m) {
 // Sets the request flags of the selection (and clears all others); the
 // number of race downloads asked for, or an error text.
 int Request(mMain& m, const Selection& s, std::string& error) {
-  for (KaisaiRecord& r : m.Meetings().Entries()) {
-    r.DownloadRaceform.fill(0);
-    r.DownloadSeiseki.fill(0);
-    r.DownloadOdds.fill(0);
-  }
+  MeetingTable& table = m.Meetings();
+  table.ClearRequests();
   if (s.meeting != kAll && s.meeting >= m.Meetings().Count()) {
     error = "there is no meeting " + std::to_string(s.meeting) + " today (" + std::to_string(m.Meetings().Count()) +
             " meeting(s): see velmora-cli meetings)";
@@ -142,13 +139,11 @@ int Request(mMain& m, const Selection& s, std::string& error) {
   int requested = 0;
   for (int i = 0; i < m.Meetings().Count(); ++i) {
     if (s.meeting != kAll && s.meeting != i) continue;
-    KaisaiRecord& r = m.Meetings().Edit(i);
-    for (int race = 1; race <= std::min(r.RaceNo, kMaxRaces); ++race) {
+    for (int race = 1; race <= std::min(table[i].RaceNo, kMaxRaces); ++race) {
       if (s.race != kAll && s.race != race) continue;
-      const int slot = KaisaiRecord::Slot(race);
-      r.DownloadRaceform[slot] = s.raceform ? 1 : 0;
-      r.DownloadSeiseki[slot] = s.seiseki ? 1 : 0;
-      r.DownloadOdds[slot] = s.odds ? 1 : 0;
+      table.Request(i, race, DownloadKind::Raceform, s.raceform);
+      table.Request(i, race, DownloadKind::Seiseki, s.seiseki);
+      table.Request(i, race, DownloadKind::Odds, s.odds);
       requested += (s.raceform ? 1 : 0) + (s.seiseki ? 1 : 0) + (s.odds ? 1 : 0);
     }
   }

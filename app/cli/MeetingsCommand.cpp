@@ -5,7 +5,7 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
 #include "app/cli/CliSelection.h"
-#include "core/clsHorseRace.h"
+#include "core/MeetingLabels.h"
 #include "program/MeetingDownload.h"
 #include "program/mMain.h"
 
@@ -24,15 +24,14 @@ const char* SaleText(std::int32_t sale) {
 }
 
 void PrintTable(std::ostream& out, const mMain& m) {
-  clsHorseRace codes;
   if (m.Meetings().Count() == 0) {
     out << "no meetings\n";
     return;
   }
   for (int i = 0; i < m.Meetings().Count(); ++i) {
     const KaisaiRecord& r = m.Meetings()[i];
-    out << "[" << i << "] " << r.Date.Format("yyyy年mm月dd日(aaa)") << " " << codes.GetCourse(r.Course) << " 第"
-        << r.Kai << "回 " << r.Nichi << "日目, " << r.RaceNo << " races\n";
+    out << "[" << i << "] " << r.Date.Format("yyyy年mm月dd日(aaa)") << " "
+        << MeetingTitle(r, MeetingTitleStyle::Listing) << ", " << r.RaceNo << " races\n";
     for (int k = 1; k <= r.RaceNo && k <= kMaxRaces; ++k) {
       const int s = KaisaiRecord::Slot(k);
       out << "  " << std::setw(2) << k << "R " << r.StartTime[s].Format("hh:nn") << " " << std::setw(2) << r.Tou[s]

@@ -88,17 +88,16 @@ struct VelmoraSimFixture : ::testing::Test {
     sim->ClearRequests();
   }
 
-  KaisaiRecord& Meeting(int i) { return table.Edit(i); }
+  const KaisaiRecord& Meeting(int i) const { return table[i]; }
   static int Slot(int race) { return KaisaiRecord::Slot(race); }
   int FieldSize(int i, int race) const {
     return sim->Day().Meetings()[static_cast<std::size_t>(i)].races[static_cast<std::size_t>(race - 1)].FieldSize();
   }
 
   void Request(int i, int race, bool raceform, bool seiseki, bool odds) {
-    KaisaiRecord& m = Meeting(i);
-    m.DownloadRaceform[Slot(race)] = raceform ? 1 : 0;
-    m.DownloadSeiseki[Slot(race)] = seiseki ? 1 : 0;
-    m.DownloadOdds[Slot(race)] = odds ? 1 : 0;
+    table.Request(i, race, DownloadKind::Raceform, raceform);
+    table.Request(i, race, DownloadKind::Seiseki, seiseki);
+    table.Request(i, race, DownloadKind::Odds, odds);
   }
 
   std::filesystem::path RaceFile(int i, int race, std::string_view suffix) {

@@ -112,10 +112,8 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
     ++count;
     clock_->Set(pass.at);
     for (const auto& [i, r] : pass.races) {
-      KaisaiRecord& k = table.Edit(i);
-      const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
-      k.DownloadOdds[s] = 1;
-      if (racePassTimes_[{i, r}].empty()) k.DownloadRaceform[s] = 1;
+      table.Request(i, r, DownloadKind::Odds);
+      if (racePassTimes_[{i, r}].empty()) table.Request(i, r, DownloadKind::Raceform);
     }
     const DownloadSummary summary = velmora.DownloadData(pass.last ? options.lastMask : options.mask);
     if (!summary.AllConverted())
@@ -124,7 +122,6 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
     passTimes_.push_back(clock_->Now());
     for (const auto& race : pass.races) racePassTimes_[race].push_back(clock_->Now());
   }
-  table.NotifyUpdated();
   return true;
 }
 
@@ -133,10 +130,10 @@ bool SimOddsDay::DownloadResults() {
   MeetingTable& table = main_.Meetings();
   DateTime lastPost;
   for (int i : meetings_) {
-    KaisaiRecord& k = table.Edit(i);
+    const KaisaiRecord& k = table[i];
     for (int r : races_[static_cast<std::size_t>(i)]) {
+      table.Request(i, r, DownloadKind::Seiseki);
       const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
-      k.DownloadSeiseki[s] = 1;
       if (k.StartTime[s] > lastPost) lastPost = k.StartTime[s];
     }
   }
@@ -148,7 +145,6 @@ bool SimOddsDay::DownloadResults() {
   if (!summary.AllConverted())
     return Fail("the results pass: " + std::to_string(summary.converted) + " of " + std::to_string(summary.requested) +
                 " downloads converted");
-  table.NotifyUpdated();
   return true;
 }
 
@@ -160,9 +156,7 @@ bool SimOddsDay::DownloadAgain(int minutes, std::int32_t mask) {
   velmora.SetHideDownload(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(0));
   for (int i : meetings_) {
-    KaisaiRecord& k = table.Edit(i);
-    for (int r : races_[static_cast<std::size_t>(i)])
-      k.DownloadOdds[static_cast<std::size_t>(KaisaiRecord::Slot(r))] = 1;
+    for (int r : races_[static_cast<std::size_t>(i)]) table.Request(i, r, DownloadKind::Odds);
   }
   const DownloadSummary summary = velmora.DownloadData(mask);
   if (!summary.AllConverted())
@@ -171,7 +165,6 @@ bool SimOddsDay::DownloadAgain(int minutes, std::int32_t mask) {
   passTimes_.push_back(clock_->Now());
   for (int i : meetings_)
     for (int r : races_[static_cast<std::size_t>(i)]) racePassTimes_[{i, r}].push_back(clock_->Now());
-  table.NotifyUpdated();
   return true;
 }
 

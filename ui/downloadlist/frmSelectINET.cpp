@@ -305,7 +305,7 @@ void frmSelectINET::ApplyTicks(const windowlogic::Ticks& ticks) {
 
 void frmSelectINET::StoreTicks() {
   if (!ShownRecord()) return;
-  windowlogic::StoreTicks(ScreenTicks(), main_.Meetings().Edit(shown_));
+  main_.Meetings().SetRequests(shown_, windowlogic::RequestsOfTicks(ScreenTicks(), main_.Meetings()[shown_]));
 }
 
 // The ticks on screen belong to the meeting they were made for: they are
@@ -331,7 +331,7 @@ void frmSelectINET::SelectAll(int column) {
   windowlogic::RowMask enabled{};
   for (int i = 0; i < windowlogic::kRows; ++i) enabled[At(i)] = rows_[At(i)].boxes[At(column)]->isEnabled();
   windowlogic::Ticks ticks = ScreenTicks();
-  windowlogic::SelectAll(ticks, enabled, static_cast<DownloadKind>(column));
+  windowlogic::SelectAll(ticks, enabled, static_cast<windowlogic::DownloadKind>(column));
   ApplyTicks(ticks);
 }
 
@@ -341,7 +341,7 @@ void frmSelectINET::TickFromDesignated(int column) {
   windowlogic::Ticks ticks = ScreenTicks();
   windowlogic::TickFromDesignated(ticks, windowlogic::RowsWithRace(*meeting), cbSelect0_->currentIndex(),
                                   static_cast<windowlogic::Direction>(cbSelect1_->currentIndex()),
-                                  static_cast<DownloadKind>(column));
+                                  static_cast<windowlogic::DownloadKind>(column));
   ApplyTicks(ticks);
 }
 

@@ -209,7 +209,7 @@ TEST_F(DownloadListTest, AnotherDayShowsTheMessageAndDisablesDownloadsUnlessDebu
     EXPECT_FALSE(w->DownloadButton(0)->isEnabled());
     EXPECT_FALSE(w->DownloadButton(1)->isEnabled());
     // A pass elsewhere ends: the buttons stay off.
-    main.Meetings().NotifyUpdated();
+    main.Meetings().RefreshFileTimes([](const KaisaiRecord& k) { return RaceFileTimes(k); });
     EXPECT_FALSE(w->DownloadButton(0)->isEnabled());
   }
   main.DebugSwitch = true;

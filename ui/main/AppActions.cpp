@@ -5,6 +5,7 @@
 #include "export/clsCsvOdds.h"
 #include "racefiles/RaceDataStore.h"
 #include "program/ActionMessages.h"
+#include "program/MeetingDays.h"
 #include "program/MeetingDownload.h"
 #include "program/Reconversion.h"
 #include "program/VelmoraEventActions.h"
@@ -202,10 +203,8 @@ DownloadSummary AppActions::DownloadRace(int meeting, int race) {
   if (meeting < 0 || meeting >= main_.Meetings().Count() || !KaisaiRecord::IsRace(race)) return {};
   FolderWriter::Entry entry = EnterFolder(kRaceDownload);
   if (!entry) return FolderBusy(TellRefused(kRaceDownload, entry));
-  KaisaiRecord& k = main_.Meetings().Edit(meeting);
-  const auto slot = static_cast<std::size_t>(KaisaiRecord::Slot(race));
-  k.DownloadOdds[slot] = 1;
-  k.DownloadRaceform[slot] = 1;
+  main_.Meetings().Request(meeting, race, DownloadKind::Odds);
+  main_.Meetings().Request(meeting, race, DownloadKind::Raceform);
   clsVelmora& velmora = Events().Velmora();
   velmora.SetHideDownload(0);
   return velmora.DownloadData(255);
@@ -234,8 +233,9 @@ ActionResult AppActions::Reconvert(ReconvertKind kind) {
                   : kind == ReconvertKind::Odds   ? static_cast<int>(RaceFileKind::Odds)
                                                   : static_cast<int>(RaceFileKind::Seiseki);
   request.onlyWithPages = false;
-  ConvertSavedPages(main_.Env(), main_.Settings, main_.Meetings().Edit(0), request);
-  main_.Meetings().NotifyUpdated();
+  ConvertSavedPages(main_.Env(), main_.Settings, main_.Meetings(), 0, request);
+  // The windows look at the rewritten files.
+  RefreshFileTimes(main_);
   return ActionResult::Of(true);
 }
 

@@ -17,7 +17,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Clock.h"
-#include "core/clsHorseRace.h"
+#include "core/MeetingLabels.h"
 #include "ui/UiStyle.h"
 #include "ui/about/frmAbout.h"
 #include "ui/config/frmConfig.h"
@@ -238,9 +238,7 @@ void frmMain::DrawKaisaiInfo() {
     lblTime_->setText(QStringLiteral("--:--"));
     return;
   }
-  clsHorseRace codes;
-  lblCor_->setText(
-      ui::Q("第" + std::to_string(k.Kai) + "回" + codes.GetCourse(k.Course) + std::to_string(k.Nichi) + "日目"));
+  lblCor_->setText(ui::Q(MeetingTitle(k, MeetingTitleStyle::DayOrdinal)));
   lblDate_->setText(ui::Q(k.Date.Format("yyyy年mm月dd日(aaa)") + " "));
   if (int race = NextRace(); race > 0) ShowRace(race);
 }

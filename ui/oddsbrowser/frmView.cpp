@@ -287,7 +287,6 @@ void frmView::FillCourseList() {
 
 // ---- Choosing and loading a race -------------------------------------------------
 
-KaisaiRecord& frmView::Meeting() { return main_.Meetings().Edit(state_.Kaisai); }
 const KaisaiRecord& frmView::Meeting() const { return main_.Meetings()[state_.Kaisai]; }
 
 const QFont& frmView::GridFont() {
@@ -345,14 +344,19 @@ void frmView::SelectMeeting(int listIndex) {
 
 bool frmView::CheckForNewFiles() {
   if (!loaded_ || busy_) return false;
-  if (!wl::RaceNeedsReload(state_, main_.Env().programFolder.DataFolder(main_.Settings), Meeting())) return false;
+  // What the check and the reload give the meeting table (file times, the
+  // field size) is told once the race shows: this window hears it too.
+  const MeetingTable::Batch batch(main_.Meetings());
+  if (!wl::RaceNeedsReload(state_, main_.Env().programFolder.DataFolder(main_.Settings), main_.Meetings()))
+    return false;
   ShowRace(true);
   return true;
 }
 
 void frmView::ShowRace(bool reload) {
   if (reload) {
-    report_ = wl::ReloadRace(state_, race_, store_, main_.Env().programFolder.DataFolder(main_.Settings), Meeting());
+    report_ =
+        wl::ReloadRace(state_, race_, store_, main_.Env().programFolder.DataFolder(main_.Settings), main_.Meetings());
     loaded_ = true;
   } else {
     wl::RaceShown(state_, race_);

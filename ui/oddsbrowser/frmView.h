@@ -157,7 +157,6 @@ class frmView : public QWidget {
   void ShowMovement(windowlogic::RaceMovement movement);
   void OnMovementClosed();
   void UpdateTickets(bool opening = false);
-  KaisaiRecord& Meeting();
   const KaisaiRecord& Meeting() const;
   int FontPoints() const;
   // The grids' font at the size of the settings, made once.

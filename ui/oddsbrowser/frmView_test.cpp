@@ -62,8 +62,10 @@ class BrowserFixture : public ::testing::Test {
     env_ = new Environment{home_->path(), *clock_, *ui_};
     main_ = new mMain(*env_, "");
     ASSERT_TRUE(test::DownloadSimulatedMeetings(*main_, *env_, sim_->site));
-    KaisaiRecord& k = main_->Meetings().Edit(0);
-    for (int s = 0; s < 3; ++s) k.DownloadRaceform[s] = k.DownloadOdds[s] = k.DownloadSeiseki[s] = 1;
+    for (int race = 1; race <= 3; ++race) {
+      for (DownloadKind kind : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds})
+        main_->Meetings().Request(0, race, kind);
+    }
     clsVelmora velmora(*env_, sim_->site, ProgramState{main_->Settings, main_->Meetings()});
     velmora.SetHideDownload(1);
     ASSERT_TRUE(velmora.DownloadData(255).Ran());
@@ -206,15 +208,15 @@ TEST_F(BrowserFixture, NewFilesReloadTheRaceAndKeepTheUsersChoices) {
   ASSERT_GT(view_->PaymentsView().model()->rowCount(), 1);
   EXPECT_FALSE(view_->CheckForNewFiles()) << "nothing changed yet";
 
-  // The results file goes and the meeting table says so; the timer's check
-  // reads the race again.
+  // The results file goes and the meeting table says so: the window hears
+  // it and reads the race again (the timer's check then finds it read).
   const std::filesystem::path results =
       DayFolder(main_->Env().programFolder.DataFolder(main_->Settings), main_->Meetings()[0].Date) /
       PathFromUtf8(RaceFileName(clsHorseRace().GetCourse(main_->Meetings()[0].Course), 3, "成績.SEI"));
   ASSERT_TRUE(std::filesystem::remove(results));
-  KaisaiRecord& k = main_->Meetings().Edit(0);
-  k.SeisekiTime[2] = k.SeisekiTime[2].AddSeconds(60);
-  EXPECT_TRUE(view_->CheckForNewFiles());
+  const KaisaiRecord& k = main_->Meetings()[0];
+  main_->Meetings().SetRaceFileTimes(0, 3, k.OddsTime[2], k.RaceformTime[2], k.SeisekiTime[2].AddSeconds(60));
+  EXPECT_FALSE(view_->CheckForNewFiles());
   EXPECT_EQ(view_->PaymentsView().model()->rowCount(), 1) << "payouts of a results file that is gone";
   EXPECT_EQ(view_->State().Marks[0], wl::kMarkA);
   EXPECT_EQ(view_->State().BetTypeOn[3], 1);
@@ -237,7 +239,7 @@ TEST_F(BrowserFixture, FilesWrittenByAnotherProgramReloadTheRaceAndKeepTheUsersC
 
   MeetingTable other;
   other.Replace(main_->Meetings().Entries());
-  other.Edit(0).DownloadOdds[1] = 1;
+  other.Request(0, 2, DownloadKind::Odds);
   const DateTime heard = shown.OddsTime[1];
   clsVelmora second(*env_, sim_->site, ProgramState{main_->Settings, other});
   second.SetHideDownload(1);
@@ -488,8 +490,8 @@ TEST_F(BrowserFixture, ButtonsSayWhyTheyFailed) {
     ASSERT_TRUE(WriteFileAtomic(oddsFile, goodOdds));
   }
   sim_->server->ClearFaults();
-  KaisaiRecord& meeting = main_->Meetings().Edit(0);
-  meeting.DownloadOdds[2] = meeting.DownloadRaceform[2] = 0;
+  main_->Meetings().Request(0, 3, DownloadKind::Odds, false);
+  main_->Meetings().Request(0, 3, DownloadKind::Raceform, false);
 }
 
 TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
@@ -570,9 +572,10 @@ TEST_F(BrowserFixture, MovementViewFollowsTheRaceAndMarksSharpFalls) {
   EXPECT_EQ(movement->Chart().Lines.size(), static_cast<std::size_t>(view_->Race().ShownHorses()));
   EXPECT_EQ(movement->LineOf(marked)->Pen.widthF(), wl::chartstyle::kLineWidth);
   EXPECT_TRUE(movement->windowTitle().contains(QStringLiteral("2R")));
-  KaisaiRecord& k = main_->Meetings().Edit(0);
-  k.OddsTime[1] = k.OddsTime[1].AddSeconds(60);
-  ASSERT_TRUE(view_->CheckForNewFiles());
+  const KaisaiRecord& k = main_->Meetings()[0];
+  // The window hears of the newer odds and reads the race again.
+  main_->Meetings().SetRaceFileTimes(0, 2, k.OddsTime[1].AddSeconds(60), k.RaceformTime[1], k.SeisekiTime[1]);
+  ASSERT_FALSE(view_->CheckForNewFiles()) << "read already";
   EXPECT_EQ(asked, (std::vector<int>{1, 2, 2})) << "a reload asks again";
 
   auto* button = view_->findChild<QToolButton*>(QStringLiteral("btnMovement"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AtomicFile.h"
+#include "core/MeetingLabels.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
@@ -144,7 +145,7 @@ std::string CalendarDateText(DateTime date) { return date.Format("mm月dd日(aaa
 
 std::string CalendarMeetingText(const ScheduleMeeting& m) {
   if (m.course <= 0) return {};
-  return "第" + std::to_string(m.kai) + "回" + clsHorseRace().GetCourse(m.course) + std::to_string(m.nichi) + "日";
+  return MeetingTitle(m.kai, m.course, m.nichi, MeetingTitleStyle::Day);
 }
 
 int CalendarGrid::RowCount() const { return std::max(kCalendarMinRows, static_cast<int>(days_.size()) + 1); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/MeetingLabels.h"
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
 
@@ -33,8 +34,7 @@ std::int32_t LimitedDownloadMask(const BetTicks& ticks) {
 }
 
 std::string MeetingEntryText(const KaisaiRecord& meeting) {
-  return meeting.Date.Format("yyyy年mm月dd日(aaa)") + "  第" + std::to_string(meeting.Kai) + "回" +
-         clsHorseRace().GetCourse(meeting.Course) + std::to_string(meeting.Nichi) + "日目";
+  return meeting.Date.Format("yyyy年mm月dd日(aaa)") + "  " + MeetingTitle(meeting, MeetingTitleStyle::DayOrdinal);
 }
 
 std::vector<MeetingEntry> MeetingEntries(std::span<const KaisaiRecord> meetings) {
@@ -125,16 +125,18 @@ Ticks TicksOf(const KaisaiRecord& meeting) {
   return ticks;
 }
 
-void StoreTicks(const Ticks& ticks, KaisaiRecord& meeting) {
+DownloadRequests RequestsOfTicks(const Ticks& ticks, const KaisaiRecord& meeting) {
+  DownloadRequests requests = meeting;
   for (int i = 0; i < kRows; ++i) {
     const bool race = RowHasRace(meeting, i);
     auto flag = [&](DownloadKind kind) {
       return race ? static_cast<std::int16_t>(ticks[At(i)][Col(kind)]) : std::int16_t{0};
     };
-    meeting.DownloadOdds[At(i)] = flag(DownloadKind::Odds);
-    meeting.DownloadRaceform[At(i)] = flag(DownloadKind::Raceform);
-    meeting.DownloadSeiseki[At(i)] = flag(DownloadKind::Seiseki);
+    requests.DownloadOdds[At(i)] = flag(DownloadKind::Odds);
+    requests.DownloadRaceform[At(i)] = flag(DownloadKind::Raceform);
+    requests.DownloadSeiseki[At(i)] = flag(DownloadKind::Seiseki);
   }
+  return requests;
 }
 
 void TakeTicksAfterDownload(Ticks& ticks, const KaisaiRecord& meeting) {

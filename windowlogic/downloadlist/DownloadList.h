@@ -89,9 +89,9 @@ Tick TickOfFlag(std::int16_t flag);
 RowView DrawRow(const KaisaiRecord& meeting, int row);
 // The ticks of every row as drawn from the flags.
 Ticks TicksOf(const KaisaiRecord& meeting);
-// The ticks become the download flags of the meeting (rows without a race
-// store unticked, as their boxes are).
-void StoreTicks(const Ticks& ticks, KaisaiRecord& meeting);
+// The download flags the ticks make for the meeting (rows without a race
+// store unticked, as their boxes are), for MeetingTable::SetRequests.
+DownloadRequests RequestsOfTicks(const Ticks& ticks, const KaisaiRecord& meeting);
 
 // Whether a download pass would fetch anything: a race of a meeting with a
 // date ticked (download flag 1) for its odds, race card or results. A pass

@@ -76,7 +76,7 @@ TEST(DownloadList, TicksBecomeTheDownloadFlagsAndBack) {
   t[0][kOdds] = Tick::Checked;
   t[3][kSei] = Tick::Checked;
   t[11][kOdds] = Tick::Checked;  // no race 12: stored unticked
-  StoreTicks(t, k);
+  static_cast<DownloadRequests&>(k) = RequestsOfTicks(t, k);
   EXPECT_EQ(k.DownloadOdds[0], 1);
   EXPECT_EQ(k.DownloadSeiseki[3], 1);
   EXPECT_EQ(k.DownloadOdds[11], 0);
@@ -186,7 +186,7 @@ TEST(DownloadList, AfterADownloadBoxesWithAFileTakeTheirFlag) {
   KaisaiRecord k = Meeting(12);
   Ticks t{};
   t[0][kOdds] = t[1][kOdds] = Tick::Checked;
-  StoreTicks(t, k);
+  static_cast<DownloadRequests&>(k) = RequestsOfTicks(t, k);
   // Race 1 came (request cleared), race 2 did not (request kept, no file).
   k.DownloadOdds[0] = 0;
   k.OddsTime[0] = DateTime::FromCivil({2007, 3, 13, 15, 0, 0});

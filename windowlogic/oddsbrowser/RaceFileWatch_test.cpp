@@ -39,7 +39,7 @@ struct RaceFileWatchTest : ::testing::Test, test::RaceFilesEnv {
   }
   // What the browser does at a load: marks taken.
   void Load() { state.LoadedFiles = MarkRaceFiles(DataFolder(), oi, state.raceNo); }
-  bool Changed() { return FilesChangedOnDisk(state, DataFolder(), oi); }
+  bool Changed() { return FilesChangedOnDisk(state, DataFolder(), oi).has_value(); }
 };
 
 TEST_F(RaceFileWatchTest, AnyWriteToTheRacesFilesIsSeenAndNothingElse) {
@@ -74,15 +74,28 @@ TEST_F(RaceFileWatchTest, AnyWriteToTheRacesFilesIsSeenAndNothingElse) {
 }
 
 TEST_F(RaceFileWatchTest, AChangeTakesTheFileTimesIntoTheMeetingTable) {
+  MeetingTable table;
+  table.Replace({oi});  // another process writes: this table never hears of it
+  int told = 0;
+  const MeetingTable::Subscription heard = table.Subscribe([&](MeetingTable::Change) { ++told; });
   Load();
   const std::size_t s = KaisaiRecord::Slot(5);
-  oi.OddsTime[s] = DateTime();  // another process wrote: this table never heard of it
   Write("05R", "成績.SEI", "results");
-  ASSERT_TRUE(Changed());
-  EXPECT_EQ(oi.OddsTime[s], FileWriteTime(InDay("大井05Rオッズ.ODD")));
-  EXPECT_EQ(oi.SeisekiTime[s], FileWriteTime(InDay("大井05R成績.SEI")));
-  EXPECT_FALSE(oi.OddsTime[s].IsEmpty());
-  EXPECT_TRUE(oi.SeisekiTime[6 - 1].IsEmpty()) << "another race's times stay";
+  const std::optional<std::array<DateTime, 3>> times = FilesChangedOnDisk(state, DataFolder(), oi);
+  ASSERT_TRUE(times.has_value());
+  EXPECT_EQ((*times)[0], FileWriteTime(InDay("大井05Rオッズ.ODD")));
+  EXPECT_EQ((*times)[2], FileWriteTime(InDay("大井05R成績.SEI")));
+  EXPECT_TRUE(table[0].OddsTime[s].IsEmpty()) << "the check itself writes nothing";
+
+  // The window's check: the table takes the times and says so.
+  Load();
+  Write("05R", "成績.SEI", "results 2");
+  ASSERT_TRUE(RaceNeedsReload(state, DataFolder(), table));
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(table[0].OddsTime[s], FileWriteTime(InDay("大井05Rオッズ.ODD")));
+  EXPECT_EQ(table[0].SeisekiTime[s], FileWriteTime(InDay("大井05R成績.SEI")));
+  EXPECT_FALSE(table[0].OddsTime[s].IsEmpty());
+  EXPECT_TRUE(table[0].SeisekiTime[6 - 1].IsEmpty()) << "another race's times stay";
 }
 
 TEST_F(RaceFileWatchTest, NoRaceNoDateNothingToWatch) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/MeetingLabels.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
 #include "core/clsHorseRace.h"
@@ -50,20 +51,16 @@ std::vector<std::string> RaceMenuEntries(const KaisaiRecord& meeting) {
 }
 
 std::vector<CourseEntry> CourseEntries(std::span<const KaisaiRecord> meetings) {
-  const clsHorseRace codes;
   std::vector<CourseEntry> entries;
   for (std::size_t i = 0; i < meetings.size() && i < static_cast<std::size_t>(kMaxMeetings); ++i) {
     const KaisaiRecord& m = meetings[i];
     if (m.Date.IsEmpty()) continue;
-    entries.push_back({static_cast<int>(i), m.Date.Format("yyyy年mm月dd日(aaa)") + " 第" + std::to_string(m.Kai) +
-                                                "回" + codes.GetCourse(m.Course) + std::to_string(m.Nichi) + "日"});
+    entries.push_back(
+        {static_cast<int>(i), m.Date.Format("yyyy年mm月dd日(aaa)") + " " + MeetingTitle(m, MeetingTitleStyle::Day)});
   }
   return entries;
 }
 
-std::string CsvFileName(const KaisaiRecord& meeting, int race) {
-  const clsHorseRace codes;
-  return meeting.Date.Format("yyyy年mm月dd日") + codes.GetCourse(meeting.Course) + FormatZeroPad(race, 2) + "R";
-}
+std::string CsvFileName(const KaisaiRecord& meeting, int race) { return RaceLabel(meeting, race); }
 
 }  // namespace velmora::windowlogic

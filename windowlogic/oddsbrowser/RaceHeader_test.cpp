@@ -112,6 +112,32 @@ struct RaceLoaderTest : ::testing::Test {
   }
 };
 
+// Reading changes no record; the window's reload hands the field size the
+// race card gives to the meeting table's operation, which tells the windows.
+TEST_F(RaceLoaderTest, TheRaceCardsFieldSizeGoesIntoTheTableThroughItsOperation) {
+  // The race-file library's race card of 大井 10R (ten runners; the meeting says sixteen).
+  const std::filesystem::path card =
+      std::filesystem::path(VELMORA_TEST_DATA).parent_path().parent_path() / "racefiles/testdata/raceform_oi10.RF";
+  files.PutPage(RaceFileName("大井", 10, "出馬表.RF"), velmora::test::TempDir::Read(card));
+  const int slot = KaisaiRecord::Slot(10);
+  ASSERT_EQ(meeting.Tou[slot], 16);
+  const RaceLoadReport read = LoadRace(store, files.DataFolder(), meeting, 10, race);
+  EXPECT_EQ(read.fieldSize, 10);
+  EXPECT_EQ(race.FieldSize, 10);
+
+  MeetingTable table;
+  table.Replace({meeting});
+  int told = 0;
+  const MeetingTable::Subscription heard = table.Subscribe([&](MeetingTable::Change) { ++told; });
+  state.raceNo = 10;
+  ReloadRace(state, race, store, files.DataFolder(), table);
+  EXPECT_EQ(table[0].Tou[slot], 10);
+  EXPECT_EQ(race.FieldSize, 10);
+  EXPECT_EQ(told, 1);
+  ReloadRace(state, race, store, files.DataFolder(), table);
+  EXPECT_EQ(told, 1) << "the same field size again changes nothing";
+}
+
 TEST_F(RaceLoaderTest, MissingFilesAreNamedAndLeaveZeros) {
   const RaceLoadReport report = ReloadRace(state, race, store, files.DataFolder(), meeting);
   EXPECT_EQ(report.State(kOddsFile), RaceFileState::Missing);

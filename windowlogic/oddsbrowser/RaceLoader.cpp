@@ -15,9 +15,8 @@ RaceFileState StateOf(bool exists, const RaceFileLoad& load) {
   return load.Ok() ? RaceFileState::Read : RaceFileState::Empty;
 }
 
-void TakeFieldSize(KaisaiRecord& meeting, int slot, std::int32_t tou) {
-  if (tou > 0 && tou != meeting.Tou[static_cast<std::size_t>(slot)])
-    meeting.Tou[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(tou);
+void TakeFieldSize(RaceLoadReport& report, std::int32_t tou) {
+  if (tou > 0) report.fieldSize = static_cast<std::int16_t>(tou);
 }
 
 std::array<DateTime, 3> FileTimes(const KaisaiRecord& meeting, int race) {
@@ -53,8 +52,8 @@ std::string RaceLoadReport::ProblemText() const {
   return out;
 }
 
-RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataFolder, KaisaiRecord& meeting, int race,
-                        RaceData& out) {
+RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataFolder, const KaisaiRecord& meeting,
+                        int race, RaceData& out) {
   out = RaceData{};
   RaceLoadReport report;
   if (!KaisaiRecord::IsRace(race) || meeting.Date.IsEmpty()) return report;
@@ -73,7 +72,7 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
   const RaceFileLoad card = store.LoadRaceform(meeting, race);
   if (card) {
     out.Info = store.RaceCard();
-    TakeFieldSize(meeting, slot, out.Info.Tou);
+    TakeFieldSize(report, out.Info.Tou);
   }
   report.files[kRaceCardFile] = StateOf(cardThere, card);
   report.details[kRaceCardFile] = card.detail;
@@ -81,17 +80,18 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
   const RaceFileLoad results = store.LoadSeiseki(meeting, race);
   if (results) {
     out.Result = store.Results();
-    TakeFieldSize(meeting, slot, out.Result.Tou);
+    TakeFieldSize(report, out.Result.Tou);
   }
   report.files[kResultsFile] = StateOf(resultsThere, results);
   report.details[kResultsFile] = results.detail;
-  out.FieldSize = std::clamp<int>(meeting.Tou[static_cast<std::size_t>(slot)], 0, kBrowserHorses);
+  const int tou = report.fieldSize > 0 ? report.fieldSize : meeting.Tou[static_cast<std::size_t>(slot)];
+  out.FieldSize = std::clamp<int>(tou, 0, kBrowserHorses);
   out.Converted = ComputeConvertedOdds(out.Odds.Umaren, out.FieldSize);
   return report;
 }
 
 RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
-                          const std::filesystem::path& dataFolder, KaisaiRecord& meeting) {
+                          const std::filesystem::path& dataFolder, const KaisaiRecord& meeting) {
   ResetOrders(state);
   state.LoadedFiles = MarkRaceFiles(dataFolder, meeting, state.raceNo);
   // The meeting table says the files changed: read them, whatever minute
@@ -100,6 +100,13 @@ RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore
   RaceLoadReport report = LoadRace(store, dataFolder, meeting, state.raceNo, race);
   state.LoadedTimes = FileTimes(meeting, state.raceNo);
   RaceShown(state, race);
+  return report;
+}
+
+RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
+                          const std::filesystem::path& dataFolder, MeetingTable& table) {
+  RaceLoadReport report = ReloadRace(state, race, store, dataFolder, table[state.Kaisai]);
+  if (report.fieldSize > 0) table.SetFieldSize(state.Kaisai, state.raceNo, report.fieldSize);
   return report;
 }
 
@@ -118,23 +125,26 @@ bool NeedsReload(const OddsBrowserState& state, const KaisaiRecord& meeting) {
   return false;
 }
 
-bool FilesChangedOnDisk(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting) {
-  if (!KaisaiRecord::IsRace(state.raceNo) || meeting.Date.IsEmpty()) return false;
+std::optional<std::array<DateTime, 3>> FilesChangedOnDisk(OddsBrowserState& state,
+                                                          const std::filesystem::path& dataFolder,
+                                                          const KaisaiRecord& meeting) {
+  if (!KaisaiRecord::IsRace(state.raceNo) || meeting.Date.IsEmpty()) return std::nullopt;
   RaceFileMarks now = MarkRaceFiles(dataFolder, meeting, state.raceNo, &state.LoadedFiles);
   if (now.SameRace(state.LoadedFiles)) {
     state.LoadedFiles = now;
-    return false;
+    return std::nullopt;
   }
-  const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(state.raceNo));
   const std::array<std::filesystem::path, 3> files = WatchedFiles(dataFolder, meeting, state.raceNo);
-  meeting.OddsTime[s] = FileWriteTime(files[0]);
-  meeting.RaceformTime[s] = FileWriteTime(files[1]);
-  meeting.SeisekiTime[s] = FileWriteTime(files[2]);
-  return true;
+  return std::array<DateTime, 3>{FileWriteTime(files[0]), FileWriteTime(files[1]), FileWriteTime(files[2])};
 }
 
-bool RaceNeedsReload(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting) {
-  return NeedsReload(state, meeting) || FilesChangedOnDisk(state, dataFolder, meeting);
+bool RaceNeedsReload(OddsBrowserState& state, const std::filesystem::path& dataFolder, MeetingTable& table) {
+  const KaisaiRecord& meeting = table[state.Kaisai];
+  if (NeedsReload(state, meeting)) return true;
+  const std::optional<std::array<DateTime, 3>> times = FilesChangedOnDisk(state, dataFolder, meeting);
+  if (!times) return false;
+  table.SetRaceFileTimes(state.Kaisai, state.raceNo, (*times)[0], (*times)[1], (*times)[2]);
+  return true;
 }
 
 }  // namespace velmora::windowlogic

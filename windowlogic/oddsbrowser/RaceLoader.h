@@ -1,14 +1,18 @@
 #pragma once
 // Loading the shown race from the race data store: the three files are read
-// afresh, the window's copies replaced, the field size written back to the
-// meeting table, the converted odds computed, and the report says which
-// file could not be read and why.
+// afresh, the window's copies replaced, the converted odds computed, and the
+// report says which file could not be read and why. Reading changes no
+// record: what the files tell the meeting table (the field size, the file
+// times) goes in through its operations, by the window's variants below
+// that take the table.
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/KaisaiRecord.h"
+#include "core/MeetingTable.h"
 #include "racefiles/RaceDataStore.h"
 #include "windowlogic/oddsbrowser/OddsBrowserState.h"
 #include "windowlogic/oddsbrowser/RaceData.h"
@@ -30,6 +34,9 @@ struct RaceLoadReport {
                                                   RaceFileState::Missing};
   // For a damaged file: the file and the line, as the store says it.
   std::array<std::string, kRaceFileKinds> details;
+  // The field size the race card or the results give (the results' when
+  // both do); 0 when neither was read.
+  std::int16_t fieldSize = 0;
   RaceFileState State(RaceFileKind kind) const { return files[static_cast<std::size_t>(kind)]; }
   bool AllRead() const;
   bool AnyDamaged() const;
@@ -37,9 +44,10 @@ struct RaceLoadReport {
   std::string ProblemText() const;
 };
 
-// The data part of a reload: `out` is replaced by what the files give.
-RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataFolder, KaisaiRecord& meeting, int race,
-                        RaceData& out);
+// The data part of a reload: `out` is replaced by what the files give; its
+// field size is the files' (report.fieldSize), else the meeting's.
+RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataFolder, const KaisaiRecord& meeting,
+                        int race, RaceData& out);
 
 // ShowRace with reload: orders back to horse-number order, the race's
 // files marked (before they are read: a file written meanwhile shows at
@@ -47,7 +55,11 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
 // show does (RaceShown). Marks, bet types, the axis horse and the odds
 // mode survive.
 RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
-                          const std::filesystem::path& dataFolder, KaisaiRecord& meeting);
+                          const std::filesystem::path& dataFolder, const KaisaiRecord& meeting);
+// The window's reload of race state.raceNo of meeting state.Kaisai: the
+// same, then the field size the files gave goes into the table.
+RaceLoadReport ReloadRace(OddsBrowserState& state, RaceData& race, RaceDataStore& store,
+                          const std::filesystem::path& dataFolder, MeetingTable& table);
 
 // What every show does to the state: a field below 9 runners returns the
 // horse grid to normal odds; the highlight stands on the axis horse's row.
@@ -59,16 +71,19 @@ bool NeedsReload(const OddsBrowserState& state, const KaisaiRecord& meeting);
 
 // The other half of the 5-second check: whether the race's files on disk
 // (or its timeline record) differ from those at the last load, whoever
-// wrote them. When they do, the race's file times in the meeting table are
-// taken from the files (the title names the odds file's time) and the
-// caller reloads; when they do not, the marks are refreshed (another race's
-// snapshot changed the shared index).
-bool FilesChangedOnDisk(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting);
+// wrote them. When they do, the answer is the files' times (odds, race
+// card, results) and the caller reloads; when they do not, nothing, and the
+// marks are refreshed (another race's snapshot changed the shared index).
+std::optional<std::array<DateTime, 3>> FilesChangedOnDisk(OddsBrowserState& state,
+                                                          const std::filesystem::path& dataFolder,
+                                                          const KaisaiRecord& meeting);
 
-// The 5-second check as the window asks it: newer times in the meeting table
-// (a download of this process) or changed files on disk (any process; file
-// times count whole seconds, so two downloads within one second differ on
-// disk only).
-bool RaceNeedsReload(OddsBrowserState& state, const std::filesystem::path& dataFolder, KaisaiRecord& meeting);
+// The 5-second check as the window asks it for race state.raceNo of meeting
+// state.Kaisai: newer times in the meeting table (a download of this
+// process) or changed files on disk (any process; file times count whole
+// seconds, so two downloads within one second differ on disk only). Files
+// changed on disk give the table their times (the title names the odds
+// file's time).
+bool RaceNeedsReload(OddsBrowserState& state, const std::filesystem::path& dataFolder, MeetingTable& table);
 
 }  // namespace velmora::windowlogic

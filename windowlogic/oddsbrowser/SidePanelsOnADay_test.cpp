@@ -29,11 +29,11 @@ TEST(SidePanelsOnADay, SummaryAndPayoutsFollowReloadsAndARaceChange) {
   o.races = {1, 2};
   o.snapshots = 1;
   ASSERT_TRUE(day.Make(o)) << day.Error();
-  KaisaiRecord& meeting = day.Main().Meetings().Edit(0);
+  MeetingTable& table = day.Main().Meetings();
   RaceDataStore store(day.Env());
   OddsBrowserState state;
   RaceData race;
-  ReloadRace(state, race, store, day.DataFolder(), meeting);
+  ReloadRace(state, race, store, day.DataFolder(), table);
   ToggleBetType(state, kUmaren);
   {
     const OddsMatrix m(state, race);
@@ -45,15 +45,15 @@ TEST(SidePanelsOnADay, SummaryAndPayoutsFollowReloadsAndARaceChange) {
 
   // Odds downloaded again a few minutes later: the reload shows the pair's new figures.
   ASSERT_TRUE(day.DownloadAgain(3)) << day.Error();
-  ASSERT_TRUE(RaceNeedsReload(state, day.DataFolder(), meeting));
-  ReloadRace(state, race, store, day.DataFolder(), meeting);
+  ASSERT_TRUE(RaceNeedsReload(state, day.DataFolder(), table));
+  ReloadRace(state, race, store, day.DataFolder(), table);
   EXPECT_EQ(ShownPairSummary(state, race), PairSummaryText(race, 2, 4));
   EXPECT_NE(ShownPairSummary(state, race), first) << "the odds moved";
 
   // The results come: the payouts appear at the reload, the long shots first home.
   ASSERT_TRUE(day.DownloadResults()) << day.Error();
-  ASSERT_TRUE(RaceNeedsReload(state, day.DataFolder(), meeting));
-  ReloadRace(state, race, store, day.DataFolder(), meeting);
+  ASSERT_TRUE(RaceNeedsReload(state, day.DataFolder(), table));
+  ReloadRace(state, race, store, day.DataFolder(), table);
   const std::string payouts = PaymentRows(race);
   const std::string outsider = std::to_string(spat4sim::SimDay::kLongShots[0]);
   EXPECT_NE(payouts.find("単勝 " + outsider + " "), std::string::npos) << payouts;
@@ -62,7 +62,7 @@ TEST(SidePanelsOnADay, SummaryAndPayoutsFollowReloadsAndARaceChange) {
   // Another race: no pair of the last one is summarised, and its own payouts show.
   state.raceNo = 2;
   ResetSelection(state);
-  ReloadRace(state, race, store, day.DataFolder(), meeting);
+  ReloadRace(state, race, store, day.DataFolder(), table);
   EXPECT_EQ(ShownPairSummary(state, race), "");
   EXPECT_NE(PaymentRows(race), "");
   EXPECT_NE(PaymentRows(race), payouts);
