@@ -7,16 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/RaceFileKind.h"
 #include "spat4/FetchResult.h"
 
 namespace velmora {
 
-enum class DownloadKind { Raceform, Seiseki, Odds };
-
 struct DownloadFailure {
   int meeting = 0;  // index in the meeting table
   int race = 0;     // 1..12
-  DownloadKind kind = DownloadKind::Odds;
+  RaceFileKind kind = RaceFileKind::Odds;
   FetchResult result;  // why it failed; Cancelled for a download the cancel left out
 };
 
@@ -33,7 +32,7 @@ struct DownloadSummary {
   bool AllConverted() const { return !refused && loggedIn && !cancelled && converted == requested; }
 };
 
-// "race card", "results", "odds".
-std::string_view DownloadKindName(DownloadKind kind);
+// "race card", "results", "odds" (core/RaceFileKind.h).
+std::string_view DownloadKindName(RaceFileKind kind);
 
 }  // namespace velmora

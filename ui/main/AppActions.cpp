@@ -179,14 +179,12 @@ ActionResult AppActions::DownloadMeetings() {
 
 // Every race number of meeting 0, whatever its race count; the results of
 // the conversions are not reported (an information box follows).
-ActionResult AppActions::Reconvert(ReconvertKind kind) {
+ActionResult AppActions::Reconvert(RaceFileKind kind) {
   FolderWriter::Entry entry = EnterFolder(kReconvert);
   if (!entry) return Refused(kReconvert, entry);
   ConversionRequest request;
   for (int r = 1; r <= kMaxRaces; ++r) request.races.push_back(r);
-  request.kinds = kind == ReconvertKind::Raceform ? static_cast<int>(RaceFileKind::Raceform)
-                  : kind == ReconvertKind::Odds   ? static_cast<int>(RaceFileKind::Odds)
-                                                  : static_cast<int>(RaceFileKind::Seiseki);
+  request.kinds = RaceFileKindBit(kind);
   request.onlyWithPages = false;
   ConvertSavedPages(main_.Env(), main_.Settings, main_.Meetings().Edit(0), request);
   main_.Meetings().NotifyUpdated();

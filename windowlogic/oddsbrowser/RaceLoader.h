@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/KaisaiRecord.h"
+#include "core/RaceFileKind.h"
 #include "racefiles/RaceDataStore.h"
 #include "windowlogic/oddsbrowser/OddsBrowserState.h"
 #include "windowlogic/oddsbrowser/RaceData.h"
@@ -23,14 +24,13 @@ enum class RaceFileState {
   Damaged,   // the file is damaged (garbled, cut, lines moved): nothing of it is shown
 };
 
-enum RaceFileKind { kOddsFile, kRaceCardFile, kResultsFile, kRaceFileKinds };
-
 struct RaceLoadReport {
+  // Indexed by the kind (core/RaceFileKind.h).
   std::array<RaceFileState, kRaceFileKinds> files{RaceFileState::Missing, RaceFileState::Missing,
                                                   RaceFileState::Missing};
   // For a damaged file: the file and the line, as the store says it.
   std::array<std::string, kRaceFileKinds> details;
-  RaceFileState State(RaceFileKind kind) const { return files[static_cast<std::size_t>(kind)]; }
+  RaceFileState State(RaceFileKind kind) const { return files[Index(kind)]; }
   bool AllRead() const;
   bool AnyDamaged() const;
   // One line per file that was not read ("オッズ: ファイルがありません"); empty when all were.
