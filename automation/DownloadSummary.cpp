@@ -2,16 +2,6 @@
 
 namespace velmora {
 
-std::string_view DownloadKindName(DownloadKind kind) {
-  switch (kind) {
-    case DownloadKind::Raceform:
-      return "race card";
-    case DownloadKind::Seiseki:
-      return "results";
-    case DownloadKind::Odds:
-      return "odds";
-  }
-  return "";
-}
+std::string_view DownloadKindName(RaceFileKind kind) { return Traits(kind).toolName; }
 
 }  // namespace velmora

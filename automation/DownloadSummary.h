@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DownloadKind.h"
+#include "core/RaceFileKind.h"
 #include "spat4/FetchResult.h"
 
 namespace velmora {
@@ -18,7 +18,7 @@ namespace velmora {
 struct DownloadFailure {
   int meeting = 0;  // index in the meeting table
   int race = 0;     // 1..12
-  DownloadKind kind = DownloadKind::Odds;
+  RaceFileKind kind = RaceFileKind::Odds;
   FetchResult result;  // why it failed; Cancelled for a download the cancel left out
 };
 
@@ -41,7 +41,7 @@ struct DownloadSummary {
   bool AllConverted() const { return Ran() && !cancelled && converted == requested; }
 };
 
-// "race card", "results", "odds".
-std::string_view DownloadKindName(DownloadKind kind);
+// "race card", "results", "odds" (core/RaceFileKind.h).
+std::string_view DownloadKindName(RaceFileKind kind);
 
 }  // namespace velmora

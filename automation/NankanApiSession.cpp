@@ -83,11 +83,11 @@ bool NankanApiSession::DownloadAllRaceForm() {
   for (int i = 0; i < table_.Count(); ++i) {
     s.SetKaisaiID(i + 1);
     for (int race = 1; race <= std::min<int>(table_[i].RaceNo, kMaxRaces); ++race) {
-      table_.Request(i, race, DownloadKind::Raceform);
+      table_.Request(i, race, RaceFileKind::Raceform);
       KaisaiRecord k = table_[i];
       const bool ok = s.FetchRaceform(k, race).Ok();
       table_.TakeRaceFacts(i, race, k);
-      if (ok) table_.Request(i, race, DownloadKind::Raceform, false);
+      if (ok) table_.Request(i, race, RaceFileKind::Raceform, false);
       all = ok && all;
     }
   }

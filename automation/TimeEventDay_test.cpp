@@ -66,18 +66,18 @@ class SessionActions : public TimeEventActions {
         session_.SetKaisaiID(i + 1);
         for (int r = 1; r <= kMaxRaces; ++r) {
           const int s = KaisaiRecord::Slot(r);
-          auto fetch = [&](DownloadKind kind) {
+          auto fetch = [&](RaceFileKind kind) {
             KaisaiRecord work = k;
-            const bool ok = (kind == DownloadKind::Raceform  ? session_.FetchRaceform(work, r)
-                             : kind == DownloadKind::Seiseki ? session_.FetchSeiseki(work, r)
+            const bool ok = (kind == RaceFileKind::Raceform  ? session_.FetchRaceform(work, r)
+                             : kind == RaceFileKind::Seiseki ? session_.FetchSeiseki(work, r)
                                                              : session_.FetchOdds(work, r))
                                 .Ok();
             meetings_.TakeRaceFacts(i, r, work);
             if (ok) meetings_.Request(i, r, kind, false);
           };
-          if (k.DownloadRaceform[s] == 1) fetch(DownloadKind::Raceform);
-          if (k.DownloadSeiseki[s] == 1) fetch(DownloadKind::Seiseki);
-          if (k.DownloadOdds[s] == 1) fetch(DownloadKind::Odds);
+          if (k.DownloadRaceform[s] == 1) fetch(RaceFileKind::Raceform);
+          if (k.DownloadSeiseki[s] == 1) fetch(RaceFileKind::Seiseki);
+          if (k.DownloadOdds[s] == 1) fetch(RaceFileKind::Odds);
         }
       }
       session_.SaveKaisaiInfo(meetings_.Entries());

@@ -34,10 +34,10 @@ std::uint64_t EventBit(int e) { return std::uint64_t{1} << e; }
 int RaceCount(const KaisaiRecord& k) { return std::clamp<int>(k.RaceNo, 0, kMaxRaces); }
 
 // The page and the file times a race action (2 to 6) concerns.
-DownloadKind KindOf(std::int32_t action) {
-  if (action == kActionOdds) return DownloadKind::Odds;
-  if (action == kActionSeiseki || action == kActionAllSeiseki) return DownloadKind::Seiseki;
-  return DownloadKind::Raceform;
+RaceFileKind KindOf(std::int32_t action) {
+  if (action == kActionOdds) return RaceFileKind::Odds;
+  if (action == kActionSeiseki || action == kActionAllSeiseki) return RaceFileKind::Seiseki;
+  return RaceFileKind::Raceform;
 }
 
 const KaisaiRecord::PerRace<DateTime>& FileTimeOf(const KaisaiRecord& k, std::int32_t action) {

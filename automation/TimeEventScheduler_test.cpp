@@ -46,15 +46,15 @@ struct FakeActions : TimeEventActions {
       for (int r = 1; r <= kMaxRaces; ++r) {
         const int s = KaisaiRecord::Slot(r);
         DateTime card = k.RaceformTime[s], odds = k.OddsTime[s], result = k.SeisekiTime[s];
-        auto take = [&](std::int16_t request, DownloadKind kind, DateTime& time, const char* name) {
+        auto take = [&](std::int16_t request, RaceFileKind kind, DateTime& time, const char* name) {
           if (request != 1) return;
           call += " " + std::to_string(m) + ":" + std::to_string(r) + name;
           meetings.Request(m, r, kind, false);
           if (downloadsArrive) time = clock.Now();
         };
-        take(k.DownloadRaceform[s], DownloadKind::Raceform, card, "card");
-        take(k.DownloadOdds[s], DownloadKind::Odds, odds, "odds");
-        take(k.DownloadSeiseki[s], DownloadKind::Seiseki, result, "result");
+        take(k.DownloadRaceform[s], RaceFileKind::Raceform, card, "card");
+        take(k.DownloadOdds[s], RaceFileKind::Odds, odds, "odds");
+        take(k.DownloadSeiseki[s], RaceFileKind::Seiseki, result, "result");
         meetings.SetRaceFileTimes(m, r, odds, card, result);
       }
     }

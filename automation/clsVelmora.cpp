@@ -24,18 +24,6 @@ void FillNoOdds(Table& table) {
   for (auto& row : table) row.fill(kNoOdds);
 }
 
-std::string_view KindLabel(DownloadKind kind) {
-  switch (kind) {
-    case DownloadKind::Raceform:
-      return "出馬表";
-    case DownloadKind::Seiseki:
-      return "成績";
-    case DownloadKind::Odds:
-      return "オッズ";
-  }
-  return "";
-}
-
 }  // namespace
 
 bool clsVelmora::passRunning_ = false;
@@ -146,9 +134,9 @@ void clsVelmora::RunPass(DownloadSummary& summary) {
         progress_.BeginRace(i, r, meeting);
         passUi_.FollowProgress();
       }
-      if (meeting.DownloadRaceform[s] == 1) RunDownload(DownloadKind::Raceform, i, r, summary);
-      if (meeting.DownloadSeiseki[s] == 1) RunDownload(DownloadKind::Seiseki, i, r, summary);
-      if (meeting.DownloadOdds[s] == 1) RunDownload(DownloadKind::Odds, i, r, summary);
+      if (meeting.DownloadRaceform[s] == 1) RunDownload(RaceFileKind::Raceform, i, r, summary);
+      if (meeting.DownloadSeiseki[s] == 1) RunDownload(RaceFileKind::Seiseki, i, r, summary);
+      if (meeting.DownloadOdds[s] == 1) RunDownload(RaceFileKind::Odds, i, r, summary);
       if (counting && !summary.cancelled) {
         progress_.EndRace();
         passUi_.FollowProgress();
@@ -161,7 +149,7 @@ void clsVelmora::RunPass(DownloadSummary& summary) {
 
 // One race page download. After a cancel nothing more is fetched; the
 // requests left are reported as cancelled.
-bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary) {
+bool clsVelmora::RunDownload(RaceFileKind kind, int i, int r, DownloadSummary& summary) {
   if (summary.cancelled || Cancelled()) {
     summary.cancelled = true;
     FetchResult skipped;
@@ -187,20 +175,20 @@ bool clsVelmora::RunDownload(DownloadKind kind, int i, int r, DownloadSummary& s
   // A cancel pressed while the last page came is seen here; the download
   // itself keeps the reason it failed for.
   if (result.outcome == FetchOutcome::Cancelled || Cancelled()) summary.cancelled = true;
-  log_.WriteLog(
-      "DownloadData", 0,
-      RaceLabel(meeting, r) + std::string(KindLabel(kind)) + "を取得できませんでした: " + DescribeFetch(result));
+  log_.WriteLog("DownloadData", 0,
+                RaceLabel(meeting, r) + std::string(RaceFileKindName(kind)) + "を取得できませんでした: " +
+                    DescribeFetch(result));
   summary.failures.push_back({i, r, kind, std::move(result)});
   return false;
 }
 
-FetchResult clsVelmora::Fetch(DownloadKind kind, KaisaiRecord& meeting, int r) {
+FetchResult clsVelmora::Fetch(RaceFileKind kind, KaisaiRecord& meeting, int r) {
   switch (kind) {
-    case DownloadKind::Raceform:
+    case RaceFileKind::Raceform:
       return session_.FetchRaceform(meeting, r);
-    case DownloadKind::Seiseki:
+    case RaceFileKind::Seiseki:
       return session_.FetchSeiseki(meeting, r);
-    case DownloadKind::Odds:
+    case RaceFileKind::Odds:
       break;
   }
   return FetchOdds(meeting, r);

@@ -113,8 +113,8 @@ class clsVelmora {
 
   void PrepareSession(std::int32_t mask);
   void RunPass(DownloadSummary& summary);
-  bool RunDownload(DownloadKind kind, int i, int r, DownloadSummary& summary);
-  FetchResult Fetch(DownloadKind kind, KaisaiRecord& meeting, int r);
+  bool RunDownload(RaceFileKind kind, int i, int r, DownloadSummary& summary);
+  FetchResult Fetch(RaceFileKind kind, KaisaiRecord& meeting, int r);
   FetchResult FetchOdds(KaisaiRecord& meeting, int r);
   int CountRequests() const;
   int MeetingCount() const;

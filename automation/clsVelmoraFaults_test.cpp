@@ -44,16 +44,16 @@ struct VelmoraFaults : test::VelmoraSimFixture {
       for (std::string_view f : kFiles) before[Key(race, f)] = StateOf(RaceFile(0, race, f));
   }
   static std::string Key(int race, std::string_view file) { return std::to_string(race) + std::string(file); }
-  static std::string_view FileOf(DownloadKind kind) {
-    return kind == DownloadKind::Raceform ? kFiles[0] : kind == DownloadKind::Seiseki ? kFiles[1] : kFiles[2];
+  static std::string_view FileOf(RaceFileKind kind) {
+    return kind == RaceFileKind::Raceform ? kFiles[0] : kind == RaceFileKind::Seiseki ? kFiles[1] : kFiles[2];
   }
-  std::int16_t Flag(int race, DownloadKind kind) {
+  std::int16_t Flag(int race, RaceFileKind kind) {
     const int s = Slot(race);
-    return kind == DownloadKind::Raceform  ? Meeting(0).DownloadRaceform[s]
-           : kind == DownloadKind::Seiseki ? Meeting(0).DownloadSeiseki[s]
+    return kind == RaceFileKind::Raceform  ? Meeting(0).DownloadRaceform[s]
+           : kind == RaceFileKind::Seiseki ? Meeting(0).DownloadSeiseki[s]
                                            : Meeting(0).DownloadOdds[s];
   }
-  bool Unchanged(int race, DownloadKind kind) {
+  bool Unchanged(int race, RaceFileKind kind) {
     return StateOf(RaceFile(0, race, FileOf(kind))) == before[Key(race, FileOf(kind))];
   }
 };
@@ -77,34 +77,34 @@ TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
   struct Case {
     const char* name;
     FaultRule rule;
-    DownloadKind kind;
+    RaceFileKind kind;
     FetchOutcome outcome;
     std::string_view said;  // what the summary says of it
   };
   const Case cases[] = {
-      {"race card dropped", Rule(FaultKind::Drop, "WP103S", "RACER=01"), DownloadKind::Raceform,
+      {"race card dropped", Rule(FaultKind::Drop, "WP103S", "RACER=01"), RaceFileKind::Raceform,
        FetchOutcome::NetworkFailure, "a page did not arrive ("},
-      {"race card HTTP 500", Rule(FaultKind::ServerError, "WP103S"), DownloadKind::Raceform, FetchOutcome::HttpStatus,
+      {"race card HTTP 500", Rule(FaultKind::ServerError, "WP103S"), RaceFileKind::Raceform, FetchOutcome::HttpStatus,
        "the server answered HTTP 500"},
-      {"results cut short", Rule(FaultKind::Truncate, "WP105S"), DownloadKind::Seiseki, FetchOutcome::CutShort,
+      {"results cut short", Rule(FaultKind::Truncate, "WP105S"), RaceFileKind::Seiseki, FetchOutcome::CutShort,
        "a page came cut short"},
-      {"results as the error page", Rule(FaultKind::ErrorPage, "WP105S"), DownloadKind::Seiseki,
+      {"results as the error page", Rule(FaultKind::ErrorPage, "WP105S"), RaceFileKind::Seiseki,
        FetchOutcome::ErrorPage, "the site answered with its error page"},
-      {"results empty", Rule(FaultKind::EmptyBody, "WP105S"), DownloadKind::Seiseki, FetchOutcome::NoPage,
+      {"results empty", Rule(FaultKind::EmptyBody, "WP105S"), RaceFileKind::Seiseki, FetchOutcome::NoPage,
        "the site answered without a page"},
-      {"odds menu HTTP 500", Rule(FaultKind::ServerError, "WP109S"), DownloadKind::Odds, FetchOutcome::HttpStatus,
+      {"odds menu HTTP 500", Rule(FaultKind::ServerError, "WP109S"), RaceFileKind::Odds, FetchOutcome::HttpStatus,
        "the server answered HTTP 500"},
-      {"単勝 page empty", Rule(FaultKind::EmptyBody, "WP110S"), DownloadKind::Odds, FetchOutcome::NoPage,
+      {"単勝 page empty", Rule(FaultKind::EmptyBody, "WP110S"), RaceFileKind::Odds, FetchOutcome::NoPage,
        "the site answered without a page"},
-      {"三連単 page dropped", Rule(FaultKind::Drop, "", trifectaA), DownloadKind::Odds, FetchOutcome::NetworkFailure,
+      {"三連単 page dropped", Rule(FaultKind::Drop, "", trifectaA), RaceFileKind::Odds, FetchOutcome::NetworkFailure,
        "a page did not arrive ("},
-      {"三連単 page cut short", Rule(FaultKind::Truncate, "", trifectaA), DownloadKind::Odds, FetchOutcome::CutShort,
+      {"三連単 page cut short", Rule(FaultKind::Truncate, "", trifectaA), RaceFileKind::Odds, FetchOutcome::CutShort,
        "a page came cut short"},
-      {"三連単 page HTTP 500", Rule(FaultKind::ServerError, "", trifectaA), DownloadKind::Odds,
+      {"三連単 page HTTP 500", Rule(FaultKind::ServerError, "", trifectaA), RaceFileKind::Odds,
        FetchOutcome::HttpStatus, "the server answered HTTP 500"},
-      {"三連複 page as the error page", Rule(FaultKind::ErrorPage, "", trioA), DownloadKind::Odds,
+      {"三連複 page as the error page", Rule(FaultKind::ErrorPage, "", trioA), RaceFileKind::Odds,
        FetchOutcome::ErrorPage, "the site answered with its error page"},
-      {"三連単 page after the time-out", Rule(FaultKind::Delay, "", trifectaA, 2500), DownloadKind::Odds,
+      {"三連単 page after the time-out", Rule(FaultKind::Delay, "", trifectaA, 2500), RaceFileKind::Odds,
        FetchOutcome::NetworkFailure, "a page did not arrive ("},
   };
   for (const Case& c : cases) {
@@ -134,7 +134,7 @@ TEST_F(VelmoraFaults, APageThatDoesNotComeWholeNeverReplacesAGoodFile) {
     EXPECT_TRUE(Unchanged(kA, c.kind));
     EXPECT_EQ(Flag(kA, c.kind), 1);
     EXPECT_EQ(summary.converted, 5);  // the rest of race A and all of race B
-    EXPECT_EQ(Flag(kB, DownloadKind::Odds) + Flag(kB, DownloadKind::Raceform) + Flag(kB, DownloadKind::Seiseki), 0);
+    EXPECT_EQ(Flag(kB, RaceFileKind::Odds) + Flag(kB, RaceFileKind::Raceform) + Flag(kB, RaceFileKind::Seiseki), 0);
     Snapshot();
   }
   EXPECT_NE(Log().find("オッズを取得できませんでした"), std::string::npos);
@@ -167,12 +167,12 @@ TEST_F(VelmoraFaults, ServiceStoppedMidPassKeepsEveryFileAndEveryRequest) {
   EXPECT_EQ(summary.converted, 2);
   EXPECT_EQ(summary.failures.size(), 4u);
   for (const DownloadFailure& f : summary.failures) EXPECT_EQ(f.result.outcome, FetchOutcome::ServiceStopped);
-  EXPECT_TRUE(Unchanged(kA, DownloadKind::Odds));
-  for (DownloadKind k : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds}) {
+  EXPECT_TRUE(Unchanged(kA, RaceFileKind::Odds));
+  for (RaceFileKind k : {RaceFileKind::Raceform, RaceFileKind::Seiseki, RaceFileKind::Odds}) {
     EXPECT_TRUE(Unchanged(kB, k));
     EXPECT_EQ(Flag(kB, k), 1);
   }
-  EXPECT_EQ(Flag(kA, DownloadKind::Odds), 1);
+  EXPECT_EQ(Flag(kA, RaceFileKind::Odds), 1);
   EXPECT_TRUE(std::filesystem::exists(DayFolder(data, Meeting(0).Date) / "KaisaiInfo.KAI"));
 }
 
@@ -192,16 +192,16 @@ TEST_F(VelmoraFaults, CancelDuringTheTrifectaPagesLeavesTheOddsFileAndStopsThePa
   EXPECT_EQ(summary.converted, 0);
   ASSERT_EQ(summary.failures.size(), 2u);
   EXPECT_EQ(summary.failures[0].result.outcome, FetchOutcome::Cancelled);
-  EXPECT_EQ(summary.failures[1].kind, DownloadKind::Raceform);
+  EXPECT_EQ(summary.failures[1].kind, RaceFileKind::Raceform);
   EXPECT_EQ(summary.failures[1].result.outcome, FetchOutcome::Cancelled);
   const std::vector<std::string> pages = OddsPages();
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.back(), "9/03");
   EXPECT_EQ(CountHandler("WP103S"), 0);             // race B not fetched
   EXPECT_GT(ui.progressMaximum, ui.progressCount);  // the count shows how far the pass came
-  EXPECT_TRUE(Unchanged(kA, DownloadKind::Odds));
-  EXPECT_EQ(Flag(kA, DownloadKind::Odds), 1);
-  EXPECT_EQ(Flag(kB, DownloadKind::Raceform), 1);
+  EXPECT_TRUE(Unchanged(kA, RaceFileKind::Odds));
+  EXPECT_EQ(Flag(kA, RaceFileKind::Odds), 1);
+  EXPECT_EQ(Flag(kB, RaceFileKind::Raceform), 1);
   EXPECT_FALSE(ui.progressShown);
   EXPECT_EQ(CountHandler("WP002S"), 1);  // logged out all the same
 
@@ -233,7 +233,7 @@ TEST_F(VelmoraFaults, CancelEndsATricklingPageAtOnce) {
   EXPECT_TRUE(summary.cancelled);
   ASSERT_EQ(summary.failures.size(), 1u);
   EXPECT_EQ(summary.failures[0].result.outcome, FetchOutcome::Cancelled);
-  EXPECT_EQ(Flag(kA, DownloadKind::Odds), 1);
+  EXPECT_EQ(Flag(kA, RaceFileKind::Odds), 1);
   EXPECT_EQ(CountHandler("WP002S"), 1);  // logged out all the same
 
   ui.CancelAfterSteps(-1);

@@ -102,14 +102,14 @@ struct Day {
     clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});
     velmora.SetHideDownload(1);
     for (int i = 0; i < main.Meetings().Count(); ++i) {
-      for (int r = 1; r <= kMaxRaces; ++r) main.Meetings().Request(i, r, DownloadKind::Raceform);
+      for (int r = 1; r <= kMaxRaces; ++r) main.Meetings().Request(i, r, RaceFileKind::Raceform);
     }
     if (!velmora.DownloadData(255).Ran()) return Error("the download pass did not run");
     if (!FindRaces()) return false;
     const KaisaiRecord& k = main.Meetings()[meeting];
     for (int r : {raceA, raceB}) {
-      main.Meetings().Request(meeting, r, DownloadKind::Odds);
-      main.Meetings().Request(meeting, r, DownloadKind::Seiseki);
+      main.Meetings().Request(meeting, r, RaceFileKind::Odds);
+      main.Meetings().Request(meeting, r, RaceFileKind::Seiseki);
     }
     if (!velmora.DownloadData(255).Ran() || k.OddsTime[KaisaiRecord::Slot(raceB)].IsEmpty()) return Error("no odds");
     return true;

@@ -119,7 +119,7 @@ int Pass(Program& p, DateTime date, int meeting, int race, int pauseMs) {
     p.table.Replace(day);
   }
   p.table.SetFieldSize(meeting, race, 16);
-  p.table.Request(meeting, race, DownloadKind::Odds);
+  p.table.Request(meeting, race, RaceFileKind::Odds);
   clsVelmora velmora(p.env, p.site, ProgramState{p.settings, p.table});
   velmora.SetHideDownload(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(pauseMs));

@@ -50,11 +50,11 @@ std::size_t SlotOf(int race) { return static_cast<std::size_t>(KaisaiRecord::Slo
 
 }  // namespace
 
-void MeetingTable::Request(int meeting, int race, DownloadKind kind, bool asked) {
+void MeetingTable::Request(int meeting, int race, RaceFileKind kind, bool asked) {
   KaisaiRecord* k = Entry(meeting, race);
   if (k == nullptr) return;
-  PerRace<std::int16_t>& flags = kind == DownloadKind::Odds      ? k->DownloadOdds
-                                 : kind == DownloadKind::Seiseki ? k->DownloadSeiseki
+  PerRace<std::int16_t>& flags = kind == RaceFileKind::Odds      ? k->DownloadOdds
+                                 : kind == RaceFileKind::Seiseki ? k->DownloadSeiseki
                                                                  : k->DownloadRaceform;
   Updated(Assign(flags[SlotOf(race)], static_cast<std::int16_t>(asked ? 1 : 0)));
 }

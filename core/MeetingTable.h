@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-#include "core/DownloadKind.h"
+#include "core/RaceFileKind.h"
 #include "core/KaisaiRecord.h"
 
 namespace velmora {
@@ -77,7 +77,7 @@ class MeetingTable {
 
   // --- Download requests (meeting 0..2, race 1..12; others are ignored) ---
   // Asks the next download pass for (or no longer for) the race's page.
-  void Request(int meeting, int race, DownloadKind kind, bool asked = true);
+  void Request(int meeting, int race, RaceFileKind kind, bool asked = true);
   // The meeting's requests become `requests` (the download list's ticks).
   void SetRequests(int meeting, const DownloadRequests& requests);
   // No page of any race is asked for.

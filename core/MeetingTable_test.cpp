@@ -20,7 +20,7 @@ TEST(MeetingTable, ReplaceTakesAtMostThreeAndEmptiesTheRest) {
   table.Replace({Meeting(61), Meeting(62), Meeting(57), Meeting(56)});
   EXPECT_EQ(table.Count(), 3);
   EXPECT_EQ(table[2].Course, 57);
-  table.Request(2, 1, DownloadKind::Odds);
+  table.Request(2, 1, RaceFileKind::Odds);
   EXPECT_EQ(table[2].DownloadOdds[0], 1);
   table.Replace({Meeting(56)});
   EXPECT_EQ(table.Count(), 1);
@@ -74,9 +74,9 @@ TEST(MeetingTable, EveryOperationTellsWhenItChangesSomething) {
     std::function<void()> act;
     std::function<bool()> done;
   } cases[] = {
-      {"request", [&] { table.Request(0, 3, DownloadKind::Seiseki); },
+      {"request", [&] { table.Request(0, 3, RaceFileKind::Seiseki); },
        [&] { return table[0].DownloadSeiseki[2] == 1; }},
-      {"request withdrawn", [&] { table.Request(0, 3, DownloadKind::Seiseki, false); },
+      {"request withdrawn", [&] { table.Request(0, 3, RaceFileKind::Seiseki, false); },
        [&] { return table[0].DownloadSeiseki[2] == 0; }},
       {"requests of the download list", [&] { table.SetRequests(1, ticks); },
        [&] { return table[1].DownloadSeiseki[2] == 1; }},
@@ -103,8 +103,8 @@ TEST(MeetingTable, EveryOperationTellsWhenItChangesSomething) {
     EXPECT_EQ(told, 1) << "the same again changes nothing";
   }
   told = 0;
-  table.Request(3, 1, DownloadKind::Odds);
-  table.Request(0, 13, DownloadKind::Odds);
+  table.Request(3, 1, RaceFileKind::Odds);
+  table.Request(0, 13, RaceFileKind::Odds);
   table.SetFieldSize(-1, 1, 5);
   table.MarkEventDone(0, 1, 64);
   EXPECT_EQ(told, 0);
@@ -119,7 +119,7 @@ TEST(MeetingTable, ABatchTellsOnceAtItsEnd) {
   const auto subscription = table.Subscribe([&](MeetingTable::Change c) { heard.push_back(c); });
   {
     const MeetingTable::Batch outer(table);
-    for (int race = 1; race <= kMaxRaces; ++race) table.Request(0, race, DownloadKind::Raceform);
+    for (int race = 1; race <= kMaxRaces; ++race) table.Request(0, race, RaceFileKind::Raceform);
     {
       const MeetingTable::Batch inner(table);
       table.SetFieldSize(0, 1, 8);

@@ -35,9 +35,6 @@ constexpr std::array<std::string_view, 10> kWakuPatterns{
     "12334455667788", "122334455667788", "1122334455667788", "11223344556677888", "112233445566777888",
 };
 
-constexpr std::array<std::string_view, 9> kBetTypeNames{"単勝", "複勝",   "枠複",   "枠単",  "馬連",
-                                                        "馬単", "ワイド", "三連複", "三連単"};
-
 std::int32_t Clamp32(std::int64_t v) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(v, std::numeric_limits<std::int32_t>::max()));
 }
@@ -77,7 +74,7 @@ std::int32_t clsHorseRace::GetWaku(std::int32_t umaban, std::int32_t tou) const 
 
 std::string clsHorseRace::GetBetTypeName(BetType type) const {
   if (!IsValidBetType(type)) return {};
-  return std::string(kBetTypeNames[static_cast<std::size_t>(type) - 1]);
+  return std::string(Traits(type).name);
 }
 
 std::string clsHorseRace::money(std::int32_t amount) const {

@@ -75,13 +75,13 @@ std::string ConversionText(const ConversionResult& c) {
   return "届いたページを変換できませんでした" + why + "。しばらくしてから" + std::string(kAgain);
 }
 
-std::string_view KindName(DownloadKind kind) {
+std::string_view KindName(RaceFileKind kind) {
   switch (kind) {
-    case DownloadKind::Raceform:
+    case RaceFileKind::Raceform:
       return "出馬表";
-    case DownloadKind::Seiseki:
+    case RaceFileKind::Seiseki:
       return "成績";
-    case DownloadKind::Odds:
+    case RaceFileKind::Odds:
       return "オッズ";
   }
   return "";

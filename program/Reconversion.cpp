@@ -9,18 +9,6 @@
 
 namespace velmora {
 
-const char* KindName(RaceFileKind kind) {
-  switch (kind) {
-    case RaceFileKind::Raceform:
-      return "出馬表";
-    case RaceFileKind::Odds:
-      return "オッズ";
-    case RaceFileKind::Seiseki:
-      return "成績";
-  }
-  return "";
-}
-
 bool HasSavedPage(const std::filesystem::path& dataFolder, const KaisaiRecord& meeting, int race, RaceFileKind kind) {
   clsHorseRace codes;
   auto exists = [&](std::string_view suffix) {
@@ -71,8 +59,8 @@ std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const S
   std::vector<ConversionOutcome> outcomes;
   for (int race : request.races) {
     if (!KaisaiRecord::IsRace(race)) continue;
-    for (RaceFileKind kind : {RaceFileKind::Raceform, RaceFileKind::Seiseki, RaceFileKind::Odds}) {
-      if ((request.kinds & static_cast<int>(kind)) == 0) continue;
+    for (RaceFileKind kind : kRaceFileKindsInPassOrder) {
+      if ((request.kinds & RaceFileKindBit(kind)) == 0) continue;
       ConversionOutcome o{race, kind, HasSavedPage(data, meeting, race, kind),
                           ConversionResult::Refused(ConversionRefusal::NoPage, "保存されたページがありません")};
       if (o.pageFound || !request.onlyWithPages) {
@@ -81,8 +69,8 @@ std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const S
       }
       if (!o.result.Ok() && o.result.refusal != ConversionRefusal::NoPage) {
         log.WriteLog("ConvertSavedPages", 0,
-                     codes.GetCourse(meeting.Course) + FormatZeroPad(race, 2) + "R" + KindName(kind) +
-                         "を変換できませんでした(" + o.result.detail + ")");
+                     codes.GetCourse(meeting.Course) + FormatZeroPad(race, 2) + "R" +
+                         std::string(RaceFileKindName(kind)) + "を変換できませんでした(" + o.result.detail + ")");
       }
       outcomes.push_back(std::move(o));
       env.ui.ProcessEvents();

@@ -10,12 +10,11 @@
 #include "core/Environment.h"
 #include "core/KaisaiRecord.h"
 #include "core/MeetingTable.h"
+#include "core/RaceFileKind.h"
 #include "core/Settings.h"
 #include "racefiles/ConversionResult.h"
 
 namespace velmora {
-
-enum class RaceFileKind { Raceform = 1, Odds = 2, Seiseki = 4 };
 
 struct ConversionOutcome {
   int race = 0;
@@ -26,7 +25,7 @@ struct ConversionOutcome {
 
 struct ConversionRequest {
   std::vector<int> races;     // race numbers 1..12
-  int kinds = 7;              // RaceFileKind bits
+  int kinds = kAllRaceFileKinds;  // RaceFileKind bits (RaceFileKindBit)
   bool onlyWithPages = true;  // skip a kind whose saved page is missing
 };
 
@@ -40,7 +39,5 @@ std::vector<ConversionOutcome> ConvertSavedPages(const Environment& env, const S
 
 // Whether the day folder holds a saved page of that kind for the race.
 bool HasSavedPage(const std::filesystem::path& dataFolder, const KaisaiRecord& meeting, int race, RaceFileKind kind);
-
-const char* KindName(RaceFileKind kind);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/BetType.h"
 #include "core/Text.h"
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
@@ -73,6 +74,12 @@ class TextOut {
 };
 
 std::string Flag(bool b) { return b ? "1" : "0"; }
+
+// "#ODDS06=": the odds file's key of a bet type (core/BetType.h).
+std::string KeyOf(BetType b) {
+  const int k = Traits(b).oddsFileKey;
+  return std::string{'#', 'O', 'D', 'D', 'S', static_cast<char>('0' + k / 10), static_cast<char>('0' + k % 10), '='};
+}
 
 // A value written into one line never carries a line break of its own.
 std::string OneLine(std::string_view v) { return text::ReplaceAll(text::ReplaceAll(v, "\r", ""), "\n", ""); }
@@ -179,14 +186,20 @@ bool ReadHorseLine(LineCursor& in, std::span<std::int32_t> values) {
   return true;
 }
 
+// Whether a key read in lower case is the bet type's #ODDSnn.
+bool IsKey(std::string_view key, BetType b) {
+  const int k = Traits(b).oddsFileKey;
+  return key.size() == 7 && key.substr(0, 5) == "#odds" && key[5] == '0' + k / 10 && key[6] == '0' + k % 10;
+}
+
 // The section after an #ODDS key; false when the reading must end.
 bool ReadSection(std::string_view key, std::int32_t v, LineCursor& in, RaceOdds& odds) {
   TanFukuWakuOdds& t = odds.TanFukuWaku;
-  if (key == "#odds01") {
+  if (IsKey(key, BetType::Tan)) {
     t.TanshoOK = v == 1;
     return ReadHorseLine(in, t.Tansho);
   }
-  if (key == "#odds02") {
+  if (IsKey(key, BetType::Fuku)) {
     t.FukushoOK = v == 1;
     std::array<std::int32_t, kMaxHorses> lower{};
     std::array<std::int32_t, kMaxHorses> upper{};
@@ -201,28 +214,28 @@ bool ReadSection(std::string_view key, std::int32_t v, LineCursor& in, RaceOdds&
     }
     return ok;
   }
-  if (key == "#odds03") {
+  if (IsKey(key, BetType::Wakufuku)) {
     t.WakurenOK = v == 1;
     return ReadTable(in, kBrackets, t.Wakuren, kBrackets, kWidth);
   }
-  if (key == "#odds04") {
+  if (IsKey(key, BetType::Wakutan)) {
     t.WakutanOK = v == 1;
     return ReadTable(in, kBrackets, t.Wakutan, kBrackets, kWidth);
   }
-  if (key == "#odds05") {
+  if (IsKey(key, BetType::Umaren)) {
     odds.Umaren.OK = v == 1;
     return ReadTable(in, kFileHorses, odds.Umaren.Umaren, kFileHorses, kWidth);
   }
-  if (key == "#odds06") {
+  if (IsKey(key, BetType::Wide)) {
     odds.Wide.OK = v == 1;
     return ReadTableThrough16(in, odds.Wide.Lower) && ReadTableThrough16(in, odds.Wide.Upper);
   }
-  if (key == "#odds07") {
+  if (IsKey(key, BetType::Umatan)) {
     odds.Umatan.OK = v == 1;
     return ReadTable(in, kFileHorses, odds.Umatan.Umatan, kFileHorses, kWidth);
   }
-  if (key == "#odds08" || key == "#odds09") {
-    const bool tan = key == "#odds09";
+  if (IsKey(key, BetType::Sanrenpuku) || IsKey(key, BetType::Sanrentan)) {
+    const bool tan = IsKey(key, BetType::Sanrentan);
     if (v > kMaxHorses) return false;
     if (v <= 0) {
       std::string_view skipped;
@@ -272,44 +285,44 @@ std::string OddsFile::Build(const KaisaiRecord& meeting, std::int32_t race, cons
 
   const TanFukuWakuOdds& t = odds.TanFukuWaku;
   out.Line(";単勝");
-  out.Line("#ODDS01=" + Flag(t.TanshoOK));
+  out.Line(KeyOf(BetType::Tan) + Flag(t.TanshoOK));
   out.Fields(t.Tansho, kFileHorses, kWidth);
   out.Line();
   out.Line();
   out.Line(";複勝");
-  out.Line("#ODDS02=" + Flag(t.FukushoOK));
+  out.Line(KeyOf(BetType::Fuku) + Flag(t.FukushoOK));
   for (std::size_t side = 0; side < 2; ++side) {
     for (std::size_t h = 0; h < kFileHorses; ++h) out.Field(t.Fukusho[h][side], kWidth);
     out.Line();
   }
   out.Line();
   out.Line(";枠連");
-  out.Line("#ODDS03=" + Flag(t.WakurenOK));
+  out.Line(KeyOf(BetType::Wakufuku) + Flag(t.WakurenOK));
   out.TableLines(t.Wakuren, kBrackets, kWidth);
   out.Line();
   out.Line(";枠単");
-  out.Line("#ODDS04=" + Flag(t.WakutanOK));
+  out.Line(KeyOf(BetType::Wakutan) + Flag(t.WakutanOK));
   out.TableLines(t.Wakutan, kBrackets, kWidth);
   out.Line(";馬連");
-  out.Line("#ODDS05=" + Flag(odds.Umaren.OK));
+  out.Line(KeyOf(BetType::Umaren) + Flag(odds.Umaren.OK));
   out.TableLines(odds.Umaren.Umaren, kFileHorses, kWidth);
   out.Line(";ワイド");
-  out.Line("#ODDS06=" + Flag(odds.Wide.OK));
+  out.Line(KeyOf(BetType::Wide) + Flag(odds.Wide.OK));
   out.Line(";ワイドオッズ(下位)");
   out.TableLines(odds.Wide.Lower, kFileHorses, kWidth);
   out.Line(";ワイドオッズ(上位)");
   out.TableLines(odds.Wide.Upper, kFileHorses, kWidth);
   out.Line(";馬単");
-  out.Line("#ODDS07=" + Flag(odds.Umatan.OK));
+  out.Line(KeyOf(BetType::Umatan) + Flag(odds.Umatan.OK));
   out.TableLines(odds.Umatan.Umatan, kFileHorses, kWidth);
   for (int a = 1; a <= tou; ++a) {
     out.Line(";３連複");
-    out.Line("#ODDS08=" + std::to_string(a));
+    out.Line(KeyOf(BetType::Sanrenpuku) + std::to_string(a));
     out.TableLines(odds.Sanrenpuku.Odds[static_cast<std::size_t>(a - 1)], kFileHorses, kWidth);
   }
   for (int a = 1; a <= tou; ++a) {
     out.Line(";３連単");
-    out.Line("#ODDS09=" + std::to_string(a));
+    out.Line(KeyOf(BetType::Sanrentan) + std::to_string(a));
     out.TableLines(odds.Sanrentan.Odds[static_cast<std::size_t>(a - 1)], kFileHorses, kSanrentanWidth);
   }
   out.Line();

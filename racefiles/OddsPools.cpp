@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::string_view kHeader = ";ベルモラ for SPAT4 オッズ取得時刻";
 constexpr std::string_view kSection = "[Pools]";
-constexpr std::array<std::string_view, kOddsPools> kKeys{"Tan",    "Waku",       "Umaren",   "Wide",
-                                                         "Umatan", "Sanrenpuku", "Sanrentan"};
-constexpr std::array<std::string_view, kOddsPools> kLabels{"単複", "枠連/単", "馬連",  "ワイド",
-                                                           "馬単", "３連複",  "３連単"};
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -31,29 +27,6 @@ std::string_view Trimmed(std::string_view s) {
 }
 
 }  // namespace
-
-std::optional<OddsPool> PoolOfBetType(BetType type) {
-  switch (type) {
-    case BetType::Tan:
-      return OddsPool::Tan;
-    case BetType::Wakufuku:
-      return OddsPool::Waku;
-    case BetType::Umaren:
-      return OddsPool::Umaren;
-    case BetType::Wide:
-      return OddsPool::Wide;
-    case BetType::Umatan:
-      return OddsPool::Umatan;
-    case BetType::Sanrenpuku:
-      return OddsPool::Sanrenpuku;
-    case BetType::Sanrentan:
-      return OddsPool::Sanrentan;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::string_view PoolLabel(OddsPool pool) { return kLabels[static_cast<std::size_t>(pool)]; }
 
 bool PoolHasOdds(const RaceOdds& odds, OddsPool pool) {
   const TanFukuWakuOdds& t = odds.TanFukuWaku;
@@ -133,7 +106,7 @@ std::string OddsPoolFile::Build(const OddsPoolTimes& times, std::string_view odd
   line("Odds=" + Check(oddsText));
   for (std::size_t p = 0; p < kOddsPools; ++p) {
     const DateTime t = times.fetched[p];
-    line(std::string(kKeys[p]) + "=" + (t.IsEmpty() ? "" : t.Format("yyyy/mm/dd hh:nn:ss")));
+    line(std::string(kOddsPoolTable[p].key) + "=" + (t.IsEmpty() ? "" : t.Format("yyyy/mm/dd hh:nn:ss")));
   }
   return out;
 }
@@ -154,7 +127,7 @@ std::optional<OddsPoolTimes> OddsPoolFile::Read(std::string_view poolText, std::
       continue;
     }
     for (std::size_t p = 0; p < kOddsPools; ++p) {
-      if (!EqualsNoCase(key, kKeys[p])) continue;
+      if (!EqualsNoCase(key, kOddsPoolTable[p].key)) continue;
       if (!value.empty()) {
         const std::optional<DateTime> t = DateTime::Parse(value);
         if (!t) return std::nullopt;

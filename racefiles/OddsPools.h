@@ -33,15 +33,12 @@
 
 namespace velmora {
 
-enum class OddsPool { Tan, Waku, Umaren, Wide, Umatan, Sanrenpuku, Sanrentan };
-inline constexpr std::size_t kOddsPools = 7;
+// OddsPool, its table and PoolOfBetType (単勝 and 複勝 one pool, 枠複 and
+// 枠単 another) are core's (core/BetType.h).
 
-// The pool a bet type's pages fill (単勝 and 複勝 one pool, 枠複 and 枠単
-// another); nullopt for a bet type whose odds come from another's page.
-std::optional<OddsPool> PoolOfBetType(BetType type);
 // "単複", "枠連/単", "馬連", "ワイド", "馬単", "３連複", "３連単": the names
 // of the download selection window's bet-type boxes.
-std::string_view PoolLabel(OddsPool pool);
+constexpr std::string_view PoolLabel(OddsPool pool) { return Traits(pool).label; }
 
 // Whether the pool holds at least one real value (its present flags).
 bool PoolHasOdds(const RaceOdds& odds, OddsPool pool);

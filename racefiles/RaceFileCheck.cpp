@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "core/BetType.h"
 #include "core/DateTime.h"
 #include "core/Text.h"
 
@@ -170,11 +171,14 @@ std::string CheckPayments(const Lines& lines, std::size_t i) {
   std::array<int, 10> count{};
   int running = 0;
   int type = 1;
-  static constexpr std::array<std::string_view, 9> kNames{";単勝", ";複勝",   ";枠複",   ";枠単",  ";馬連",
-                                                          ";馬単", ";ワイド", ";三連複", ";三連単"};
+  // The comment line naming the next bet type (";単勝" .. ";三連単").
+  auto namesType = [](std::string_view line, std::size_t n) {
+    return n < kBetTypes.size() && line.size() == kBetTypes[n].name.size() + 1 && line.front() == ';' &&
+           line.substr(1) == kBetTypes[n].name;
+  };
   std::size_t names = 0;
   while (i < lines.size()) {
-    if (names < kNames.size() && lines[i] == kNames[names]) ++names;
+    if (namesType(lines[i], names)) ++names;
     if (lines[i].empty() || IsComment(lines[i])) {
       ++i;
       continue;
@@ -184,7 +188,7 @@ std::string CheckPayments(const Lines& lines, std::size_t i) {
     if (++count[static_cast<std::size_t>(type)] > kSlots[static_cast<std::size_t>(type)])
       return At(start, "式別の払戻金が多すぎます");
   }
-  if (names != kNames.size()) return At(lines.size() - 1, "払戻金が途中で切れています");
+  if (names != kBetTypes.size()) return At(lines.size() - 1, "払戻金が途中で切れています");
   return {};
 }
 

@@ -2,37 +2,24 @@
 
 #include <algorithm>
 
-#include "core/clsCommon.h"
+#include "core/BetType.h"
 
 namespace velmora {
 
 bool IsOddsPageWanted(int t, std::int32_t mask, int tou) {
-  auto bit = [mask](int b) { return clsCommon::GetBit(mask, b); };
-  switch (t) {
-    case 1:
-      return bit(1);
-    case 3:
-      return bit(2) && tou >= 9;
-    case 5:
-      return bit(3) && tou >= 3;
-    case 6:
-      return bit(5);
-    case 7:
-      return bit(4) && tou >= 4;
-    case 8:
-      return bit(6) && tou >= 4;
-    case 9:
-      return bit(7);
-    default:
-      return false;
-  }
+  const auto type = static_cast<BetType>(t);
+  if (!IsValidBetType(type)) return false;
+  const BetTypeTraits& b = Traits(type);
+  return b.ownPages && (mask & MaskBit(b.pool)) != 0 && (b.minField == 0 || tou >= b.minField);
 }
 
 int CountOddsPages(std::int32_t mask, int tou) {
   int pages = 0;
-  for (int t = 1; t <= 7; ++t) pages += IsOddsPageWanted(t, mask, tou) ? 1 : 0;
   const int horses = std::clamp(tou, 0, kMaxFirstHorsePages);
-  for (int t = 8; t <= 9; ++t) pages += IsOddsPageWanted(t, mask, tou) ? horses : 0;
+  for (const BetTypeTraits& b : kBetTypes) {
+    const int t = static_cast<int>(b.type);
+    if (IsOddsPageWanted(t, mask, tou)) pages += b.perFirstHorse ? horses : 1;
+  }
   return pages;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Which odds pages a race's download asks for: a page per bet type selected
-// in the odds mask (bit 1 単勝・複勝, 2 枠複, 3 馬連, 4 ワイド, 5 馬単,
-// 6 三連複, 7 三連単) that the race's field can have, and for 三連複 and
-// 三連単 a page per first horse.
+// Which odds pages a race's download asks for: a page per bet type whose
+// pool is selected in the odds mask (bit 1 単勝・複勝, 2 枠複, 3 馬連,
+// 4 ワイド, 5 馬単, 6 三連複, 7 三連単) that the race's field can have, and
+// for 三連複 and 三連単 a page per first horse (core/BetType.h's table).
 
 #include <cstdint>
 

@@ -92,8 +92,8 @@ DownloadPassPicture TakeDownloadPassPicture(mMain& main, QtUserInterface& ui, co
   std::array<DownloadRequests, kMaxMeetings> kept{};
   for (int i = 0; i < kMaxMeetings; ++i) kept[static_cast<std::size_t>(i)] = table[i];
   table.ClearRequests();
-  table.Request(meeting, race, DownloadKind::Raceform);
-  table.Request(meeting, race, DownloadKind::Odds);
+  table.Request(meeting, race, RaceFileKind::Raceform);
+  table.Request(meeting, race, RaceFileKind::Odds);
 
   PictureUserInterface pictureUi(ui, shot);
   const Environment& env = main.Env();

@@ -34,7 +34,7 @@ struct PassPicture : ::testing::Test {
 
 TEST_F(PassPicture, TakenAThirdOfTheWayThroughARealPass) {
   constexpr int kRace = 3;
-  m.Meetings().Request(0, 1, DownloadKind::Seiseki);  // another race's request: not part of the pass, kept for later
+  m.Meetings().Request(0, 1, RaceFileKind::Seiseki);  // another race's request: not part of the pass, kept for later
   const DownloadPassPicture shot = TakeDownloadPassPicture(m, ui, sim.site, 0, kRace);
   ASSERT_FALSE(shot.picture.isNull()) << shot.reason;
   const int field = sim.server->Day().Meetings()[0].races[kRace - 1].FieldSize();

@@ -112,7 +112,7 @@ struct WindowsAtEachFont : ::testing::Test {
     ASSERT_TRUE(sim.Start(9, DateTime::FromDate(2024, 5, 20), clock)) << sim.error;
     ASSERT_TRUE(test::DownloadSimulatedMeetings(main, env, sim.site));
     for (int race = 1; race <= 3; ++race) {
-      for (DownloadKind kind : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds})
+      for (RaceFileKind kind : {RaceFileKind::Raceform, RaceFileKind::Seiseki, RaceFileKind::Odds})
         main.Meetings().Request(0, race, kind);
     }
     clsVelmora velmora(env, sim.site, ProgramState{main.Settings, main.Meetings()});

@@ -33,9 +33,9 @@ TEST(WindowDownload, ProgressWindowShowsThePassAndItsCancelStopsIt) {
   ASSERT_TRUE(test::DownloadSimulatedMeetings(m, env, site));
   // Race 1 first (race card, results, odds), then the odds of race 2, which
   // the cancel interrupts.
-  for (DownloadKind kind : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds})
+  for (RaceFileKind kind : {RaceFileKind::Raceform, RaceFileKind::Seiseki, RaceFileKind::Odds})
     m.Meetings().Request(0, 1, kind);
-  m.Meetings().Request(0, 2, DownloadKind::Odds);
+  m.Meetings().Request(0, 2, RaceFileKind::Odds);
   clsVelmora velmora(env, site, ProgramState{m.Settings, m.Meetings()});
 
   int labelsSeen = 0;

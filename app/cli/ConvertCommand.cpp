@@ -12,11 +12,9 @@ namespace velmora::cli {
 namespace {
 
 int KindsFrom(std::string_view arg) {
-  if (arg == "all") return 7;
-  if (arg == "raceform") return static_cast<int>(RaceFileKind::Raceform);
-  if (arg == "odds") return static_cast<int>(RaceFileKind::Odds);
-  if (arg == "results") return static_cast<int>(RaceFileKind::Seiseki);
-  return 0;
+  if (arg == "all") return kAllRaceFileKinds;
+  const std::optional<RaceFileKind> kind = RaceFileKindOfArgument(arg);
+  return kind ? RaceFileKindBit(*kind) : 0;
 }
 
 }  // namespace
@@ -50,8 +48,8 @@ int RunConvert(CliContext& context, const std::vector<std::string>& args) {
     for (const ConversionOutcome& o : ConvertSavedPages(context.env, m.Settings, m.Meetings(), i, request)) {
       const bool ok = o.result.Ok();
       const bool early = o.pageFound && o.result.refusal == ConversionRefusal::NotFinal;
-      context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(o.race, 2) << "R " << KindName(o.kind)
-                  << ": "
+      context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(o.race, 2) << "R "
+                  << RaceFileKindName(o.kind) << ": "
                   << (ok            ? "written"
                       : early       ? "not final yet: the saved results page was fetched before the race was final"
                       : o.pageFound ? "not converted: " + DescribeConversion(o.result)

@@ -141,9 +141,9 @@ int Request(mMain& m, const Selection& s, std::string& error) {
     if (s.meeting != kAll && s.meeting != i) continue;
     for (int race = 1; race <= std::min(table[i].RaceNo, kMaxRaces); ++race) {
       if (s.race != kAll && s.race != race) continue;
-      table.Request(i, race, DownloadKind::Raceform, s.raceform);
-      table.Request(i, race, DownloadKind::Seiseki, s.seiseki);
-      table.Request(i, race, DownloadKind::Odds, s.odds);
+      table.Request(i, race, RaceFileKind::Raceform, s.raceform);
+      table.Request(i, race, RaceFileKind::Seiseki, s.seiseki);
+      table.Request(i, race, RaceFileKind::Odds, s.odds);
       requested += (s.raceform ? 1 : 0) + (s.seiseki ? 1 : 0) + (s.odds ? 1 : 0);
     }
   }

@@ -166,7 +166,7 @@ int RunMovement(CliContext& context, const std::vector<std::string>& args) {
       << "〜" << movement.Snapshots.back().Time.Format("hh:nn") << ")";
   if (!movement.Problems.empty()) out << ", 読めないもの " << movement.Problems.size() << "件";
   out << "\n";
-  if (report.State(windowlogic::kOddsFile) != windowlogic::RaceFileState::Read)
+  if (report.State(RaceFileKind::Odds) != windowlogic::RaceFileState::Read)
     out << "最新のオッズファイルを読めないため、票数の比較はありません\n" << report.ProblemText();
   PrintMovement(out, movement, options);
   PrintPools(out, movement, options);

@@ -120,11 +120,9 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   KaisaiRecord shown = meeting;  // the loader writes the field size into its meeting
   const windowlogic::RaceLoadReport report =
       windowlogic::LoadRace(store, m.Env().programFolder.DataFolder(m.Settings), shown, raceNo, race);
-  const auto read = [&](windowlogic::RaceFileKind k) { return report.State(k) == windowlogic::RaceFileState::Read; };
-  const auto there = [&](windowlogic::RaceFileKind k) {
-    return report.State(k) != windowlogic::RaceFileState::Missing;
-  };
-  if (!there(windowlogic::kOddsFile) && !there(windowlogic::kRaceCardFile) && !there(windowlogic::kResultsFile))
+  const auto read = [&](RaceFileKind k) { return report.State(k) == windowlogic::RaceFileState::Read; };
+  const auto there = [&](RaceFileKind k) { return report.State(k) != windowlogic::RaceFileState::Missing; };
+  if (!there(RaceFileKind::Odds) && !there(RaceFileKind::Raceform) && !there(RaceFileKind::Seiseki))
     return context.Fail("no race files for that race (download or convert first)");
   if (report.AnyDamaged()) return context.Fail("damaged race file, nothing shown:\n" + report.ProblemText());
 
@@ -134,22 +132,22 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   out << shown.Date.Format("yyyy年mm月dd日(aaa)") << " " << codes.GetCourse(shown.Course) << " " << raceNo << "R "
       << shown.Name[slot] << "  " << shown.StartTime[slot].Format("hh:nn") << "発走  " << shown.Distance[slot] << "m  "
       << race.FieldSize << "頭\n";
-  out << "race card " << StateText(report.State(windowlogic::kRaceCardFile)) << ", odds "
-      << StateText(report.State(windowlogic::kOddsFile)) << ", results "
-      << StateText(report.State(windowlogic::kResultsFile)) << "\n";
+  out << "race card " << StateText(report.State(RaceFileKind::Raceform)) << ", odds "
+      << StateText(report.State(RaceFileKind::Odds)) << ", results " << StateText(report.State(RaceFileKind::Seiseki))
+      << "\n";
   // Pools kept from an earlier download than the rest, as the odds browser says it.
   if (const windowlogic::StatusText age = windowlogic::PoolAgeStatus(race.PoolTimes); !age.text.empty())
     out << age.text << "\n";
   out << "\n";
   PrintRunners(out, race, a.Has("--converted"));
   const int n = race.ShownHorses();
-  if (read(windowlogic::kOddsFile)) {
+  if (read(RaceFileKind::Odds)) {
     const RaceOdds& o = race.Odds;
     if (o.Umaren.OK) PrintMatrix(out, "馬連", o.Umaren.Umaren, n, true);
     if (o.Wide.OK) PrintMatrix(out, "ワイド(下限)", o.Wide.Lower, n, true);
     if (o.Umatan.OK) PrintMatrix(out, "馬単 (行=1着, 列=2着)", o.Umatan.Umatan, n, false);
   }
-  if (read(windowlogic::kResultsFile)) PrintPayouts(out, race.Result);
+  if (read(RaceFileKind::Seiseki)) PrintPayouts(out, race.Result);
   return kExitOk;
 }
 

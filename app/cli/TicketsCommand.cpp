@@ -116,8 +116,8 @@ int RunTickets(CliContext& context, const std::vector<std::string>& args) {
   windowlogic::RaceData race;
   const windowlogic::RaceLoadReport report =
       windowlogic::LoadRace(store, m.Env().programFolder.DataFolder(m.Settings), meeting, raceNo, race);
-  if (report.State(windowlogic::kOddsFile) != windowlogic::RaceFileState::Read &&
-      report.State(windowlogic::kOddsFile) != windowlogic::RaceFileState::CutShort)
+  if (report.State(RaceFileKind::Odds) != windowlogic::RaceFileState::Read &&
+      report.State(RaceFileKind::Odds) != windowlogic::RaceFileState::CutShort)
     return context.Fail("tickets: the race's odds cannot be read\n" + report.ProblemText());
 
   windowlogic::TicketSet set = windowlogic::BuildTickets(race, request);

@@ -95,9 +95,9 @@ struct VelmoraSimFixture : ::testing::Test {
   }
 
   void Request(int i, int race, bool raceform, bool seiseki, bool odds) {
-    table.Request(i, race, DownloadKind::Raceform, raceform);
-    table.Request(i, race, DownloadKind::Seiseki, seiseki);
-    table.Request(i, race, DownloadKind::Odds, odds);
+    table.Request(i, race, RaceFileKind::Raceform, raceform);
+    table.Request(i, race, RaceFileKind::Seiseki, seiseki);
+    table.Request(i, race, RaceFileKind::Odds, odds);
   }
 
   std::filesystem::path RaceFile(int i, int race, std::string_view suffix) {

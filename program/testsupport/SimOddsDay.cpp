@@ -112,8 +112,8 @@ bool SimOddsDay::Make(const SimOddsDayOptions& options) {
     ++count;
     clock_->Set(pass.at);
     for (const auto& [i, r] : pass.races) {
-      table.Request(i, r, DownloadKind::Odds);
-      if (racePassTimes_[{i, r}].empty()) table.Request(i, r, DownloadKind::Raceform);
+      table.Request(i, r, RaceFileKind::Odds);
+      if (racePassTimes_[{i, r}].empty()) table.Request(i, r, RaceFileKind::Raceform);
     }
     const DownloadSummary summary = velmora.DownloadData(pass.last ? options.lastMask : options.mask);
     if (!summary.AllConverted())
@@ -132,7 +132,7 @@ bool SimOddsDay::DownloadResults() {
   for (int i : meetings_) {
     const KaisaiRecord& k = table[i];
     for (int r : races_[static_cast<std::size_t>(i)]) {
-      table.Request(i, r, DownloadKind::Seiseki);
+      table.Request(i, r, RaceFileKind::Seiseki);
       const auto s = static_cast<std::size_t>(KaisaiRecord::Slot(r));
       if (k.StartTime[s] > lastPost) lastPost = k.StartTime[s];
     }
@@ -156,7 +156,7 @@ bool SimOddsDay::DownloadAgain(int minutes, std::int32_t mask) {
   velmora.SetHideDownload(1);
   velmora.Session().SetPagePause(std::chrono::milliseconds(0));
   for (int i : meetings_) {
-    for (int r : races_[static_cast<std::size_t>(i)]) table.Request(i, r, DownloadKind::Odds);
+    for (int r : races_[static_cast<std::size_t>(i)]) table.Request(i, r, RaceFileKind::Odds);
   }
   const DownloadSummary summary = velmora.DownloadData(mask);
   if (!summary.AllConverted())

@@ -16,7 +16,6 @@ namespace velmora {
 namespace {
 
 using ui::Twips;
-using windowlogic::DownloadKind;
 using windowlogic::Tick;
 
 constexpr int kRowTop = 960;
@@ -184,16 +183,15 @@ void frmSelectINET::BuildSidePanel() {
   cbSelect1_->setGeometry(Twips(kSideLeft), Twips(1290), Twips(kSideWidth), Twips(330));
   for (const std::string& text : windowlogic::DirectionTexts()) cbSelect1_->addItem(ui::Q(text));
   cbSelect1_->setCurrentIndex(static_cast<int>(windowlogic::Direction::After));
-  static const std::array<const char*, windowlogic::kDownloadKinds> chkTexts = {"オッズ", "出馬表", "成績"};
   for (int k = 0; k < windowlogic::kDownloadKinds; ++k) {
-    auto* b = new QPushButton(QString::fromUtf8(chkTexts[At(k)]), this);
+    auto* b = new QPushButton(ui::Q(RaceFileKindName(windowlogic::kColumnKinds[At(k)])), this);
     b->setObjectName(QStringLiteral("btnChk%1").arg(k));
     b->setToolTip(QStringLiteral("指定レースにチェックを付けます"));
     b->setGeometry(Twips(kSideLeft), Twips(1740 + 390 * k), Twips(kSideWidth), Twips(360));
     connect(b, &QPushButton::clicked, this, [this, k] { TickFromDesignated(k); });
     btnChk_[At(k)] = b;
   }
-  for (int c = 0; c < windowlogic::kBetTypes; ++c) {
+  for (int c = 0; c < windowlogic::kPoolBoxes; ++c) {
     auto* box = new QCheckBox(ui::Q(windowlogic::BetTypeTexts()[At(c)]), this);
     box->setObjectName(QStringLiteral("ckOdds%1").arg(c));
     box->setGeometry(Twips(kSideLeft), Twips(3000 + 300 * c), Twips(kSideWidth), Twips(285));
@@ -331,7 +329,7 @@ void frmSelectINET::SelectAll(int column) {
   windowlogic::RowMask enabled{};
   for (int i = 0; i < windowlogic::kRows; ++i) enabled[At(i)] = rows_[At(i)].boxes[At(column)]->isEnabled();
   windowlogic::Ticks ticks = ScreenTicks();
-  windowlogic::SelectAll(ticks, enabled, static_cast<windowlogic::DownloadKind>(column));
+  windowlogic::SelectAll(ticks, enabled, windowlogic::kColumnKinds[static_cast<std::size_t>(column)]);
   ApplyTicks(ticks);
 }
 
@@ -341,7 +339,7 @@ void frmSelectINET::TickFromDesignated(int column) {
   windowlogic::Ticks ticks = ScreenTicks();
   windowlogic::TickFromDesignated(ticks, windowlogic::RowsWithRace(*meeting), cbSelect0_->currentIndex(),
                                   static_cast<windowlogic::Direction>(cbSelect1_->currentIndex()),
-                                  static_cast<windowlogic::DownloadKind>(column));
+                                  windowlogic::kColumnKinds[static_cast<std::size_t>(column)]);
   ApplyTicks(ticks);
 }
 
@@ -358,7 +356,7 @@ void frmSelectINET::SetSidePanel(bool open) {
 
 std::int32_t frmSelectINET::LimitedMask() const {
   windowlogic::BetTicks ticks{};
-  for (int c = 0; c < windowlogic::kBetTypes; ++c) ticks[At(c)] = ckOdds_[At(c)]->isChecked();
+  for (int c = 0; c < windowlogic::kPoolBoxes; ++c) ticks[At(c)] = ckOdds_[At(c)]->isChecked();
   return windowlogic::LimitedDownloadMask(ticks);
 }
 

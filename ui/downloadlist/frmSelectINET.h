@@ -129,7 +129,7 @@ class frmSelectINET : public QDialog {
   QComboBox* cbSelect0_ = nullptr;
   QComboBox* cbSelect1_ = nullptr;
   std::array<QPushButton*, windowlogic::kDownloadKinds> btnChk_{};
-  std::array<QCheckBox*, windowlogic::kBetTypes> ckOdds_{};
+  std::array<QCheckBox*, windowlogic::kPoolBoxes> ckOdds_{};
   std::array<QPushButton*, 2> btnDownload_{};
   QPushButton* btnClose_ = nullptr;
 };

@@ -203,8 +203,8 @@ DownloadSummary AppActions::DownloadRace(int meeting, int race) {
   if (meeting < 0 || meeting >= main_.Meetings().Count() || !KaisaiRecord::IsRace(race)) return {};
   FolderWriter::Entry entry = EnterFolder(kRaceDownload);
   if (!entry) return FolderBusy(TellRefused(kRaceDownload, entry));
-  main_.Meetings().Request(meeting, race, DownloadKind::Odds);
-  main_.Meetings().Request(meeting, race, DownloadKind::Raceform);
+  main_.Meetings().Request(meeting, race, RaceFileKind::Odds);
+  main_.Meetings().Request(meeting, race, RaceFileKind::Raceform);
   clsVelmora& velmora = Events().Velmora();
   velmora.SetHideDownload(0);
   return velmora.DownloadData(255);
@@ -224,14 +224,12 @@ ActionResult AppActions::DownloadMeetings() {
 
 // Every race number of meeting 0, whatever its race count; the results of
 // the conversions are not reported (an information box follows).
-ActionResult AppActions::Reconvert(ReconvertKind kind) {
+ActionResult AppActions::Reconvert(RaceFileKind kind) {
   FolderWriter::Entry entry = EnterFolder(kReconvert);
   if (!entry) return Refused(kReconvert, entry);
   ConversionRequest request;
   for (int r = 1; r <= kMaxRaces; ++r) request.races.push_back(r);
-  request.kinds = kind == ReconvertKind::Raceform ? static_cast<int>(RaceFileKind::Raceform)
-                  : kind == ReconvertKind::Odds   ? static_cast<int>(RaceFileKind::Odds)
-                                                  : static_cast<int>(RaceFileKind::Seiseki);
+  request.kinds = RaceFileKindBit(kind);
   request.onlyWithPages = false;
   ConvertSavedPages(main_.Env(), main_.Settings, main_.Meetings(), 0, request);
   // The windows look at the rewritten files.

@@ -45,7 +45,7 @@ class AppActions : public MainWindowActions, public OddsBrowserActions {
   ActionResult DownloadMeetings() override;
   ActionResult OutputPatAllData() override;
   ActionResult OutputPatKaisaiInfo() override;
-  ActionResult Reconvert(ReconvertKind kind) override;
+  ActionResult Reconvert(RaceFileKind kind) override;
   ActionResult ArchiveDay() override;
   bool StartScheduler(const std::filesystem::path& profile) override;
   ActionResult SchedulerTick() override;

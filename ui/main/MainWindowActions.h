@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "core/RaceFileKind.h"
+
 class QWidget;
 
 namespace velmora {
@@ -45,9 +47,6 @@ struct ActionResult {
   bool Ok() const { return status == ActionStatus::Done; }
 };
 
-// Which saved pages "再変換" converts again.
-enum class ReconvertKind { Raceform = 0, Odds = 1, Seiseki = 2 };
-
 class MainWindowActions {
  public:
   virtual ~MainWindowActions() = default;
@@ -67,7 +66,7 @@ class MainWindowActions {
   virtual ActionResult OutputPatKaisaiInfo() = 0;
   // Converts the saved pages of races 1 to 12 of meeting 0 again (keeping
   // them when Option4 is 1); the results of the single races are ignored.
-  virtual ActionResult Reconvert(ReconvertKind kind) = 0;
+  virtual ActionResult Reconvert(RaceFileKind kind) = 0;
   // Each of the actions above that writes into the program folder does
   // nothing while another process writes there: Failed, with the message
   // naming that process.

@@ -101,7 +101,7 @@ TEST_F(WindowFolderLock, EveryWritingActionWaitsForAnotherProcessAndSaysWhy) {
       {"開催情報のダウンロード", [&] { window->DownloadKaisaiInfo(); }},
       {"PAT一括オッズ出力", [&] { window->OutputPatAllData(); }},
       {"PAT投票要項出力", [&] { window->OutputPatKaisaiInfo(); }},
-      {"再変換", [&] { window->Reconvert(ReconvertKind::Odds); }},
+      {"再変換", [&] { window->Reconvert(RaceFileKind::Odds); }},
       {"アーカイブの作成", [&] { window->ArchiveDay(); }},
       {"ダウンロード",
        [&] {

@@ -23,6 +23,7 @@
 #include "ui/config/frmConfig.h"
 #include "ui/main/clsTray.h"
 #include "ui/progress/ProgressStrip.h"
+#include "windowlogic/main/MainRaces.h"
 #include "windowlogic/main/MainTitle.h"
 
 namespace velmora {
@@ -195,11 +196,11 @@ void frmMain::BuildMenus() {
   reconvert->setObjectName(QStringLiteral("mReconvert"));
   reconvert->setEnabled(available(MainAction::Reconvert));
   AddItem(reconvert, QStringLiteral("mReconvertRaceform"), QStringLiteral("出馬表再変換"), {},
-          [this] { Reconvert(ReconvertKind::Raceform); });
+          [this] { Reconvert(RaceFileKind::Raceform); });
   AddItem(reconvert, QStringLiteral("mReconvertOdds"), QStringLiteral("オッズ再変換"), {},
-          [this] { Reconvert(ReconvertKind::Odds); });
+          [this] { Reconvert(RaceFileKind::Odds); });
   AddItem(reconvert, QStringLiteral("mReconvertSeiseki"), QStringLiteral("成績再変換"), {},
-          [this] { Reconvert(ReconvertKind::Seiseki); });
+          [this] { Reconvert(RaceFileKind::Seiseki); });
   AddItem(option, QStringLiteral("mVersion"), QStringLiteral("バージョン"), {}, [this] { ShowVersion(); });
 }
 
@@ -218,8 +219,7 @@ void frmMain::Load() {
       main_.Env().ui.ShowMessage(main_.MeetingFileError(), ui::S(ui::MessageCaption()), MessageIcon::Warning,
                                  MessageButtons::Ok);
     }
-    const DateTime date = Meeting0(main_).Date;
-    const bool stale = date.IsEmpty() || main_.Env().clock.Today().Serial() - date.DatePart().Serial() >= 1.0;
+    const bool stale = windowlogic::MeetingInfoIsStale(Meeting0(main_), main_.Env().clock.Today());
     if (stale && main_.Env().ui.ShowMessage("開催情報が取得されていません。取得しますか？", ui::S(ui::MessageCaption()),
                                             MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
       DownloadKaisaiInfo();
@@ -243,19 +243,11 @@ void frmMain::DrawKaisaiInfo() {
   if (int race = NextRace(); race > 0) ShowRace(race);
 }
 
-int frmMain::NextRace() const {
-  const KaisaiRecord& k = Meeting0(main_);
-  const DateTime now = main_.Env().clock.Now();
-  for (int race = 1; race <= k.RaceNo && race <= kMaxRaces; ++race) {
-    if (k.StartTime[KaisaiRecord::Slot(race)] > now) return race;
-  }
-  return 0;
-}
+int frmMain::NextRace() const { return windowlogic::NextRace(Meeting0(main_), main_.Env().clock.Now()); }
 
 void frmMain::OpenOddsBrowser() {
   if (!actions_.IsAvailable(MainAction::ShowOddsBrowser)) return;
-  int race = NextRace();
-  if (race == 0) race = std::max(1, std::min(Meeting0(main_).RaceNo, kMaxRaces));
+  const int race = windowlogic::OddsBrowserRace(Meeting0(main_), main_.Env().clock.Now());
   Guarded([this, race] { actions_.ShowOddsBrowser(this, 0, race); });
 }
 
@@ -377,7 +369,7 @@ void frmMain::OutputPatKaisaiInfo() {
   Guarded([this] { Report(actions_.OutputPatKaisaiInfo()); });
 }
 
-void frmMain::Reconvert(ReconvertKind kind) {
+void frmMain::Reconvert(RaceFileKind kind) {
   Guarded([this, kind] {
     const ActionResult result = actions_.Reconvert(kind);
     if (result.status == ActionStatus::NotAvailable) return;

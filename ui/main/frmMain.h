@@ -69,7 +69,7 @@ class frmMain : public QMainWindow, public LoginProgressView {
   void OutputPatKaisaiInfo();
   void OpenPatFolder(int layout);  // 1 PAT98, 2 PAT V50
   void ShowConfig();
-  void Reconvert(ReconvertKind kind);
+  void Reconvert(RaceFileKind kind);
   void ShowVersion();
   void ArchiveDay();
 

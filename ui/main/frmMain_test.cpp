@@ -34,7 +34,7 @@ struct FakeActions : MainWindowActions {
   int downloads = 0;
   int ticks = 0;
   int patAll = 0;
-  std::vector<ReconvertKind> reconverts;
+  std::vector<RaceFileKind> reconverts;
   std::filesystem::path profile;
   std::vector<std::pair<int, int>> browsers;
   ActionResult archiveResult{};
@@ -50,7 +50,7 @@ struct FakeActions : MainWindowActions {
     return {ActionStatus::Done, false};
   }
   ActionResult OutputPatKaisaiInfo() override { return {ActionStatus::Done, false}; }
-  ActionResult Reconvert(ReconvertKind kind) override {
+  ActionResult Reconvert(RaceFileKind kind) override {
     reconverts.push_back(kind);
     return {ActionStatus::Done, false};
   }
@@ -366,7 +366,7 @@ TEST_F(MainWindowTest, ExportAndReconvertReportTheirEnd) {
   Item(*w, "mReconvertOdds")->trigger();
   EXPECT_EQ(actions.patAll, 1);
   ASSERT_EQ(actions.reconverts.size(), 1u);
-  EXPECT_EQ(actions.reconverts[0], ReconvertKind::Odds);
+  EXPECT_EQ(actions.reconverts[0], RaceFileKind::Odds);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "一括出力が終了しました");
   EXPECT_EQ(ui.messages[1].text, "再変換が終了しました");

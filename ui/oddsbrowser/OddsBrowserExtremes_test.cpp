@@ -102,7 +102,7 @@ TEST(OddsBrowserExtremes, NoTextIsCutAtAnyFont) {
     EXPECT_GT(view.PaymentsView().model()->rowCount(), 1);
 
     ShowTypes(view, {0, 1, 2, 3, 4, 5, 6});
-    view.ClickMatrix(RowOf(view, kLongShot), ColumnOf(view, kOutsider, wl::kWide));
+    view.ClickMatrix(RowOf(view, kLongShot), ColumnOf(view, kOutsider, MatrixColumnOf(BetType::Wide)));
     ASSERT_FALSE(view.findChild<QPlainTextEdit*>(QStringLiteral("txtKaime"))->toPlainText().isEmpty());
     ExpectWhole(view, "every bet type, the long shots' pair summarised");
     for (int alone = 0; alone < wl::kMatrixBetTypes; ++alone) {
@@ -152,8 +152,8 @@ TEST(OddsBrowserExtremes, SidePanelsFollowAReloadAndARaceChange) {
   view.setAttribute(Qt::WA_DeleteOnClose, false);
   view.ShowRaceOf(0, 1);
   view.show();
-  view.ToggleBetType(wl::kUmaren);
-  view.ClickMatrix(RowOf(view, 3), ColumnOf(view, 1, wl::kUmaren));  // horses 2 and 4
+  view.ToggleBetType(MatrixColumnOf(BetType::Umaren));
+  view.ClickMatrix(RowOf(view, 3), ColumnOf(view, 1, MatrixColumnOf(BetType::Umaren)));  // horses 2 and 4
   const QString first = Summary(view);
   ASSERT_EQ(first, Expected(view.Race(), 2, 4));
   const std::string noPayouts = PaymentTexts(view);

@@ -24,8 +24,8 @@ namespace {
 
 namespace wl = windowlogic;
 
-constexpr std::array<BetType, 7> kTypes{BetType::Wakufuku, BetType::Wakutan,    BetType::Umaren,   BetType::Umatan,
-                                        BetType::Wide,     BetType::Sanrenpuku, BetType::Sanrentan};
+// The types of the matrix buttons, in their order (core/BetType.h).
+constexpr const std::array<BetType, kMatrixBetTypes>& kTypes = kMatrixColumns;
 constexpr std::array<wl::TicketKind, 3> kKinds{wl::TicketKind::Box, wl::TicketKind::Nagashi, wl::TicketKind::Formation};
 
 QString DefaultSaveDialog(QWidget* owner, const QString& proposed) {
@@ -124,7 +124,7 @@ void TicketsView::SetRace(const wl::RaceData& race, const wl::OddsBrowserState& 
     buttons_ = state.BetTypeOn;
     for (int k = 0; k < wl::kMatrixBetTypes; ++k)
       if (buttons_[static_cast<std::size_t>(k)] == 1) {
-        type_ = wl::TicketTypeOfButton(static_cast<wl::MatrixBetType>(k));
+        type_ = wl::TicketTypeOfButton(k);
         break;
       }
   }

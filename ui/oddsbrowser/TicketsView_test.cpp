@@ -48,7 +48,7 @@ TEST(TicketsView, FromTheMarksToTheCsv) {
   view->ClickHorseGrid(1, 0);
   for (int row : {2, 3}) view->ClickHorseGrid(row, 1);
   for (int row : {4, 5}) view->ClickHorseGrid(row, 2);
-  view->ToggleBetType(wl::kSanrentan);
+  view->ToggleBetType(MatrixColumnOf(BetType::Sanrentan));
   view->ShowTicketsView(true);
   ui::TicketsView* tickets = view->TicketsWindow();
   ASSERT_NE(tickets, nullptr);

@@ -329,16 +329,14 @@ void frmView::StepRace(int delta) {
 }
 
 void frmView::SelectRace(int race) {
-  if (race < 1 || race > std::min(Meeting().RaceNo, kMaxRaces) || race == state_.raceNo) return;
-  state_.raceNo = race;
+  if (!wl::SelectRace(state_, Meeting(), race)) return;
   ResetAndShow();
 }
 
 void frmView::SelectMeeting(int listIndex) {
   const QVariant meeting = cbCourse_->itemData(listIndex);
   if (!meeting.isValid()) return;
-  state_.Kaisai = meeting.toInt();
-  wl::SetRaceNo(state_, state_.raceNo, Meeting());
+  wl::SelectMeeting(state_, meeting.toInt(), main_.Meetings().Entries());
   ResetAndShow();
 }
 
@@ -589,8 +587,7 @@ void frmView::OnWheelTimer() {
 }
 
 void frmView::FlipPanels() {
-  state_.PanelsSwapped = !state_.PanelsSwapped;
-  state_.PanelTitlesRewritten = true;
+  wl::FlipPanels(state_);
   ArrangeControls();
 }
 

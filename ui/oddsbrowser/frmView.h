@@ -195,7 +195,11 @@ class frmView : public QWidget {
   ui::OddsGridView* fPayment_ = nullptr;
   QWidget* picBaken_ = nullptr;
   std::array<QPushButton*, windowlogic::kMatrixBetTypes> btnType_{};
-  std::array<int, windowlogic::kMatrixBetTypes> buttonOn_{-1, -1, -1, -1, -1, -1, -1};
+  std::array<int, windowlogic::kMatrixBetTypes> buttonOn_ = [] {
+    std::array<int, windowlogic::kMatrixBetTypes> never{};
+    never.fill(-1);  // not drawn yet
+    return never;
+  }();
   QToolButton* btnCSV_ = nullptr;
   QToolButton* btnPAT_ = nullptr;
   QToolButton* btnDownLoad_ = nullptr;

@@ -63,7 +63,7 @@ class BrowserFixture : public ::testing::Test {
     main_ = new mMain(*env_, "");
     ASSERT_TRUE(test::DownloadSimulatedMeetings(*main_, *env_, sim_->site));
     for (int race = 1; race <= 3; ++race) {
-      for (DownloadKind kind : {DownloadKind::Raceform, DownloadKind::Seiseki, DownloadKind::Odds})
+      for (RaceFileKind kind : {RaceFileKind::Raceform, RaceFileKind::Seiseki, RaceFileKind::Odds})
         main_->Meetings().Request(0, race, kind);
     }
     clsVelmora velmora(*env_, sim_->site, ProgramState{main_->Settings, main_->Meetings()});
@@ -126,7 +126,7 @@ TEST_F(BrowserFixture, RaceChoiceByButtonsMenuAndClamping) {
   EXPECT_TRUE(Enabled("btnUpDown0"));
   view_->SelectRace(4);  // nothing downloaded: the window says which files were not read
   EXPECT_EQ(Text("lblRNo").toStdString(), "4R");
-  EXPECT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Missing);
+  EXPECT_EQ(view_->LoadReport().State(RaceFileKind::Odds), wl::RaceFileState::Missing);
   EXPECT_NE(Text("lblStatus").toStdString().find("オッズ"), std::string::npos);
   EXPECT_NE(view_->windowTitle().toStdString().find("[オッズ未取得]"), std::string::npos);
   const int races = main_->Meetings()[0].RaceNo;
@@ -239,7 +239,7 @@ TEST_F(BrowserFixture, FilesWrittenByAnotherProgramReloadTheRaceAndKeepTheUsersC
 
   MeetingTable other;
   other.Replace(main_->Meetings().Entries());
-  other.Request(0, 2, DownloadKind::Odds);
+  other.Request(0, 2, RaceFileKind::Odds);
   const DateTime heard = shown.OddsTime[1];
   clsVelmora second(*env_, sim_->site, ProgramState{main_->Settings, other});
   second.SetHideDownload(1);
@@ -490,14 +490,14 @@ TEST_F(BrowserFixture, ButtonsSayWhyTheyFailed) {
     ASSERT_TRUE(WriteFileAtomic(oddsFile, goodOdds));
   }
   sim_->server->ClearFaults();
-  main_->Meetings().Request(0, 3, DownloadKind::Odds, false);
-  main_->Meetings().Request(0, 3, DownloadKind::Raceform, false);
+  main_->Meetings().Request(0, 3, RaceFileKind::Odds, false);
+  main_->Meetings().Request(0, 3, RaceFileKind::Raceform, false);
 }
 
 TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
   view_->ShowRaceOf(0, 4);
   view_->show();
-  ASSERT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Missing);
+  ASSERT_EQ(view_->LoadReport().State(RaceFileKind::Odds), wl::RaceFileState::Missing);
   const std::filesystem::path data = main_->Env().programFolder.DataFolder(main_->Settings);
   ASSERT_TRUE(TimelineReader().Read(data, main_->Meetings()[0], 4).Snapshots.empty());
   bool progressSeen = false;
@@ -509,8 +509,8 @@ TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
   QTest::mouseClick(view_->findChild<QToolButton*>(QStringLiteral("btnDownLoad")), Qt::LeftButton);
   watcher.stop();
   EXPECT_TRUE(progressSeen);
-  EXPECT_EQ(view_->LoadReport().State(wl::kOddsFile), wl::RaceFileState::Read);
-  EXPECT_EQ(view_->LoadReport().State(wl::kRaceCardFile), wl::RaceFileState::Read);
+  EXPECT_EQ(view_->LoadReport().State(RaceFileKind::Odds), wl::RaceFileState::Read);
+  EXPECT_EQ(view_->LoadReport().State(RaceFileKind::Raceform), wl::RaceFileState::Read);
   EXPECT_NE(view_->windowTitle().toStdString().find("[更新時間："), std::string::npos);
   // The odds the grid shows are the race's first timeline snapshot: the
   // movement view has them too.
@@ -656,8 +656,8 @@ TEST_F(BrowserFixture, TheKeyboardAloneDrivesTheBrowser) {
   // Bet types by their keys 1..7: 馬複 and 3連単.
   press(Qt::Key_3);
   press(Qt::Key_7);
-  EXPECT_EQ(view_->State().BetTypeOn[wl::kUmaren], 1);
-  EXPECT_EQ(view_->State().BetTypeOn[wl::kSanrentan], 1);
+  EXPECT_EQ(view_->State().BetTypeOn[MatrixColumnOf(BetType::Umaren)], 1);
+  EXPECT_EQ(view_->State().BetTypeOn[MatrixColumnOf(BetType::Sanrentan)], 1);
   ui::OddsGridView& matrix = view_->MatrixView();
   EXPECT_EQ(Cell(matrix, 2, 1), "馬複");
   EXPECT_EQ(Cell(matrix, 2, 2), "３連単");

@@ -10,25 +10,30 @@ namespace velmora::windowlogic {
 namespace {
 
 std::size_t At(int row) { return static_cast<std::size_t>(row); }
-std::size_t Col(DownloadKind kind) { return static_cast<std::size_t>(kind); }
+// The column of a kind's boxes.
+std::size_t Col(RaceFileKind kind) {
+  return static_cast<std::size_t>(std::find(kColumnKinds.begin(), kColumnKinds.end(), kind) - kColumnKinds.begin());
+}
 
-constexpr std::array<DownloadKind, kDownloadKinds> kKinds = {DownloadKind::Odds, DownloadKind::Raceform,
-                                                             DownloadKind::Seiseki};
+constexpr const std::array<RaceFileKind, kRaceFileKinds>& kKinds = kColumnKinds;
 
 bool IsRow(int row) { return row >= 0 && row < kRows; }
 
 }  // namespace
 
-const std::array<std::string, kBetTypes>& BetTypeTexts() {
-  static const std::array<std::string, kBetTypes> texts = {"単複", "枠連/単", "馬連",  "ワイド",
-                                                           "馬単", "３連複",  "３連単"};
+const std::array<std::string, kPoolBoxes>& BetTypeTexts() {
+  static const std::array<std::string, kPoolBoxes> texts = [] {
+    std::array<std::string, kPoolBoxes> t;
+    for (std::size_t p = 0; p < kOddsPools; ++p) t[p] = kOddsPoolTable[p].label;
+    return t;
+  }();
   return texts;
 }
 
 std::int32_t LimitedDownloadMask(const BetTicks& ticks) {
   std::int32_t mask = 0;
-  for (int c = 0; c < kBetTypes; ++c) {
-    if (ticks[static_cast<std::size_t>(c)]) mask = clsCommon::SetBit(mask, c + 1, true);
+  for (int c = 0; c < kPoolBoxes; ++c) {
+    if (ticks[static_cast<std::size_t>(c)]) mask |= MaskBit(kOddsPoolTable[static_cast<std::size_t>(c)].pool);
   }
   return mask;
 }
@@ -62,27 +67,27 @@ std::string BoxCaption(DateTime fileTime) {
 
 Rgb BoxColor(DateTime fileTime) { return fileTime.Serial() > 0 ? kFileColor : kNoFileColor; }
 
-DateTime FileTime(const KaisaiRecord& meeting, int row, DownloadKind kind) {
+DateTime FileTime(const KaisaiRecord& meeting, int row, RaceFileKind kind) {
   if (!IsRow(row)) return {};
   switch (kind) {
-    case DownloadKind::Odds:
+    case RaceFileKind::Odds:
       return meeting.OddsTime[At(row)];
-    case DownloadKind::Raceform:
+    case RaceFileKind::Raceform:
       return meeting.RaceformTime[At(row)];
-    case DownloadKind::Seiseki:
+    case RaceFileKind::Seiseki:
       return meeting.SeisekiTime[At(row)];
   }
   return {};
 }
 
-std::int16_t DownloadFlag(const KaisaiRecord& meeting, int row, DownloadKind kind) {
+std::int16_t DownloadFlag(const KaisaiRecord& meeting, int row, RaceFileKind kind) {
   if (!IsRow(row)) return 0;
   switch (kind) {
-    case DownloadKind::Odds:
+    case RaceFileKind::Odds:
       return meeting.DownloadOdds[At(row)];
-    case DownloadKind::Raceform:
+    case RaceFileKind::Raceform:
       return meeting.DownloadRaceform[At(row)];
-    case DownloadKind::Seiseki:
+    case RaceFileKind::Seiseki:
       return meeting.DownloadSeiseki[At(row)];
   }
   return 0;
@@ -105,7 +110,7 @@ RowView DrawRow(const KaisaiRecord& meeting, int row) {
   view.time = meeting.StartTime[At(row)].Format("hh:nn");
   view.timeEnabled = true;
   view.viewEnabled = true;
-  for (DownloadKind kind : kKinds) {
+  for (RaceFileKind kind : kKinds) {
     BoxView& box = view.boxes[Col(kind)];
     const DateTime t = FileTime(meeting, row, kind);
     box.text = BoxCaption(t);
@@ -120,7 +125,7 @@ Ticks TicksOf(const KaisaiRecord& meeting) {
   Ticks ticks{};
   for (int i = 0; i < kRows; ++i) {
     const RowView view = DrawRow(meeting, i);
-    for (DownloadKind kind : kKinds) ticks[At(i)][Col(kind)] = view.boxes[Col(kind)].tick;
+    for (RaceFileKind kind : kKinds) ticks[At(i)][Col(kind)] = view.boxes[Col(kind)].tick;
   }
   return ticks;
 }
@@ -129,12 +134,12 @@ DownloadRequests RequestsOfTicks(const Ticks& ticks, const KaisaiRecord& meeting
   DownloadRequests requests = meeting;
   for (int i = 0; i < kRows; ++i) {
     const bool race = RowHasRace(meeting, i);
-    auto flag = [&](DownloadKind kind) {
+    auto flag = [&](RaceFileKind kind) {
       return race ? static_cast<std::int16_t>(ticks[At(i)][Col(kind)]) : std::int16_t{0};
     };
-    requests.DownloadOdds[At(i)] = flag(DownloadKind::Odds);
-    requests.DownloadRaceform[At(i)] = flag(DownloadKind::Raceform);
-    requests.DownloadSeiseki[At(i)] = flag(DownloadKind::Seiseki);
+    requests.DownloadOdds[At(i)] = flag(RaceFileKind::Odds);
+    requests.DownloadRaceform[At(i)] = flag(RaceFileKind::Raceform);
+    requests.DownloadSeiseki[At(i)] = flag(RaceFileKind::Seiseki);
   }
   return requests;
 }
@@ -142,7 +147,7 @@ DownloadRequests RequestsOfTicks(const Ticks& ticks, const KaisaiRecord& meeting
 void TakeTicksAfterDownload(Ticks& ticks, const KaisaiRecord& meeting) {
   for (int i = 0; i < kRows; ++i) {
     if (!RowHasRace(meeting, i)) continue;
-    for (DownloadKind kind : kKinds) {
+    for (RaceFileKind kind : kKinds) {
       if (FileTime(meeting, i, kind).Serial() > 0) ticks[At(i)][Col(kind)] = TickOfFlag(DownloadFlag(meeting, i, kind));
     }
   }
@@ -151,12 +156,12 @@ void TakeTicksAfterDownload(Ticks& ticks, const KaisaiRecord& meeting) {
 void ClickPostTime(Ticks& ticks, int row) {
   if (!IsRow(row)) return;
   RowTicks& r = ticks[At(row)];
-  const Tick value = r[Col(DownloadKind::Odds)] == Tick::Unchecked ? Tick::Checked : Tick::Unchecked;
-  r[Col(DownloadKind::Odds)] = value;
-  r[Col(DownloadKind::Raceform)] = value;
+  const Tick value = r[Col(RaceFileKind::Odds)] == Tick::Unchecked ? Tick::Checked : Tick::Unchecked;
+  r[Col(RaceFileKind::Odds)] = value;
+  r[Col(RaceFileKind::Raceform)] = value;
 }
 
-void SelectAll(Ticks& ticks, const RowMask& enabled, DownloadKind column) {
+void SelectAll(Ticks& ticks, const RowMask& enabled, RaceFileKind column) {
   const Tick value = ticks[0][Col(column)] == Tick::Unchecked ? Tick::Checked : Tick::Unchecked;
   for (int i = 0; i < kRows; ++i) {
     if (enabled[At(i)]) ticks[At(i)][Col(column)] = value;
@@ -168,7 +173,7 @@ const std::array<std::string, 2>& DirectionTexts() {
   return texts;
 }
 
-void TickFromDesignated(Ticks& ticks, const RowMask& races, int designated, Direction direction, DownloadKind column) {
+void TickFromDesignated(Ticks& ticks, const RowMask& races, int designated, Direction direction, RaceFileKind column) {
   if (designated < 0) return;
   for (int i = 0; i < kRows; ++i) {
     if (!races[At(i)]) continue;

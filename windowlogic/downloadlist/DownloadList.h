@@ -14,31 +14,39 @@
 #include <string>
 #include <vector>
 
+#include "core/BetType.h"
 #include "core/DateTime.h"
 #include "core/KaisaiRecord.h"
+#include "core/RaceFileKind.h"
 #include "windowlogic/Cell.h"
 
 namespace velmora::windowlogic {
 
 enum class Tick { Unchecked = 0, Checked = 1, Grayed = 2 };
 
-// The three columns of boxes: chkOdds, chkForm, chkSeiseki.
-enum class DownloadKind { Odds = 0, Raceform = 1, Seiseki = 2 };
-inline constexpr int kDownloadKinds = 3;
+// The three columns of boxes, chkOdds, chkForm, chkSeiseki: the race file
+// kinds in the order the windows list them.
+inline constexpr int kDownloadKinds = static_cast<int>(kRaceFileKinds);
+inline constexpr const std::array<RaceFileKind, kRaceFileKinds>& kColumnKinds = kRaceFileKindsShown;
 inline constexpr int kRows = kMaxRaces;
 
 using RowTicks = std::array<Tick, kDownloadKinds>;
 using Ticks = std::array<RowTicks, kRows>;
 using RowMask = std::array<bool, kRows>;
 
-// The mask of the full download, and the bet types of the limited one
-// (ckOdds 0..6: 単複, 枠連/単, 馬連, ワイド, 馬単, ３連複, ３連単).
+// The mask of the full download, and the odds pools of the limited one
+// (ckOdds 0..6 in the order of core's pool table: 単複, 枠連/単, 馬連,
+// ワイド, 馬単, ３連複, ３連単).
 inline constexpr std::int32_t kFullDownloadMask = 255;
-inline constexpr int kBetTypes = 7;
-using BetTicks = std::array<bool, kBetTypes>;
-inline constexpr BetTicks kDefaultBetTicks = {true, true, true, true, true, false, false};
+inline constexpr int kPoolBoxes = static_cast<int>(kOddsPools);
+using BetTicks = std::array<bool, kPoolBoxes>;
+inline constexpr BetTicks kDefaultBetTicks = [] {
+  BetTicks ticks{};
+  for (std::size_t p = 0; p < kOddsPools; ++p) ticks[p] = kOddsPoolTable[p].inLimitedDownload;
+  return ticks;
+}();
 // Texts of ckOdds.
-const std::array<std::string, kBetTypes>& BetTypeTexts();
+const std::array<std::string, kPoolBoxes>& BetTypeTexts();
 // The limited download's mask: bit c + 1 (value 2^c) per ticked ckOdds(c);
 // the default ticks give 31, 単複 + 馬連 + ３連単 give 69.
 std::int32_t LimitedDownloadMask(const BetTicks& ticks);
@@ -81,8 +89,8 @@ RowMask RowsWithRace(const KaisaiRecord& meeting);
 // The caption and colour of a box for a file time (0: no file).
 std::string BoxCaption(DateTime fileTime);
 Rgb BoxColor(DateTime fileTime);
-DateTime FileTime(const KaisaiRecord& meeting, int row, DownloadKind kind);
-std::int16_t DownloadFlag(const KaisaiRecord& meeting, int row, DownloadKind kind);
+DateTime FileTime(const KaisaiRecord& meeting, int row, RaceFileKind kind);
+std::int16_t DownloadFlag(const KaisaiRecord& meeting, int row, RaceFileKind kind);
 Tick TickOfFlag(std::int16_t flag);
 
 // Row i of meeting k as it is drawn: ticks from the download flags.
@@ -111,14 +119,14 @@ void TakeTicksAfterDownload(Ticks& ticks, const KaisaiRecord& meeting);
 void ClickPostTime(Ticks& ticks, int row);
 // btnAll(c): when row 0's box of the column is unticked every enabled box
 // of the column is ticked, otherwise every enabled box is unticked.
-void SelectAll(Ticks& ticks, const RowMask& enabled, DownloadKind column);
+void SelectAll(Ticks& ticks, const RowMask& enabled, RaceFileKind column);
 
 enum class Direction { Before = 0, After = 1 };  // cbSelect(1): 以前全部, 以後全部
 const std::array<std::string, 2>& DirectionTexts();
 // btnChk(c): ticks column c of the races up to (Before) or from (After) the
 // designated entry `designated` (race designated + 1); never unticks. Only
 // rows with a race take part.
-void TickFromDesignated(Ticks& ticks, const RowMask& races, int designated, Direction direction, DownloadKind column);
+void TickFromDesignated(Ticks& ticks, const RowMask& races, int designated, Direction direction, RaceFileKind column);
 
 // --- The side panel's designated race ------------------------------------
 

@@ -120,35 +120,35 @@ TEST(DownloadList, PostTimeClickFlipsOddsAndCopiesItToTheRaceCard) {
 TEST(DownloadList, SelectAllOverATickedColumnUnticksEveryEnabledBox) {
   const RowMask races = RowsWithRace(Meeting(10));
   Ticks t{};
-  SelectAll(t, races, DownloadKind::Raceform);
+  SelectAll(t, races, RaceFileKind::Raceform);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(t[static_cast<std::size_t>(i)][kForm], Tick::Checked) << i;
   EXPECT_EQ(t[10][kForm], Tick::Unchecked);
   // First box ticked: the column is cleared, also boxes ticked by hand.
   t[0][kSei] = Tick::Checked;
   t[7][kSei] = Tick::Checked;
-  SelectAll(t, races, DownloadKind::Seiseki);
+  SelectAll(t, races, RaceFileKind::Seiseki);
   for (const RowTicks& r : t) EXPECT_EQ(r[kSei], Tick::Unchecked);
-  SelectAll(t, races, DownloadKind::Raceform);
+  SelectAll(t, races, RaceFileKind::Raceform);
   for (const RowTicks& r : t) EXPECT_EQ(r[kForm], Tick::Unchecked);
 }
 
 TEST(DownloadList, SidePanelTicksFiveRBackwardsAndForwards) {
   const RowMask races = RowsWithRace(Meeting(12));
   Ticks before{};
-  TickFromDesignated(before, races, 4, Direction::Before, DownloadKind::Odds);
+  TickFromDesignated(before, races, 4, Direction::Before, RaceFileKind::Odds);
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(before[static_cast<std::size_t>(i)][kOdds], i <= 4 ? Tick::Checked : Tick::Unchecked) << i;
   }
   Ticks after{};
   after[0][kOdds] = Tick::Checked;  // never unticked
-  TickFromDesignated(after, races, 4, Direction::After, DownloadKind::Odds);
+  TickFromDesignated(after, races, 4, Direction::After, RaceFileKind::Odds);
   for (int i = 1; i < 12; ++i) {
     EXPECT_EQ(after[static_cast<std::size_t>(i)][kOdds], i >= 4 ? Tick::Checked : Tick::Unchecked) << i;
   }
   EXPECT_EQ(after[0][kOdds], Tick::Checked);
   // A 10-race meeting: "以後全部" stops at the last race.
   Ticks ten{};
-  TickFromDesignated(ten, RowsWithRace(Meeting(10)), 4, Direction::After, DownloadKind::Seiseki);
+  TickFromDesignated(ten, RowsWithRace(Meeting(10)), 4, Direction::After, RaceFileKind::Seiseki);
   EXPECT_EQ(ten[9][kSei], Tick::Checked);
   EXPECT_EQ(ten[10][kSei], Tick::Unchecked);
   EXPECT_EQ(DirectionTexts()[1], "以後全部");

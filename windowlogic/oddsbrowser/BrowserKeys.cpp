@@ -11,7 +11,7 @@ namespace {
 using C = BrowserCommand;
 using S = KeyScope;
 
-constexpr std::array kKeys{
+constexpr std::array kBeforeBetTypes{
     BrowserKey{C::PreviousRace, 0, S::Window, "PgUp", "PageUp", "前のレース"},
     BrowserKey{C::NextRace, 0, S::Window, "PgDown", "PageDown", "次のレース"},
     BrowserKey{C::PreviousMeeting, 0, S::Window, "Ctrl+PgUp", "Ctrl+PageUp", "前の開催"},
@@ -21,13 +21,8 @@ constexpr std::array kKeys{
     BrowserKey{C::MarkAxis, 0, S::Window, "Z", "Z", "選択行の馬に軸 ◎"},
     BrowserKey{C::MarkA, 0, S::Window, "A", "A", "選択行の馬に (a) ▲"},
     BrowserKey{C::MarkB, 0, S::Window, "B", "B", "選択行の馬に (b) ×"},
-    BrowserKey{C::BetType, kWakuren, S::Window, "1", "1", "枠複"},
-    BrowserKey{C::BetType, kWakutan, S::Window, "2", "2", "枠単"},
-    BrowserKey{C::BetType, kUmaren, S::Window, "3", "3", "馬複"},
-    BrowserKey{C::BetType, kUmatan, S::Window, "4", "4", "馬単"},
-    BrowserKey{C::BetType, kWide, S::Window, "5", "5", "ﾜｲﾄﾞ"},
-    BrowserKey{C::BetType, kSanrenpuku, S::Window, "6", "6", "3連複"},
-    BrowserKey{C::BetType, kSanrentan, S::Window, "7", "7", "3連単"},
+};
+constexpr std::array kAfterBetTypes{
     BrowserKey{C::Filter, 0, S::Window, "F", "F", "フィルタ"},
     BrowserKey{C::Share, 0, S::Window, "S", "S", "シェア表示"},
     BrowserKey{C::Movement, 0, S::Window, "F6", "F6", "オッズ推移"},
@@ -35,6 +30,23 @@ constexpr std::array kKeys{
     BrowserKey{C::Enlarge, 0, S::Matrix, "Return", "Enter", "オッズ表の拡大・縮小"},
     BrowserKey{C::Escape, 0, S::Window, "Esc", "Esc", "拡大したオッズ表を戻す・オッズ推移を閉じる"},
 };
+
+// The bet-type buttons take the digit keys 1.. in button order, named by
+// their captions (core/BetType.h).
+constexpr std::array<std::string_view, 9> kDigits{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+static_assert(kMatrixBetTypes <= static_cast<int>(kDigits.size()), "a digit key for every bet-type button");
+
+constexpr auto kKeys = [] {
+  std::array<BrowserKey, kBeforeBetTypes.size() + kMatrixBetTypes + kAfterBetTypes.size()> keys{};
+  std::size_t n = 0;
+  for (const BrowserKey& k : kBeforeBetTypes) keys[n++] = k;
+  for (int b = 0; b < kMatrixBetTypes; ++b) {
+    const std::string_view digit = kDigits[static_cast<std::size_t>(b)];
+    keys[n++] = BrowserKey{C::BetType, b, S::Window, digit, digit, MatrixColumnTraits(b).button};
+  }
+  for (const BrowserKey& k : kAfterBetTypes) keys[n++] = k;
+  return keys;
+}();
 
 }  // namespace
 
@@ -56,8 +68,7 @@ std::string TipWithKey(std::string_view tip, BrowserCommand command, int argumen
 bool StepRace(OddsBrowserState& state, const KaisaiRecord& meeting, int delta) {
   const std::int32_t next = state.raceNo + delta;
   if (delta == 0 || next < 1 || next > std::min<std::int32_t>(meeting.RaceNo, kMaxRaces)) return false;
-  state.raceNo = next;
-  return true;
+  return SetRaceNo(state, next, meeting);
 }
 
 bool StepMeeting(OddsBrowserState& state, std::span<const KaisaiRecord> meetings, int delta) {
@@ -66,8 +77,7 @@ bool StepMeeting(OddsBrowserState& state, std::span<const KaisaiRecord> meetings
   const int last = std::min<int>(kMaxMeetings, static_cast<int>(meetings.size())) - 1;
   for (int k = state.Kaisai + step; k >= 0 && k <= last; k += step) {
     if (meetings[static_cast<std::size_t>(k)].Date.IsEmpty()) continue;
-    state.Kaisai = k;
-    SetRaceNo(state, state.raceNo, meetings[static_cast<std::size_t>(k)]);
+    SelectMeeting(state, k, meetings);
     return true;
   }
   return false;

@@ -35,7 +35,7 @@ TEST(BrowserKeys, EveryCommandHasOneKeyAndNoKeyServesTwo) {
     EXPECT_EQ(k->does, BetTypeButtonText(b));
   }
   EXPECT_EQ(TipWithKey("次のレース", BrowserCommand::NextRace), "次のレース (PageDown)");
-  EXPECT_EQ(TipWithKey("馬単", BrowserCommand::BetType, kUmatan), "馬単 (4)");
+  EXPECT_EQ(TipWithKey("馬単", BrowserCommand::BetType, MatrixColumnOf(BetType::Umatan)), "馬単 (4)");
   EXPECT_EQ(TipWithKey("x", BrowserCommand::BetType, 9), "x");
 }
 

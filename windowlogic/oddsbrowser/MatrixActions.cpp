@@ -13,7 +13,7 @@ BetTypeButton BetTypeButtonState(const OddsBrowserState& state, const RaceData& 
   BetTypeButton b;
   if (betType < 0 || betType >= kMatrixBetTypes) return b;
   b.text = BetTypeButtonText(betType);
-  b.enabled = betType > kWakutan || race.FieldSize >= 9;
+  b.enabled = !MatrixColumnTraits(betType).brackets || race.FieldSize >= 9;
   b.on = state.BetTypeOn[static_cast<std::size_t>(betType)] == 1;
   b.bold = b.on;
   b.back = b.on ? colors::kButtonOn : colors::kButtonOff;

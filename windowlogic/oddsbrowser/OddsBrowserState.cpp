@@ -28,6 +28,22 @@ bool SetRaceNo(OddsBrowserState& state, std::int32_t value, const KaisaiRecord& 
   return changed;
 }
 
+bool SelectRace(OddsBrowserState& state, const KaisaiRecord& meeting, std::int32_t race) {
+  if (race < 1 || race > std::min<std::int32_t>(meeting.RaceNo, kMaxRaces) || race == state.raceNo) return false;
+  return SetRaceNo(state, race, meeting);
+}
+
+void SelectMeeting(OddsBrowserState& state, std::int32_t kaisai, std::span<const KaisaiRecord> meetings) {
+  SetKaisai(state, kaisai, meetings);
+  if (static_cast<std::size_t>(state.Kaisai) < meetings.size())
+    SetRaceNo(state, state.raceNo, meetings[static_cast<std::size_t>(state.Kaisai)]);
+}
+
+void FlipPanels(OddsBrowserState& state) {
+  state.PanelsSwapped = !state.PanelsSwapped;
+  state.PanelTitlesRewritten = true;
+}
+
 void ResetSelection(OddsBrowserState& state) {
   state.HorseSort = 0;
   state.OddsMode = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/BetType.h"
 #include "core/DateTime.h"
 #include "core/KaisaiRecord.h"
 #include "windowlogic/oddsbrowser/OddsFigures.h"
@@ -15,8 +16,9 @@
 
 namespace velmora::windowlogic {
 
-// Bet types of the matrix buttons, in button order.
-enum MatrixBetType { kWakuren, kWakutan, kUmaren, kUmatan, kWide, kSanrenpuku, kSanrentan, kMatrixBetTypes };
+// The matrix buttons are indexed by their matrix column (core/BetType.h:
+// BetTypeOfMatrixColumn, MatrixColumnOf).
+using velmora::kMatrixBetTypes;
 
 enum Mark : std::int32_t { kNoMark = 0, kAxisMark = 1, kMarkA = 2, kMarkB = 3 };
 
@@ -61,6 +63,15 @@ bool SetKaisai(OddsBrowserState& state, std::int32_t value, std::span<const Kais
 // Race `value` when it is 1..the meeting's number of races, otherwise 1.
 // True when the race changed.
 bool SetRaceNo(OddsBrowserState& state, std::int32_t value, const KaisaiRecord& meeting);
+
+// The race the user picked (the race menu): false, nothing changed, for a
+// race outside 1..the meeting's races or the race shown.
+bool SelectRace(OddsBrowserState& state, const KaisaiRecord& meeting, std::int32_t race);
+// The meeting the user picked (the course list); the race stays when the
+// meeting has it, otherwise race 1 (SetKaisai, SetRaceNo).
+void SelectMeeting(OddsBrowserState& state, std::int32_t kaisai, std::span<const KaisaiRecord> meetings);
+// The two side panels change places; from then on the payouts title reads ■払い戻し.
+void FlipPanels(OddsBrowserState& state);
 
 // On every meeting or race change: no sort, normal odds, axis horse 1,
 // highlight on the first row, no marks, filter off, no summarised pair.

@@ -9,19 +9,20 @@
 namespace velmora::windowlogic {
 namespace {
 
-constexpr std::array<const char*, kMatrixBetTypes> kButtons{"枠複", "枠単", "馬複", "馬単", "ﾜｲﾄﾞ", "3連複", "3連単"};
-constexpr std::array<const char*, kMatrixBetTypes> kHeaders{"枠複", "枠単", "馬複", "馬単", "ﾜｲﾄﾞ", "３連複", "３連単"};
-constexpr std::array<int, kMatrixBetTypes> kWidths{70, 70, 50, 50, 80, 70, 70};
-
 bool ValidType(int k) { return k >= 0 && k < kMatrixBetTypes; }
 
 std::size_t Ix(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 
-const char* BetTypeButtonText(int betType) { return ValidType(betType) ? kButtons[Ix(betType)] : ""; }
-const char* BetTypeHeaderText(int betType) { return ValidType(betType) ? kHeaders[Ix(betType)] : ""; }
-int BetTypeColumnWidth(int betType) { return ValidType(betType) ? kWidths[Ix(betType)] : 0; }
+// The captions are string literals of core's table: their data ends in a NUL.
+const char* BetTypeButtonText(int betType) {
+  return ValidType(betType) ? MatrixColumnTraits(betType).button.data() : "";
+}
+const char* BetTypeHeaderText(int betType) {
+  return ValidType(betType) ? MatrixColumnTraits(betType).header.data() : "";
+}
+int BetTypeColumnWidth(int betType) { return ValidType(betType) ? MatrixColumnTraits(betType).columnWidth : 0; }
 
 OddsMatrix::OddsMatrix(const OddsBrowserState& state, const RaceData& race, int fontPoints)
     : state_(state), race_(race), fontPoints_(fontPoints), horses_(race.ShownHorses()) {

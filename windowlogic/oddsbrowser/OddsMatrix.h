@@ -15,7 +15,8 @@
 
 namespace velmora::windowlogic {
 
-// Button texts "枠複" .. "3連単" (half-width 3), header texts "枠複" .. "３連単".
+// Matrix column (button) `betType`'s captions from core's table (core/BetType.h):
+// button texts "枠複" .. "3連単" (half-width 3), header texts "枠複" .. "３連単".
 const char* BetTypeButtonText(int betType);
 const char* BetTypeHeaderText(int betType);
 // Pixel width of a data column of the bet type.

@@ -23,23 +23,26 @@ std::optional<std::int32_t> OddsMatrix::BetValue(int betType, int c, int r) cons
   const int bc = codes_.GetWaku(c + 1, race_.FieldSize);
   const int br = codes_.GetWaku(r + 1, race_.FieldSize);
   const int a = state_.AxisHorse;
+  const BetTypeTraits& type = MatrixColumnTraits(betType);
   // No brackets in a field of unknown size: there is no value to show.
-  if (betType <= kWakutan && (bc < 1 || br < 1)) return std::nullopt;
-  switch (betType) {
-    case kWakuren:
+  if (type.brackets && (bc < 1 || br < 1)) return std::nullopt;
+  switch (type.type) {
+    case BetType::Wakufuku:
       return o.TanFukuWaku.Wakuren[Ix(bc - 1)][Ix(br - 1)];
-    case kWakutan:
+    case BetType::Wakutan:
       return o.TanFukuWaku.Wakutan[Ix(bc - 1)][Ix(br - 1)];
-    case kUmaren:
+    case BetType::Umaren:
       return o.Umaren.Umaren[Ix(c)][Ix(r)];
-    case kUmatan:
+    case BetType::Umatan:
       return o.Umatan.Umatan[Ix(c)][Ix(r)];
-    case kWide:
+    case BetType::Wide:
       return o.Wide.Lower[Ix(c)][Ix(r)];
-    case kSanrenpuku:
+    case BetType::Sanrenpuku:
       return o.Sanrenpuku.Odds[Ix(a)][Ix(c)][Ix(r)];
-    default:
+    case BetType::Sanrentan:
       return o.Sanrentan.Odds[Ix(a)][Ix(c)][Ix(r)];
+    default:
+      return std::nullopt;
   }
 }
 
@@ -57,19 +60,20 @@ Cell OddsMatrix::BetCell(int betType, int c, int r) const {
     cell.fore = colors::kBlack;
     return cell;
   }
+  const BetTypeTraits& type = MatrixColumnTraits(betType);
   std::string prefix;
-  if (betType <= kWakutan) {
-    const char* between = betType == kWakuren ? "-" : ">";
+  if (type.brackets) {
+    const char* between = type.type == BetType::Wakufuku ? "-" : ">";
     prefix = std::to_string(codes_.GetWaku(c + 1, race_.FieldSize)) + between +
              std::to_string(codes_.GetWaku(r + 1, race_.FieldSize)) + " ";
-  } else if (betType >= kSanrenpuku) {
+  } else if (type.perFirstHorse) {
     prefix = GetCircledNumber(state_.AxisHorse + 1) + " ";
   }
   cell.fore = GetOddsColor(v);
-  if (betType == kWide && !state_.ShareOn) {
+  if (type.type == BetType::Wide && !state_.ShareOn) {
     cell.text = FormatOddsCell(v, 6, 0) + "～" + FormatOddsCell(race_.Odds.Wide.Upper[Ix(c)][Ix(r)], 6, 0);
   } else {
-    cell.text = prefix + ShareOrOdds(v, betType <= kWakutan ? 5 : 6);
+    cell.text = prefix + ShareOrOdds(v, type.brackets ? 5 : 6);
   }
   return cell;
 }
@@ -104,7 +108,7 @@ const std::vector<Cell>& OddsMatrix::WidestBetCells(int betType) const {
       } else {
         if (largest.c < 0 || v > largest.v) largest = {c, r, v};
         if (v > 0 && (smallest.c < 0 || v < smallest.v)) smallest = {c, r, v};
-        if (betType == kWide) {
+        if (BetTypeOfMatrixColumn(betType) == BetType::Wide) {
           const std::int32_t u = race_.Odds.Wide.Upper[Ix(c)][Ix(r)];
           if (widestUpper.c < 0 || u > widestUpper.v) widestUpper = {c, r, u};
         }
@@ -115,7 +119,7 @@ const std::vector<Cell>& OddsMatrix::WidestBetCells(int betType) const {
     if (p->c >= 0) kept->push_back(BetCell(betType, p->c, p->r));
   }
   if (out) kept->emplace_back().text = "取消";
-  if (betType == kWide && !state_.ShareOn && largest.c >= 0 && widestUpper.c >= 0) {
+  if (BetTypeOfMatrixColumn(betType) == BetType::Wide && !state_.ShareOn && largest.c >= 0 && widestUpper.c >= 0) {
     kept->emplace_back().text = FormatOddsCell(largest.v, 6, 0) + "～" + FormatOddsCell(widestUpper.v, 6, 0);
   }
   return *kept;

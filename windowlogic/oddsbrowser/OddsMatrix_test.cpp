@@ -14,6 +14,15 @@
 namespace velmora::windowlogic {
 namespace {
 
+// The matrix columns (buttons) of the bet types the cases name.
+constexpr int kWakuren = MatrixColumnOf(BetType::Wakufuku);
+constexpr int kWakutan = MatrixColumnOf(BetType::Wakutan);
+constexpr int kUmaren = MatrixColumnOf(BetType::Umaren);
+constexpr int kUmatan = MatrixColumnOf(BetType::Umatan);
+constexpr int kWide = MatrixColumnOf(BetType::Wide);
+constexpr int kSanrenpuku = MatrixColumnOf(BetType::Sanrenpuku);
+constexpr int kSanrentan = MatrixColumnOf(BetType::Sanrentan);
+
 struct OddsMatrixTest : ::testing::Test {
   OddsBrowserState state;
   RaceData race = test::MakeRace(12);

@@ -37,8 +37,8 @@ TEST(PairSummary, NoValuesShowAsNegativeNumbers) {
 TEST(PairSummary, EveryColumnOfAGroupGivesTheSamePairAndHeadersGiveNone) {
   OddsBrowserState state;
   const RaceData race = test::MakeRace(12);
-  ToggleBetType(state, kUmaren);
-  ToggleBetType(state, kUmatan);
+  ToggleBetType(state, MatrixColumnOf(BetType::Umaren));
+  ToggleBetType(state, MatrixColumnOf(BetType::Umatan));
   const OddsMatrix m(state, race);
   // Column horse 3: group 3 (columns 5, 6); row horse 7: row 9.
   const auto umaren = ShowPairSummary(m, race, 9, 5);
@@ -93,7 +93,7 @@ TEST(PairSummary, LongFiguresStayWholeAndTheColumnsLineUp) {
 TEST(PairSummary, TheKeptPairFollowsAReloadAndIsForgottenAtARaceChange) {
   OddsBrowserState state;
   RaceData race = test::MakeRace(12);
-  ToggleBetType(state, kUmaren);
+  ToggleBetType(state, MatrixColumnOf(BetType::Umaren));
   EXPECT_EQ(ShownPairSummary(state, race), "");
   {
     const OddsMatrix m(state, race);

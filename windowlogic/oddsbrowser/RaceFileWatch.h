@@ -38,7 +38,7 @@ struct FileMark {
 };
 
 struct RaceFileMarks {
-  std::array<FileMark, 3> files{};  // odds, race card, results (RaceFileKind order)
+  std::array<FileMark, 3> files{};  // odds, race card, results (kRaceFileKindsShown order)
   FileMark index;                   // the day's timeline.idx
   TimelineRecord record;            // the race's record in it; zeros without one
   // The same race files and timeline record (the index itself may differ:

@@ -40,14 +40,14 @@ TEST(OddsBrowserSelection, ResetClearsTheUsersChoicesButNotBetTypes) {
   state.OddsMode = 1;
   state.FilterOn = true;
   state.HighlightPos = {4, 5};
-  state.BetTypeOn[kUmaren] = 1;
+  state.BetTypeOn[MatrixColumnOf(BetType::Umaren)] = 1;
   ResetSelection(state);
   EXPECT_EQ(state.Marks[3], kNoMark);
   EXPECT_EQ(state.AxisHorse, 0);
   EXPECT_EQ(state.OddsMode, 0);
   EXPECT_FALSE(state.FilterOn);
   EXPECT_EQ(state.HighlightPos, (std::array<std::int32_t, 2>{0, 0}));
-  EXPECT_EQ(state.BetTypeOn[kUmaren], 1);
+  EXPECT_EQ(state.BetTypeOn[MatrixColumnOf(BetType::Umaren)], 1);
 }
 
 TEST(RaceHeader, Texts) {
@@ -140,9 +140,9 @@ TEST_F(RaceLoaderTest, TheRaceCardsFieldSizeGoesIntoTheTableThroughItsOperation)
 
 TEST_F(RaceLoaderTest, MissingFilesAreNamedAndLeaveZeros) {
   const RaceLoadReport report = ReloadRace(state, race, store, files.DataFolder(), meeting);
-  EXPECT_EQ(report.State(kOddsFile), RaceFileState::Missing);
-  EXPECT_EQ(report.State(kRaceCardFile), RaceFileState::Missing);
-  EXPECT_EQ(report.State(kResultsFile), RaceFileState::Missing);
+  EXPECT_EQ(report.State(RaceFileKind::Odds), RaceFileState::Missing);
+  EXPECT_EQ(report.State(RaceFileKind::Raceform), RaceFileState::Missing);
+  EXPECT_EQ(report.State(RaceFileKind::Seiseki), RaceFileState::Missing);
   EXPECT_EQ(report.ProblemText(),
             "オッズ: ファイルがありません\n出馬表: ファイルがありません\n成績: ファイルがありません\n");
   EXPECT_EQ(race.Win(0), 0);  // the previous race's values are gone
@@ -156,18 +156,18 @@ TEST_F(RaceLoaderTest, ReloadKeepsTheUsersChoicesAndResetsOrders) {
   meeting.OddsTime[0] = DateTime::FromCivil({2010, 3, 13, 12, 0, 0});
   state.Marks[4] = kAxisMark;
   state.AxisHorse = 4;
-  state.BetTypeOn[kSanrentan] = 1;
+  state.BetTypeOn[MatrixColumnOf(BetType::Sanrentan)] = 1;
   state.OddsMode = 1;
   state.HorseSort = 1;
   state.HorseOrder[0] = 4;
   state.HorseOrder[4] = 0;
   state.MatrixSort = {2, 1};
   const RaceLoadReport report = ReloadRace(state, race, store, files.DataFolder(), meeting);
-  EXPECT_EQ(report.State(kOddsFile), RaceFileState::Read);
+  EXPECT_EQ(report.State(RaceFileKind::Odds), RaceFileState::Read);
   EXPECT_EQ(race.Win(2), 60);
   EXPECT_GT(race.Converted.ConvOdds[0], 0);
   EXPECT_EQ(state.Marks[4], kAxisMark);
-  EXPECT_EQ(state.BetTypeOn[kSanrentan], 1);
+  EXPECT_EQ(state.BetTypeOn[MatrixColumnOf(BetType::Sanrentan)], 1);
   EXPECT_EQ(state.OddsMode, 1);
   EXPECT_EQ(state.HorseOrder, OddsBrowserState::Identity());
   EXPECT_EQ(state.MatrixSort, (std::array<std::int32_t, 2>{0, 0}));
@@ -208,8 +208,8 @@ TEST_F(RaceLoaderTest, ADamagedFileIsReportedAndNotShown) {
                 "[HorseInfo]\r\nUma=01\r\nName=before\r\nUma=19\r\nName=after\r\n");
   files.PutPage(RaceFileName("大井", 1, "成績.SEI"), "");
   const RaceLoadReport report = ReloadRace(state, race, store, files.DataFolder(), meeting);
-  EXPECT_EQ(report.State(kRaceCardFile), RaceFileState::Damaged);
-  EXPECT_EQ(report.State(kResultsFile), RaceFileState::Damaged);
+  EXPECT_EQ(report.State(RaceFileKind::Raceform), RaceFileState::Damaged);
+  EXPECT_EQ(report.State(RaceFileKind::Seiseki), RaceFileState::Damaged);
   EXPECT_TRUE(report.AnyDamaged());
   EXPECT_EQ(race.Info.Horse.Name[0], "");
   const std::string text = report.ProblemText();

@@ -36,16 +36,16 @@ bool RaceLoadReport::AllRead() const {
 }
 
 std::string RaceLoadReport::ProblemText() const {
-  static constexpr std::array<const char*, kRaceFileKinds> kNames{"オッズ", "出馬表", "成績"};
   std::string out;
-  for (std::size_t k = 0; k < files.size(); ++k) {
+  for (RaceFileKind kind : kRaceFileKindsShown) {
+    const std::size_t k = Index(kind);
     const char* why = files[k] == RaceFileState::Missing    ? "ファイルがありません"
                       : files[k] == RaceFileState::CutShort ? "ファイルが途中で切れています"
                       : files[k] == RaceFileState::Empty    ? "ファイルを読めません"
                       : files[k] == RaceFileState::Damaged  ? "ファイルが壊れています"
                                                             : nullptr;
     if (!why) continue;
-    out += std::string(kNames[k]) + ": " + why;
+    out += std::string(RaceFileKindName(kind)) + ": " + why;
     if (files[k] == RaceFileState::Damaged && !details[k].empty()) out += " (" + details[k] + ")";
     out += "\n";
   }
@@ -66,24 +66,24 @@ RaceLoadReport LoadRace(RaceDataStore& store, const std::filesystem::path& dataF
     out.Odds = o;
     out.PoolTimes = store.PoolTimes();
   }
-  report.files[kOddsFile] = StateOf(oddsThere, odds);
-  report.details[kOddsFile] = odds.detail;
+  report.files[Index(RaceFileKind::Odds)] = StateOf(oddsThere, odds);
+  report.details[Index(RaceFileKind::Odds)] = odds.detail;
   const bool cardThere = !store.RaceFile(meeting, race, "出馬表.RF").empty();
   const RaceFileLoad card = store.LoadRaceform(meeting, race);
   if (card) {
     out.Info = store.RaceCard();
     TakeFieldSize(report, out.Info.Tou);
   }
-  report.files[kRaceCardFile] = StateOf(cardThere, card);
-  report.details[kRaceCardFile] = card.detail;
+  report.files[Index(RaceFileKind::Raceform)] = StateOf(cardThere, card);
+  report.details[Index(RaceFileKind::Raceform)] = card.detail;
   const bool resultsThere = !store.RaceFile(meeting, race, "成績.SEI").empty();
   const RaceFileLoad results = store.LoadSeiseki(meeting, race);
   if (results) {
     out.Result = store.Results();
     TakeFieldSize(report, out.Result.Tou);
   }
-  report.files[kResultsFile] = StateOf(resultsThere, results);
-  report.details[kResultsFile] = results.detail;
+  report.files[Index(RaceFileKind::Seiseki)] = StateOf(resultsThere, results);
+  report.details[Index(RaceFileKind::Seiseki)] = results.detail;
   const int tou = report.fieldSize > 0 ? report.fieldSize : meeting.Tou[static_cast<std::size_t>(slot)];
   out.FieldSize = std::clamp<int>(tou, 0, kBrowserHorses);
   out.Converted = ComputeConvertedOdds(out.Odds.Umaren, out.FieldSize);

@@ -13,6 +13,7 @@
 
 #include "core/KaisaiRecord.h"
 #include "core/MeetingTable.h"
+#include "core/RaceFileKind.h"
 #include "racefiles/RaceDataStore.h"
 #include "windowlogic/oddsbrowser/OddsBrowserState.h"
 #include "windowlogic/oddsbrowser/RaceData.h"
@@ -27,9 +28,8 @@ enum class RaceFileState {
   Damaged,   // the file is damaged (garbled, cut, lines moved): nothing of it is shown
 };
 
-enum RaceFileKind { kOddsFile, kRaceCardFile, kResultsFile, kRaceFileKinds };
-
 struct RaceLoadReport {
+  // Indexed by the kind (core/RaceFileKind.h).
   std::array<RaceFileState, kRaceFileKinds> files{RaceFileState::Missing, RaceFileState::Missing,
                                                   RaceFileState::Missing};
   // For a damaged file: the file and the line, as the store says it.
@@ -37,7 +37,7 @@ struct RaceLoadReport {
   // The field size the race card or the results give (the results' when
   // both do); 0 when neither was read.
   std::int16_t fieldSize = 0;
-  RaceFileState State(RaceFileKind kind) const { return files[static_cast<std::size_t>(kind)]; }
+  RaceFileState State(RaceFileKind kind) const { return files[Index(kind)]; }
   bool AllRead() const;
   bool AnyDamaged() const;
   // One line per file that was not read ("オッズ: ファイルがありません"); empty when all were.

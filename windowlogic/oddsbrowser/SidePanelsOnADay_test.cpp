@@ -34,7 +34,7 @@ TEST(SidePanelsOnADay, SummaryAndPayoutsFollowReloadsAndARaceChange) {
   OddsBrowserState state;
   RaceData race;
   ReloadRace(state, race, store, day.DataFolder(), table);
-  ToggleBetType(state, kUmaren);
+  ToggleBetType(state, MatrixColumnOf(BetType::Umaren));
   {
     const OddsMatrix m(state, race);
     ASSERT_TRUE(ChooseSummaryPair(state, m, 3 + 3, 2));  // column horse 2, row horse 4

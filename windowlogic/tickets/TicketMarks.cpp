@@ -68,23 +68,8 @@ std::string TicketsTitle(const KaisaiRecord& meeting, int race) {
   return name.empty() ? title : title + "  " + name;
 }
 
-BetType TicketTypeOfButton(MatrixBetType button) {
-  switch (button) {
-    case kWakuren:
-      return BetType::Wakufuku;
-    case kWakutan:
-      return BetType::Wakutan;
-    case kUmaren:
-      return BetType::Umaren;
-    case kUmatan:
-      return BetType::Umatan;
-    case kWide:
-      return BetType::Wide;
-    case kSanrenpuku:
-      return BetType::Sanrenpuku;
-    default:
-      return BetType::Sanrentan;
-  }
+BetType TicketTypeOfButton(int button) {
+  return button >= 0 && button < kMatrixBetTypes ? BetTypeOfMatrixColumn(button) : BetType::Sanrentan;
 }
 
 }  // namespace velmora::windowlogic

@@ -27,6 +27,6 @@ std::string MarksMeaning(BetType type, TicketKind kind);
 std::string TicketsTitle(const KaisaiRecord& meeting, int race);
 
 // The bet type of a matrix button (枠複 .. 3連単).
-BetType TicketTypeOfButton(MatrixBetType button);
+BetType TicketTypeOfButton(int button);
 
 }  // namespace velmora::windowlogic

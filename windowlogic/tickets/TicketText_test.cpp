@@ -68,7 +68,7 @@ TEST(TicketMarks, TheMarksAsRequests) {
   EXPECT_EQ(MarksMeaning(BetType::Sanrentan, TicketKind::Nagashi), "流し: 軸 ◎ → 相手 ▲ ×");
   EXPECT_EQ(MarksMeaning(BetType::Sanrenpuku, TicketKind::Formation), "フォーメーション: 1着 ◎ / 2着 ◎▲ / 3着 ◎▲×");
   EXPECT_EQ(MarksMeaning(BetType::Wakufuku, TicketKind::Box), "ボックス: ◎ ▲ ×の枠");
-  EXPECT_EQ(TicketTypeOfButton(kWide), BetType::Wide);
+  EXPECT_EQ(TicketTypeOfButton(MatrixColumnOf(BetType::Wide)), BetType::Wide);
 }
 
 }  // namespace
