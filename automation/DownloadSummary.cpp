@@ -5,11 +5,11 @@ namespace velmora {
 std::string_view DownloadKindName(DownloadKind kind) {
   switch (kind) {
     case DownloadKind::Raceform:
-      return "race card";
+      return "出馬表";
     case DownloadKind::Seiseki:
-      return "results";
+      return "成績";
     case DownloadKind::Odds:
-      return "odds";
+      return "オッズ";
   }
   return "";
 }

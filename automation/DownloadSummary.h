@@ -33,7 +33,10 @@ struct DownloadSummary {
   bool AllConverted() const { return !refused && loggedIn && !cancelled && converted == requested; }
 };
 
-// "race card", "results", "odds".
+// "出馬表", "成績", "オッズ".
 std::string_view DownloadKindName(DownloadKind kind);
+
+// Logged (and said by the headless tool) when a pass is asked for while one runs.
+inline constexpr std::string_view kPassRunningText = "ダウンロード中のため、新しいダウンロードは行いません";
 
 }  // namespace velmora

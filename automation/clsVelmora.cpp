@@ -93,7 +93,7 @@ bool clsVelmora::DownloadData(std::int32_t mask, DownloadSummary* summary) {
   if (passRunning_) {
     // Asked from a window event of the running pass (or of another
     // object's): running it inside would interleave two passes' pages.
-    log_.WriteLog("DownloadData", 0, "ダウンロード中のため、新しいダウンロードは行いません");
+    log_.WriteLog("DownloadData", 0, kPassRunningText);
     result.refused = true;
     if (summary != nullptr) *summary = std::move(result);
     return false;
