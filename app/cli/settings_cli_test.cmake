@@ -17,8 +17,8 @@ file(REMOVE_RECURSE ${WORK})
 
 # First run on an empty program folder: folders and settings file made.
 run_cli(0 --home ${WORK}/fresh settings)
-expect_in("${out}" "ID=(not set)")
-expect_in("${out}" "Pass=(not set)")
+expect_in("${out}" "ID=(未設定)")
+expect_in("${out}" "Pass=(未設定)")
 expect_in("${out}" "Data=${WORK}/fresh/data/")
 foreach(made Spat4Velmora.INI Odds data archive log)
   if(NOT EXISTS ${WORK}/fresh/${made})
@@ -53,7 +53,9 @@ foreach(secret 345678 1969 2468)
   expect_not_in("${out}${err}" "${secret}")
 endforeach()
 run_cli(2 --home ${WORK}/login settings --id 12345678 --birth 1970-01-01)
-expect_in("${err}" "standard input")
+expect_in("${err}" "--id は使えません。")
+expect_in("${err}" "標準入力から読みます")
+expect_not_in("${err}" "12345678")
 file(READ ${WORK}/login/Spat4Velmora.INI after)
 if(NOT after STREQUAL ini)
   message(FATAL_ERROR "a refused command line changed the settings file")
@@ -64,7 +66,7 @@ execute_process(COMMAND ${CLI} --home ${WORK}/login settings --login INPUT_FILE 
 if(NOT status EQUAL 2)
   message(FATAL_ERROR "a nine-digit subscriber number was taken: ${status}\n${out}\n${err}")
 endif()
-expect_in("${err}" "subscriber number")
+expect_in("${err}" "1行目は加入者番号です")
 expect_not_in("${err}" "123456789")
 
 # Site overrides: https only.
@@ -74,7 +76,7 @@ run_cli(2 --home ${WORK}/fresh --site http://localhost/keiba/pc settings)
 expect_in("${err}" "https")
 
 run_cli(2 --home ${WORK}/fresh --site= settings)
-expect_in("${err}" "--site needs a value")
+expect_in("${err}" "--site の値がありません。")
 
 # A Site.ini that cannot be read stops the tool, naming the file, instead of
 # sending the login to the built-in address.
@@ -88,10 +90,12 @@ expect_in("${err}" "Site.ini is not a file")
 
 # Wrong command lines.
 run_cli(2 --home ${WORK}/fresh nosuchcommand)
-expect_in("${err}" "unknown command nosuchcommand")
+expect_in("${err}" "nosuchcommand というコマンドはありません。")
 run_cli(2 --nosuchoption settings)
-expect_in("${err}" "unknown option --nosuchoption")
+expect_in("${err}" "--nosuchoption というオプションはありません。")
 run_cli(2 --home)
 run_cli(2 --home ${WORK}/fresh settings extra)
+expect_in("${err}" "velmora-cli: settings: オプションでない引数は使えません。\n使い方: velmora-cli settings [--login | --pin-stdin]")
 run_cli(0 --help)
+expect_in("${out}" "使い方: velmora-cli [オプション] コマンド [引数]")
 expect_in("${out}" "settings")
