@@ -104,7 +104,7 @@ int RunTickets(CliContext& context, const std::vector<std::string>& args) {
   std::optional<int> budget;
   if (const auto b = a.Get("--budget")) {
     budget = Number(*b);
-    if (!budget || *budget < 100) return context.Usage(BadValueText("--budget", *b, "100円以上の金額 (円)"));
+    if (!budget || *budget < 100) return context.Usage(BadValueText("--budget", *b, "100以上の金額 (円)"));
   }
 
   mMain m(context.env, SwitchText(context.options));
