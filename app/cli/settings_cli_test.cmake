@@ -86,7 +86,7 @@ expect_in("${err}" "${WORK}/badsite/Site.ini")
 file(REMOVE ${WORK}/badsite/Site.ini)
 file(MAKE_DIRECTORY ${WORK}/badsite/Site.ini)
 run_cli(1 --home ${WORK}/badsite settings)
-expect_in("${err}" "Site.ini is not a file")
+expect_in("${err}" "Site.ini は読み込めるファイルではありません")
 
 # Wrong command lines.
 run_cli(2 --home ${WORK}/fresh nosuchcommand)
