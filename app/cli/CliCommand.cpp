@@ -8,10 +8,16 @@ int CliContext::Fail(std::string_view message, int status) const {
 }
 
 int CliContext::Usage(std::string_view message) const {
-  const CliCommand* c = command != nullptr ? command : FindCommand(options.command);
-  if (c == nullptr) return Fail(message, kExitUsage);
-  err << "velmora-cli: " << c->name << ": " << message << "\n"
-      << "使い方: velmora-cli " << c->name << (c->usage.empty() ? "" : " ") << c->usage << "\n";
+  return PrintUsageError(err, command != nullptr ? command : FindCommand(options.command), message);
+}
+
+int PrintUsageError(std::ostream& err, const CliCommand* command, std::string_view message) {
+  if (command == nullptr) {
+    err << "velmora-cli: " << message << "\n";
+    return kExitUsage;
+  }
+  err << "velmora-cli: " << command->name << ": " << message << "\n"
+      << "使い方: velmora-cli " << command->name << (command->usage.empty() ? "" : " ") << command->usage << "\n";
   return kExitUsage;
 }
 

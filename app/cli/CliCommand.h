@@ -52,6 +52,10 @@ struct CliCommand {
 const std::vector<CliCommand>& Commands();
 const CliCommand* FindCommand(std::string_view name);
 
+// A wrong command line of `command`: "velmora-cli: <name>: <message>" and
+// its usage line ("velmora-cli: <message>" alone without a command).
+int PrintUsageError(std::ostream& err, const CliCommand* command, std::string_view message);
+
 // The commands.
 int RunSettings(CliContext& context, const std::vector<std::string>& args);
 int RunMeetings(CliContext& context, const std::vector<std::string>& args);

@@ -120,6 +120,7 @@ TEST(CommandOptions, EveryCommandSaysAWrongCommandLineTheSameWay) {
       {{"export"}, "--format を指定してください。"},
       {{"export", "--format", "pat97"}, "--format の値 pat97 は使えません。pat98、patv50 か csv を指定してください。"},
       {{"export", "--format", "csv", "--kaisai-info"}, "--kaisai-info はPATファイルを書き出すときだけ使えます。"},
+      {{"convert", "--race", "1", "--race=2"}, "--race が2回指定されています。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.said);

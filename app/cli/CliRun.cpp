@@ -54,6 +54,8 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
   if (!DisableCoreDumps(&error)) err << "velmora-cli: コアダンプを止められません: " << error << "\n";
   GlobalOptions options;
   if (!ParseGlobalOptions(argc, argv, options, error)) {
+    // An option given twice after a command is that command's mistake.
+    if (const CliCommand* command = FindCommand(options.command)) return PrintUsageError(err, command, error);
     err << "velmora-cli: " << error << "\n" << kSeeHelp << "\n";
     return kExitUsage;
   }
