@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-std::string_view DownloadKindName(RaceFileKind kind) { return Traits(kind).toolName; }
+std::string_view DownloadKindName(RaceFileKind kind) { return Traits(kind).name; }
 
 }  // namespace velmora

@@ -82,7 +82,7 @@ DownloadSummary clsVelmora::DownloadData(std::int32_t mask) {
   if (passRunning_) {
     // Asked from a window event of the running pass (or of another
     // object's): running it inside would interleave two passes' pages.
-    log_.WriteLog("DownloadData", 0, "ダウンロード中のため、新しいダウンロードは行いません");
+    log_.WriteLog("DownloadData", 0, kPassRunningText);
     result.refused = true;
     result.refusal = "ダウンロード中のため、新しいダウンロードは行いませんでした。\n"
                      "今のダウンロードが終わってから、もう一度ダウンロードしてください。";

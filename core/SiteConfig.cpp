@@ -70,8 +70,8 @@ constexpr std::array<std::string_view, 3> kSiteKeys = {"SiteUrl", "NankanUrl", "
 std::string SiteSectionProblem(std::string_view bytes) {
   const std::vector<ini::IniLine> lines = ini::ParseIni(bytes);
   const std::vector<ini::SectionBody> sections = ini::FindSections(lines, ini::NameMatcher("Site"));
-  if (sections.empty()) return "has no [Site] section";
-  if (sections.size() > 1) return "has more than one [Site] section";
+  if (sections.empty()) return "[Site] セクションがありません";
+  if (sections.size() > 1) return "[Site] セクションが2つ以上あります";
   bool hasSiteUrl = false;
   for (std::size_t i = sections[0].first; i < sections[0].last; ++i) {
     const ini::IniLine& line = lines[i];
@@ -79,11 +79,12 @@ std::string SiteSectionProblem(std::string_view bytes) {
     const auto known = std::find_if(kSiteKeys.begin(), kSiteKeys.end(),
                                     [&](std::string_view key) { return ini::NameMatcher(key).Matches(line.name); });
     const std::string name(line.name);
-    if (known == kSiteKeys.end()) return ": [Site] has no key " + name + " (the keys are SiteUrl, NankanUrl, CaFile)";
-    if (ini::CleanValue(line.value).empty()) return ": " + name + "= is empty";
+    if (known == kSiteKeys.end())
+      return "[Site] に " + name + " というキーはありません (キーは SiteUrl, NankanUrl, CaFile)";
+    if (ini::CleanValue(line.value).empty()) return name + "= が空です";
     hasSiteUrl = hasSiteUrl || *known == "SiteUrl";
   }
-  if (!hasSiteUrl) return ": [Site] has no SiteUrl";
+  if (!hasSiteUrl) return "[Site] に SiteUrl がありません";
   return {};
 }
 
@@ -100,23 +101,24 @@ bool CheckSiteFile(const std::filesystem::path& file, std::string& error) {
   const auto status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) {
     std::error_code readError;
-    error =
-        name + " is a link to " + PathToUtf8(std::filesystem::read_symlink(file, readError)) + ", which does not exist";
+    error = name + " はリンクですが、リンク先 " + PathToUtf8(std::filesystem::read_symlink(file, readError)) +
+            " がありません";
     return false;
   }
   if (link.type() == std::filesystem::file_type::symlink) {
     std::error_code readError;
-    error = name + " is a link to " + PathToUtf8(std::filesystem::read_symlink(file, readError)) +
-            "; links are not followed: put the file itself there";
+    error = name + " はリンク (" + PathToUtf8(std::filesystem::read_symlink(file, readError)) +
+            ") です。リンクはたどりません。ファイルそのものを置いてください";
     return false;
   }
   if (ec || status.type() != std::filesystem::file_type::regular) {
-    error = name + " is not a file that can be read";
+    error = name + " は読み込めるファイルではありません";
     return false;
   }
   std::string bytes;
   if (ReadRegularFile(file, bytes, SiteConfig::kMaxFileBytes) != FileRead::Read) {
-    error = name + " cannot be read (or is larger than " + std::to_string(SiteConfig::kMaxFileBytes) + " bytes)";
+    error = name + " を読み込めません (または " + std::to_string(SiteConfig::kMaxFileBytes) +
+            " バイトより大きいファイルです)";
     return false;
   }
   std::size_t start = 0;
@@ -124,19 +126,19 @@ bool CheckSiteFile(const std::filesystem::path& file, std::string& error) {
     const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
     const std::string_view line = std::string_view(bytes).substr(start, end - start);
     if (!IsIniLine(line) || line.find('\0') != std::string_view::npos) {
-      error = name + ": line " + std::to_string(number) + " is neither a section, a comment nor key=value";
+      error = name + ": " + std::to_string(number) + "行目がセクションでもコメントでも key=value でもありません";
       return false;
     }
     start = end + 1;
   }
   const std::string problem = SiteSectionProblem(bytes);
-  if (!problem.empty()) error = name + (problem.front() == ':' ? "" : " ") + problem;
+  if (!problem.empty()) error = name + ": " + problem;
   return problem.empty();
 }
 
 HttpsAddress Fail(std::string_view url, std::string_view why) {
   HttpsAddress a;
-  a.error = "not an https address (" + std::string(why) + "): " + std::string(url);
+  a.error = "https のアドレスではありません (" + std::string(why) + "): " + std::string(url);
   return a;
 }
 
@@ -144,26 +146,26 @@ HttpsAddress Fail(std::string_view url, std::string_view why) {
 
 HttpsAddress ParseHttpsAddress(std::string_view url) {
   if (url.size() < kScheme.size() || Lower(url.substr(0, kScheme.size())) != kScheme) {
-    return Fail(url, "only https is accepted");
+    return Fail(url, "https しか使えません");
   }
-  if (!IsPrintableAscii(url)) return Fail(url, "spaces or other characters not allowed");
-  if (url.find_first_of("?#") != std::string_view::npos) return Fail(url, "no query or fragment allowed");
+  if (!IsPrintableAscii(url)) return Fail(url, "空白などの文字は使えません");
+  if (url.find_first_of("?#") != std::string_view::npos) return Fail(url, "? や # は使えません");
   std::string_view rest = url.substr(kScheme.size());
   std::size_t slash = rest.find('/');
   std::string_view authority = rest.substr(0, slash);
   std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
   while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  if (authority.find('@') != std::string_view::npos) return Fail(url, "no user name allowed");
+  if (authority.find('@') != std::string_view::npos) return Fail(url, "ユーザー名は使えません");
   HttpsAddress a;
   std::size_t colon = authority.rfind(':');
   if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
     a.port = ParsePort(authority.substr(colon + 1));
-    if (a.port == 0) return Fail(url, "bad port");
+    if (a.port == 0) return Fail(url, "ポート番号が正しくありません");
     a.host = Lower(authority.substr(0, colon));
   } else {
     a.host = Lower(authority);
   }
-  if (!IsHostName(a.host)) return Fail(url, "bad host name");
+  if (!IsHostName(a.host)) return Fail(url, "ホスト名が正しくありません");
   a.ok = true;
   a.authority = Lower(authority);
   a.path = std::string(path);
@@ -176,7 +178,7 @@ SiteConfig::SiteConfig() : siteUrl_(kDefaultSiteUrl), nankanUrl_(kDefaultNankanU
 bool SiteConfig::Load(const ProgramFolder& programFolder, std::string& error) {
   if (!CheckSiteFile(programFolder.SiteFile(), error)) return false;
   clsIniFile ini(programFolder.SiteFile(), "Site");
-  std::string where = " in " + PathToUtf8(ini.FileName());
+  std::string where = " (" + PathToUtf8(ini.FileName()) + ")";
   bool ok = true;
   auto take = [&](bool set, const std::string& why) {
     if (!set && ok) error = why + where;
@@ -219,7 +221,7 @@ bool SiteConfig::SetCaFile(std::string_view file, std::string& error, const std:
   std::error_code ec;
   p = std::filesystem::absolute(p, ec);
   if (ec || !std::filesystem::is_regular_file(p, ec)) {
-    error = "CaFile: no such file: " + PathToUtf8(p);
+    error = "CaFile: ファイルがありません: " + PathToUtf8(p);
     return false;
   }
   caFile_ = PathToUtf8(p.lexically_normal());

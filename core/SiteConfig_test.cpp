@@ -114,15 +114,15 @@ TEST(SiteConfig, AnUnreadableFileIsAnError) {
     const char* why;
   };
   const Case cases[] = {
-      {"garbage", Make::Text, "\x89PNG\r\n\x1a\n\x01\x02 binary", "line 1"},
-      {"garbage after the section", Make::Text, "[Site]\r\nSiteUrl=https://t.example\r\nwhat is this\r\n", "line 3"},
-      {"a NUL byte", Make::Text, std::string("[Site]\r\nSiteUrl=https://t.exa\0mple\r\n", 33), "line 2"},
-      {"no [Site] section", Make::Text, "[Other]\r\nSiteUrl=https://t.example\r\n", "no [Site] section"},
-      {"empty", Make::Text, "", "no [Site] section"},
-      {"too large", Make::Text, "[Site]\r\n;" + std::string(SiteConfig::kMaxFileBytes, 'x') + "\r\n", "larger"},
-      {"a folder", Make::Folder, "", "not a file"},
-      {"a link to an endless device", Make::EndlessDevice, "", "is a link to /dev/zero"},
-      {"no permission", Make::Unreadable, "[Site]\r\nSiteUrl=https://t.example\r\n", "cannot be read"},
+      {"garbage", Make::Text, "\x89PNG\r\n\x1a\n\x01\x02 binary", "1行目が"},
+      {"garbage after the section", Make::Text, "[Site]\r\nSiteUrl=https://t.example\r\nwhat is this\r\n", "3行目が"},
+      {"a NUL byte", Make::Text, std::string("[Site]\r\nSiteUrl=https://t.exa\0mple\r\n", 33), "2行目が"},
+      {"no [Site] section", Make::Text, "[Other]\r\nSiteUrl=https://t.example\r\n", "[Site] セクションがありません"},
+      {"empty", Make::Text, "", "[Site] セクションがありません"},
+      {"too large", Make::Text, "[Site]\r\n;" + std::string(SiteConfig::kMaxFileBytes, 'x') + "\r\n", "バイトより大きい"},
+      {"a folder", Make::Folder, "", "読み込めるファイルではありません"},
+      {"a link to an endless device", Make::EndlessDevice, "", "はリンク (/dev/zero)"},
+      {"no permission", Make::Unreadable, "[Site]\r\nSiteUrl=https://t.example\r\n", "を読み込めません"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,18 +154,18 @@ TEST(SiteConfig, AFileThatNamesNoSiteIsAnError) {
     const char* why;
   };
   const Case cases[] = {
-      {"empty SiteUrl", "[Site]\r\nSiteUrl=\r\n", "SiteUrl= is empty"},
-      {"blank SiteUrl", "[Site]\r\nSiteUrl =  \r\nCaFile=x.pem\r\n", "SiteUrl= is empty"},
-      {"quotes only", "[Site]\r\nSiteUrl=\"\"\r\n", "SiteUrl= is empty"},
-      {"misspelt key", "[Site]\r\nSiteURI=https://localhost:8443/keiba/pc\r\n", "no key SiteURI"},
+      {"empty SiteUrl", "[Site]\r\nSiteUrl=\r\n", "SiteUrl= が空です"},
+      {"blank SiteUrl", "[Site]\r\nSiteUrl =  \r\nCaFile=x.pem\r\n", "SiteUrl= が空です"},
+      {"quotes only", "[Site]\r\nSiteUrl=\"\"\r\n", "SiteUrl= が空です"},
+      {"misspelt key", "[Site]\r\nSiteURI=https://localhost:8443/keiba/pc\r\n", "SiteURI というキーはありません"},
       {"misspelt beside a good one", "[Site]\r\nSiteUrl=https://t.example\r\nNankanUr=https://n.example\r\n",
-       "no key NankanUr"},
-      {"empty NankanUrl", "[Site]\r\nSiteUrl=https://t.example\r\nNankanUrl=\r\n", "NankanUrl= is empty"},
-      {"no SiteUrl", "[Site]\r\n; SiteUrl=https://t.example\r\n", "no SiteUrl"},
-      {"SiteUrl in another section", "[Site]\r\n[Other]\r\nSiteUrl=https://t.example\r\n", "no SiteUrl"},
+       "NankanUr というキーはありません"},
+      {"empty NankanUrl", "[Site]\r\nSiteUrl=https://t.example\r\nNankanUrl=\r\n", "NankanUrl= が空です"},
+      {"no SiteUrl", "[Site]\r\n; SiteUrl=https://t.example\r\n", "[Site] に SiteUrl がありません"},
+      {"SiteUrl in another section", "[Site]\r\n[Other]\r\nSiteUrl=https://t.example\r\n", "[Site] に SiteUrl がありません"},
       {"two [Site] sections", "[Site]\r\nSiteUrl=https://t.example\r\n[site]\r\nSiteUrl=https://u.example\r\n",
-       "more than one [Site]"},
-      {"dangling link", "", "does not exist"},
+       "[Site] セクションが2つ以上"},
+      {"dangling link", "", "がありません"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,8 +191,8 @@ TEST(SiteConfig, AFileThatNamesNoSiteIsAnError) {
   SiteConfig config;
   std::string error;
   EXPECT_FALSE(config.Load(dir.path(), error));
-  EXPECT_NE(error.find("Site.ini is a link to "), std::string::npos) << error;
-  EXPECT_NE(error.find("put the file itself there"), std::string::npos) << error;
+  EXPECT_NE(error.find("Site.ini はリンク ("), std::string::npos) << error;
+  EXPECT_NE(error.find("ファイルそのものを置いてください"), std::string::npos) << error;
 }
 
 }  // namespace

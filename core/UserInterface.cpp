@@ -13,12 +13,12 @@ void TerminalUserInterface::RequestCancel() { gCancel = 1; }
 
 MessageAnswer TerminalUserInterface::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                                                  MessageButtons buttons) {
-  const char* kind = icon == MessageIcon::Critical ? "error"
-                     : icon == MessageIcon::Warning ? "warning"
-                                                    : "note";
-  std::cerr << kind << ": " << text;
-  if (!caption.empty()) std::cerr << " [" << caption << "]";
-  std::cerr << '\n';
+  const char* kind = icon == MessageIcon::Critical ? "エラー"
+                     : icon == MessageIcon::Warning ? "警告"
+                                                    : "お知らせ";
+  messageOut_ << kind << ": " << text;
+  if (!caption.empty()) messageOut_ << " [" << caption << "]";
+  messageOut_ << '\n';
   switch (buttons) {
     case MessageButtons::Ok: return MessageAnswer::Ok;
     case MessageButtons::OkCancel: return assumeYes_ ? MessageAnswer::Ok : MessageAnswer::Cancel;
@@ -47,7 +47,7 @@ bool TerminalUserInterface::IsCancelled() const { return gCancel != 0; }
 // comes here. Work that fetched nothing (a failed login) ends without one.
 void TerminalUserInterface::EndProgress() {
   if (quiet_ || value_ == 0) return;
-  progressOut_ << "[" << value_ << "/" << maximum_ << "] " << (IsCancelled() ? "cancelled" : "done") << std::endl;
+  progressOut_ << "[" << value_ << "/" << maximum_ << "] " << (IsCancelled() ? "中止" : "完了") << std::endl;
 }
 
 }  // namespace velmora

@@ -51,13 +51,15 @@ class UserInterface {
   }
 };
 
-// Terminal: messages go to standard error; questions take their default
-// answer (the first button) unless `assumeYes` is set, in which case Yes/OK.
-// Progress goes to `progressOut`: a line "[count/maximum] page" per page.
+// Terminal: messages go to `messageOut` (standard error) as "警告: text";
+// questions take their default answer (the first button) unless `assumeYes`
+// is set, in which case Yes/OK. Progress goes to `progressOut`: a line
+// "[count/maximum] page" per page.
 class TerminalUserInterface : public UserInterface {
  public:
-  explicit TerminalUserInterface(bool assumeYes = false, std::ostream& progressOut = std::cout)
-      : assumeYes_(assumeYes), progressOut_(progressOut) {}
+  explicit TerminalUserInterface(bool assumeYes = false, std::ostream& progressOut = std::cout,
+                                 std::ostream& messageOut = std::cerr)
+      : assumeYes_(assumeYes), progressOut_(progressOut), messageOut_(messageOut) {}
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                             MessageButtons buttons) override;
   void BeginProgress(int maximum) override;
@@ -66,7 +68,7 @@ class TerminalUserInterface : public UserInterface {
   void StepProgress() override;
   bool IsCancelled() const override;
   bool IsStopRequested() const override { return IsCancelled(); }
-  // Prints the final count ("[n/n] done", or "stopped" after a cancel).
+  // Prints the final count ("[n/n] 完了", or "中止" after a cancel).
   void EndProgress() override;
   void SetQuiet(bool quiet) { quiet_ = quiet; }
   // Set from a signal handler (Ctrl-C, SIGTERM): work stops at its next
@@ -76,6 +78,7 @@ class TerminalUserInterface : public UserInterface {
  private:
   bool assumeYes_;
   std::ostream& progressOut_;
+  std::ostream& messageOut_;
   bool quiet_ = false;
   int maximum_ = 0;
   int value_ = 0;

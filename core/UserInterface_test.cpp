@@ -24,7 +24,7 @@ TEST(TerminalProgress, CountsAgainstTheMaximumAsItChangesAndEndsWithTheLastCount
   ui.EndProgress();
   EXPECT_EQ(out.str(),
             "[0/39] https://site/keiba/pc\n[0/39] 大井05R出馬表.htm\n[1/3] 大井05R成績.htm\n[2/3] 大井05R単勝.htm\n"
-            "[3/3] done\n");
+            "[3/3] 完了\n");
 }
 
 TEST(TerminalProgress, NothingToEndWithoutAStepOrWhenQuiet) {
@@ -38,6 +38,19 @@ TEST(TerminalProgress, NothingToEndWithoutAStepOrWhenQuiet) {
   ui.StepProgress();
   ui.EndProgress();
   EXPECT_EQ(out.str(), "");
+}
+
+// Messages go to their own stream, named by their kind; a question takes
+// its default answer.
+TEST(TerminalMessages, GoToTheMessageStreamWithTheirKind) {
+  std::ostringstream progress;
+  std::ostringstream messages;
+  TerminalUserInterface ui(false, progress, messages);
+  EXPECT_EQ(ui.ShowMessage("開催情報を取得できませんでした。", "ベルモラSPAT4", MessageIcon::Warning, MessageButtons::Ok),
+            MessageAnswer::Ok);
+  EXPECT_EQ(ui.ShowMessage("取得しますか？", "", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::No);
+  EXPECT_EQ(messages.str(), "警告: 開催情報を取得できませんでした。 [ベルモラSPAT4]\nお知らせ: 取得しますか？\n");
+  EXPECT_EQ(progress.str(), "");
 }
 
 }  // namespace

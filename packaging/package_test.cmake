@@ -103,7 +103,7 @@ endif()
 
 # The unpacked tool runs (no test support, no build tree needed).
 run(${root}/usr/bin/velmora-cli --help)
-expect_in("${out}" "usage: velmora-cli")
+expect_in("${out}" "使い方: velmora-cli")
 expect_in("${out}" "run [--tick-seconds N] [--until HH:MM]")
 
 # An installed tool keeps its data in the per-user folder, not beside
@@ -116,8 +116,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${WOR
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "velmora-cli settings: status ${status}\n${out}\n${err}")
 endif()
-expect_in("${err}" "first run: settings, data and log go to ${folder}")
-expect_in("${out}" "program folder: ${folder}")
+expect_in("${err}" "初めての起動です。設定、データ、ログは ${folder} に置きます")
+expect_in("${out}" "プログラムフォルダ: ${folder}")
 if(NOT EXISTS ${folder}/Spat4Velmora.INI OR EXISTS ${root}/usr/bin/Spat4Velmora.INI)
   message(FATAL_ERROR "the settings file is not in ${folder} alone")
 endif()

@@ -27,7 +27,7 @@ std::string PatAllDataText(int races, const Settings& settings, const MeetingTab
   if (std::string clash = PatFolderClash(settings); !clash.empty()) {
     return "一括出力を中止しました\n" + clash;
   } else if (meetings.Count() == 0 || meetings[0].Date.IsEmpty()) {
-    why = "開催情報がありません。先に開催情報をダウンロードしてください。";
+    why = kNoMeetingsText;
   } else if (settings.PAT1 != 1 && settings.PAT2 != 1) {
     why = "PAT98形式もPAT V50形式も選ばれていません。ｵﾌﾟｼｮﾝの「環境設定」で選んでください。";
   } else {

@@ -16,6 +16,9 @@
 
 namespace velmora {
 
+// Said wherever the work needs the day's meetings and there are none.
+inline constexpr std::string_view kNoMeetingsText = "開催情報がありません。先に開催情報をダウンロードしてください。";
+
 // After the PAT export of every race that wrote files for `races` races.
 std::string PatAllDataText(int races, const Settings& settings, const MeetingTable& meetings);
 

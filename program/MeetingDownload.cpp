@@ -66,7 +66,7 @@ std::string MeetingFailureText(const MeetingDownloadResult& result) {
     case MeetingFailure::None:
       return "開催情報を取得しました";
     case MeetingFailure::NoAccount:
-      return head + "加入者番号または利用者IDが設定されていません。ｵﾌﾟｼｮﾝの「環境設定」で入力してください。";
+      return head + std::string(kNoAccountText) + "ｵﾌﾟｼｮﾝの「環境設定」で入力してください。";
     case MeetingFailure::BadMemberID:
       return head + "加入者番号が8桁を超えています。ｵﾌﾟｼｮﾝの「環境設定」で確認してください。";
     case MeetingFailure::Unreachable:

@@ -5,11 +5,15 @@
 // program's meeting table, saved as the day's KaisaiInfo.KAI.
 
 #include <string>
+#include <string_view>
 
 #include "program/mMain.h"
 #include "spat4/clsSPAT4.h"
 
 namespace velmora {
+
+// Said wherever the work needs the login and the settings lack it.
+inline constexpr std::string_view kNoAccountText = "加入者番号または利用者IDが設定されていません。";
 
 // Why a meeting download gave nothing.
 enum class MeetingFailure {

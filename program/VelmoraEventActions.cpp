@@ -59,7 +59,7 @@ bool VelmoraEventActions::BeginActions() {
   if (!entry) {
     // Logged when the reason changes, not at every tick while it lasts.
     if (entry.Refusal() != tickRefusal_) {
-      main_.Log().WriteLog("RunTimeEvents", 0, "時刻イベントを次のタイマーに見送ります: " + entry.Refusal());
+      main_.Log().WriteLog("RunTimeEvents", 0, std::string(kTickPostponedText) + ": " + entry.Refusal());
     }
     tickRefusal_ = entry.Refusal();
     return false;

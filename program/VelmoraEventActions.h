@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "automation/TimeEventActions.h"
 #include "core/SiteConfig.h"
@@ -32,6 +33,9 @@ class clsVelmora;
 // of `date` under the data folder. The archive's path, or nullopt when
 // nothing was archived (no date, no day folder or no files; logged).
 std::optional<std::filesystem::path> ArchiveDayFolder(const Environment& env, const Settings& settings, DateTime date);
+
+// Said (log, terminal) when the events due wait for another process.
+inline constexpr std::string_view kTickPostponedText = "時刻イベントを次のタイマーに見送ります";
 
 class VelmoraEventActions : public TimeEventActions {
  public:

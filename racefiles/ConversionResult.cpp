@@ -7,21 +7,21 @@ std::string_view DescribeRefusal(ConversionRefusal refusal) {
     case ConversionRefusal::None:
       return "";
     case ConversionRefusal::NoPage:
-      return "no saved page";
+      return "保存されたページがありません";
     case ConversionRefusal::Empty:
-      return "the page holds nothing to convert";
+      return "ページに変換できるものがありません";
     case ConversionRefusal::NoRunners:
-      return "the race card lists no runners";
+      return "出馬表に出走馬がありません";
     case ConversionRefusal::NotFinal:
-      return "the results are not final yet";
+      return "成績が確定していません";
     case ConversionRefusal::OtherRace:
-      return "the page is of another race";
+      return "別のレースのページです";
     case ConversionRefusal::Broken:
-      return "the page is broken";
+      return "ページが壊れています";
     case ConversionRefusal::NotWritten:
-      return "a file could not be written";
+      return "ファイルを書き込めませんでした";
     case ConversionRefusal::DiskFull:
-      return "the disk is full";
+      return "ディスクがいっぱいです";
   }
   return "";
 }
@@ -33,7 +33,7 @@ std::string DescribeConversion(const ConversionResult& result) {
     case ConversionRefusal::Broken:
     case ConversionRefusal::NotWritten:
     case ConversionRefusal::DiskFull:
-      if (!result.detail.empty()) text += " (" + result.detail + ")";
+      if (!result.detail.empty()) text += "（" + result.detail + "）";
       break;
     default:
       break;

@@ -27,26 +27,27 @@ void FetchResult::Cancel() {
 std::string DescribeFetch(const FetchResult& result) {
   switch (result.outcome) {
     case FetchOutcome::Converted:
-      return "converted";
+      return "変換しました";
     case FetchOutcome::NoPage:
-      return "the site answered without a page";
+      return "サイトからページが返りませんでした";
     case FetchOutcome::ErrorPage:
-      return "the site answered with its error page";
+      return "サイトがエラーのページを返しました";
     case FetchOutcome::ServiceStopped:
-      return "the site answered that its service is stopped or outside its hours";
+      return "SPAT4サービスが停止しているか、開催時間外です";
     case FetchOutcome::HttpStatus:
-      return "the server answered HTTP " + std::to_string(result.status);
+      return "サーバーが HTTP " + std::to_string(result.status) + " を返しました";
     case FetchOutcome::NetworkFailure:
-      return "a page did not arrive" + (result.detail.empty() ? std::string() : " (" + result.detail + ")");
+      return "ページが届きませんでした" + (result.detail.empty() ? std::string() : "（" + result.detail + "）");
     case FetchOutcome::CutShort:
-      return "a page came cut short";
+      return "ページが途中で切れていました";
     case FetchOutcome::Redirected:
-      return "the site redirected to " + (result.detail.empty() ? std::string("another address") : result.detail) +
-             ", which is not https on its own host and port: not followed";
+      return "SPAT4サイトの外への転送を止めました（" +
+             (result.detail.empty() ? std::string("別のアドレス") : result.detail) +
+             "）。転送は https で同じホストとポートのアドレスにだけ従います";
     case FetchOutcome::Cancelled:
-      return "cancelled";
+      return "中止しました";
     case FetchOutcome::NotConverted:
-      return "not converted: " + DescribeConversion(result.conversion);
+      return "変換しませんでした: " + DescribeConversion(result.conversion);
   }
   return {};
 }

@@ -82,9 +82,9 @@ TEST_F(DownloadFixture, EveryMeetingOfADayAsTheSiteShowedIt) {
       ASSERT_TRUE(model);
       const int slot = KaisaiRecord::Slot(race);
       meeting.DownloadRaceform[slot] = meeting.DownloadOdds[slot] = meeting.DownloadSeiseki[slot] = 1;
-      ASSERT_EQ(DescribeFetch(session->FetchRaceform(meeting, race)), "converted");
-      ASSERT_EQ(DescribeFetch(session->FetchSeiseki(meeting, race)), "converted");
-      ASSERT_EQ(DescribeFetch(session->FetchOdds(meeting, race)), "converted");
+      ASSERT_EQ(DescribeFetch(session->FetchRaceform(meeting, race)), "変換しました");
+      ASSERT_EQ(DescribeFetch(session->FetchSeiseki(meeting, race)), "変換しました");
+      ASSERT_EQ(DescribeFetch(session->FetchOdds(meeting, race)), "変換しました");
       EXPECT_EQ(meeting.DownloadRaceform[slot] + meeting.DownloadOdds[slot] + meeting.DownloadSeiseki[slot], 0);
       EXPECT_EQ(meeting.Tou[slot], model->Race().FieldSize());
       fieldSizes.insert(meeting.Tou[slot]);
@@ -227,7 +227,7 @@ TEST_F(DownloadFixture, ResultsNotFinalYetSayWhy) {
   const FetchResult r = session->FetchSeiseki(meeting, 1);
   EXPECT_EQ(r.outcome, FetchOutcome::NotConverted);
   EXPECT_EQ(r.conversion.refusal, ConversionRefusal::NotFinal);
-  EXPECT_EQ(DescribeFetch(r), "not converted: the results are not final yet");
+  EXPECT_EQ(DescribeFetch(r), "変換しませんでした: 成績が確定していません");
   EXPECT_EQ(r.pagesAnswered, 1);
   EXPECT_EQ(meeting.DownloadSeiseki[KaisaiRecord::Slot(1)], 1);
   const std::string log = text::DecodeCp932(test::TempDir::Read(dir / "log/2024/Log20240520.txt"));
@@ -256,7 +256,7 @@ TEST_F(DownloadFixture, AnUnsavedPageIsNotConverted) {
   const FetchResult r = session->FetchRaceform(meeting, 1);
   EXPECT_EQ(r.outcome, FetchOutcome::NotConverted);
   EXPECT_EQ(r.conversion.refusal, ConversionRefusal::NotWritten);
-  EXPECT_NE(DescribeFetch(r).find("not converted: a file could not be written (cannot replace"), std::string::npos)
+  EXPECT_NE(DescribeFetch(r).find("変換しませんでした: ファイルを書き込めませんでした（cannot replace"), std::string::npos)
       << DescribeFetch(r);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(meeting.DownloadRaceform[KaisaiRecord::Slot(1)], 1);
@@ -266,7 +266,7 @@ TEST_F(DownloadFixture, AnUnsavedPageIsNotConverted) {
 TEST(ConversionResult, AFullDiskIsSaidPlainly) {
   FetchResult r;
   r.Refuse(ConversionResult::WriteFailed(true, "cannot write x.tmp: No space left on device"));
-  EXPECT_EQ(DescribeFetch(r), "not converted: the disk is full (cannot write x.tmp: No space left on device)");
+  EXPECT_EQ(DescribeFetch(r), "変換しませんでした: ディスクがいっぱいです（cannot write x.tmp: No space left on device）");
   EXPECT_TRUE((WriteError{"", ENOSPC}).DiskFull());
   EXPECT_FALSE((WriteError{"", EACCES}).DiskFull());
 }

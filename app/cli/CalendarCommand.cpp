@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliSelection.h"
 #include "core/clsCommon.h"
 #include "program/MeetingDays.h"
 #include "program/mMain.h"
@@ -15,16 +16,15 @@ namespace velmora::cli {
 int RunCalendar(CliContext& context, const std::vector<std::string>& args) {
   const int currentYear = context.env.clock.Today().Year();
   int year = currentYear;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--year" && i + 1 < args.size()) {
-      const std::string& text = args[++i];
-      year = clsCommon::GetLong(text);
-      if (text.size() != 4 || year < windowlogic::kFirstYear || year > currentYear) {
-        return context.Fail("calendar: --year takes a year from 1900 to " + std::to_string(currentYear) + ": " + text,
-                            kExitUsage);
-      }
-    } else {
-      return context.Fail("calendar: unknown argument " + args[i], kExitUsage);
+  CommandArgs a;
+  std::string error;
+  if (!ParseCommandArgs(args, {"--year"}, {}, a, error)) return context.Usage(error);
+  if (const auto text = a.Get("--year")) {
+    year = clsCommon::GetLong(*text);
+    if (text->size() != 4 || year < windowlogic::kFirstYear || year > currentYear) {
+      return context.Usage(BadValueText(
+          "--year", *text,
+          std::to_string(windowlogic::kFirstYear) + "～" + std::to_string(currentYear) + " の西暦年 (4桁)"));
     }
   }
   mMain m(context.env, SwitchText(context.options));
@@ -42,7 +42,7 @@ int RunCalendar(CliContext& context, const std::vector<std::string>& args) {
     return damaged.empty() ? kExitOk : context.Fail(damaged.back());
   };
   if (grid.Days().empty()) {
-    context.out << "no meeting days in " << windowlogic::YearText(year) << "\n";
+    context.out << windowlogic::YearText(year) << "年の開催日はありません\n";
     return finish();
   }
   for (int row = 1; row <= static_cast<int>(grid.Days().size()); ++row) {

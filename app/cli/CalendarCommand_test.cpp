@@ -74,7 +74,7 @@ TEST_F(CalendarCommand, PrintsOneLinePerMeetingDayAndWritesTheScheduleFile) {
 
 TEST_F(CalendarCommand, AnEmptyYearSaysSoAndBadYearsAreRefused) {
   ASSERT_EQ(Run({"--year", "1999"}), kExitOk);
-  EXPECT_EQ(out.str(), "no meeting days in 1999\n");
+  EXPECT_EQ(out.str(), "1999年の開催日はありません\n");
   EXPECT_FALSE(std::filesystem::exists(home / "data/schedule1999.txt"));
   EXPECT_EQ(Run({"--year", "2008"}), kExitUsage);  // after the current year
   EXPECT_EQ(Run({"--year", "1899"}), kExitUsage);

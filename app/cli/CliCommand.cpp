@@ -7,38 +7,54 @@ int CliContext::Fail(std::string_view message, int status) const {
   return status;
 }
 
+int CliContext::Usage(std::string_view message) const {
+  return PrintUsageError(err, command != nullptr ? command : FindCommand(options.command), message);
+}
+
+int PrintUsageError(std::ostream& err, const CliCommand* command, std::string_view message) {
+  if (command == nullptr) {
+    err << "velmora-cli: " << message << "\n";
+    return kExitUsage;
+  }
+  err << "velmora-cli: " << command->name << ": " << message << "\n"
+      << "使い方: velmora-cli " << command->name << (command->usage.empty() ? "" : " ") << command->usage << "\n";
+  return kExitUsage;
+}
+
 const std::vector<CliCommand>& Commands() {
   static const std::vector<CliCommand> table = {
       {"settings", "[--login | --pin-stdin]",
-       "start up without windows, optionally set the account (subscriber number, birth date YYYY-MM-DD and PIN, "
-       "a line each on standard input; --pin-stdin: the PIN alone), and print the effective settings",
+       "ウィンドウなしで起動して、使われる設定を表示します。--login: 加入者番号、生年月日 (YYYY-MM-DD)、"
+       "暗証番号を1行ずつ標準入力から読んで設定します。--pin-stdin: 暗証番号だけを読みます",
        RunSettings},
-      {"meetings", "[--date D | --download]", "print the meeting table of a date, or download today's from the site",
-       RunMeetings},
+      {"meetings", "[--date D | --download]",
+       "指定した日の開催情報を表示します。--download: 本日の開催情報をサイトから取得します", RunMeetings},
       {"download", "[--date today] [--meeting I|all] [--race R|all] [--kinds odds,raceform,results] [--bets MASK]",
-       "download today's race pages (one pass, a line per page; Ctrl-C stops) and print what was converted",
+       "本日のレースのページをダウンロードして (1ページに1行、Ctrl-Cで中止)、変換した結果を表示します",
        RunDownload},
       {"convert", "[--date D] [--meeting I] [--race R|all] [--kind raceform|odds|results|all]",
-       "convert a day's saved pages into race files again", RunConvert},
+       "保存したページからレースファイルを作り直します", RunConvert},
       {"show", "[--date D] [--meeting I] --race R [--converted]",
-       "print a stored race: runners with shares and popularity, odds tables, payouts", RunShow},
+       "保存したレースを表示します: 出走馬とシェア・人気、オッズ表、払戻金", RunShow},
       {"movement", "[--date D] [--meeting I] --race R [--csv FILE]",
-       "print how a stored race's odds moved over the day's odds snapshots (change, sharp falls) and how the win, "
-       "quinella and trifecta pools agree on each horse; --csv writes the same for a spreadsheet",
+       "保存したレースのオッズが取得ごとにどう動いたか (変化、急落) と、単勝・馬連・三連単の票数から見た各馬の"
+       "勝率を表示します。--csv: 同じ内容を表計算用に書き出します",
        RunMovement},
       {"tickets",
        "[--date D] [--meeting I] --race R --type TYPE (--box H,H,... | --nagashi AXIS/H,H,... [--position N] | "
        "--formation H,.../H,...[/H,...]) [--budget YEN] [--csv FILE]",
-       "turn a box, nagashi or formation of 枠複 枠単 馬複 馬単 ワイド 3連複 3連単 into tickets with their odds, points, "
-       "composite odds, stakes for a budget and value against the win pool; --csv writes them for a spreadsheet",
+       "枠複 枠単 馬複 馬単 ワイド 3連複 3連単 のボックス・流し・フォーメーションを買い目にして、オッズ、点数、"
+       "合成オッズ、予算に対する金額、単勝の票数から見た期待値を表示します。--csv: 買い目を表計算用に書き出します",
        RunTickets},
       {"export", "--format pat98|patv50|csv [--date D] [--meeting I] [--race R|all] [--kaisai-info] [--out DIR|FILE]",
-       "write PAT files or CSV from the stored race files", RunExport},
+       "保存したレースファイルからPATファイルまたはCSVを書き出します", RunExport},
       {"run", "[--tick-seconds N] [--until HH:MM] [--start-time HH:MM] [--speed N]",
-       "the unattended /OddsTime mode: time events of VelmoraTimeEvent.txt until action 7, --until or Ctrl-C", RunRun},
-      {"archive", "[--date D]", "pack a day's folder as spat4_yyyymmdd.lzh in the archive folder", RunArchive},
+       "無人運転 (/OddsTime): VelmoraTimeEvent.txtの時刻イベントを、動作7か--untilの時刻かCtrl-Cまで実行します",
+       RunRun},
+      {"archive", "[--date D]", "指定した日のフォルダをアーカイブフォルダに spat4_yyyymmdd.lzh として圧縮します",
+       RunArchive},
       {"calendar", "[--year YYYY]",
-       "print a year's meeting days from the day folders (and write the yearly schedule file)", RunCalendar},
+       "日付フォルダから1年の開催日を表示します (年ごとの開催日一覧ファイルも書きます)", RunCalendar},
   };
   return table;
 }

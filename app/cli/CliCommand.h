@@ -20,16 +20,26 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+struct CliCommand;
+
+// What the terminal user does where a window would send them to the
+// settings dialog: the sentence after a text that names the login.
+inline constexpr std::string_view kLoginHint = "(velmora-cli settings --login で入力できます)";
+
 struct CliContext {
   const GlobalOptions& options;
   const Environment& env;
   const SiteConfig& site;
   std::ostream& out;
   std::ostream& err;
-  std::istream& in;  // the login and the PIN of `settings`
+  std::istream& in;                      // the login and the PIN of `settings`
+  const CliCommand* command = nullptr;  // the command run (its usage for a wrong command line)
 
   // "velmora-cli: <message>" on the error stream; returns the status.
   int Fail(std::string_view message, int status = kExitFailed) const;
+  // A wrong command line: "velmora-cli: <command>: <message>", then the
+  // command's usage line; returns kExitUsage.
+  int Usage(std::string_view message) const;
 };
 
 struct CliCommand {
@@ -41,6 +51,10 @@ struct CliCommand {
 
 const std::vector<CliCommand>& Commands();
 const CliCommand* FindCommand(std::string_view name);
+
+// A wrong command line of `command`: "velmora-cli: <name>: <message>" and
+// its usage line ("velmora-cli: <message>" alone without a command).
+int PrintUsageError(std::ostream& err, const CliCommand* command, std::string_view message);
 
 // The commands.
 int RunSettings(CliContext& context, const std::vector<std::string>& args);

@@ -9,6 +9,9 @@
 
 namespace velmora::cli {
 
+// What --date takes, for the message of a value that is not one.
+inline constexpr std::string_view kDateExpected = "YYYY-MM-DD の日付か today";
+
 std::optional<DateTime> ParseCliDate(std::string_view text, const Clock& clock);
 
 }  // namespace velmora::cli

@@ -40,6 +40,28 @@ std::string_view RepeatedOption(const std::vector<std::string>& args) {
 
 }  // namespace
 
+std::string UnknownOptionText(std::string_view argument) {
+  if (!argument.starts_with("-")) return "オプションでない引数は使えません。";
+  return std::string(argument.substr(0, argument.find('='))) + " というオプションはありません。";
+}
+
+std::string MissingValueText(std::string_view option) { return std::string(option) + " の値がありません。"; }
+
+std::string RepeatedOptionText(std::string_view option) {
+  return std::string(option) + " が2回指定されています。";
+}
+
+std::string FlagValueText(std::string_view option) { return std::string(option) + " は値をとりません。"; }
+
+std::string MissingOptionText(std::string_view option) { return std::string(option) + " を指定してください。"; }
+
+std::string BadValueText(std::string_view option, std::string_view value, std::string_view expected) {
+  // A space between a word in Latin letters and the particle, as in "all を".
+  const bool latin = !expected.empty() && static_cast<unsigned char>(expected.back()) < 0x80;
+  return std::string(option) + " の値 " + std::string(value) + " は使えません。" + std::string(expected) +
+         (latin ? " を" : "を") + "指定してください。";
+}
+
 bool ParseGlobalOptions(int argc, const char* const* argv, GlobalOptions& options, std::string& error) {
   struct Valued {
     std::string_view name;
@@ -52,7 +74,7 @@ bool ParseGlobalOptions(int argc, const char* const* argv, GlobalOptions& option
     for (const Valued& v : valued) {
       int r = TakeValue(v.name, argc, argv, i, *v.value);
       if (r < 0) {
-        error = "option " + std::string(v.name) + (r == -2 ? " is given twice" : " needs a value");
+        error = r == -2 ? RepeatedOptionText(v.name) : MissingValueText(v.name);
         return false;
       }
       taken = taken || r > 0;
@@ -70,12 +92,12 @@ bool ParseGlobalOptions(int argc, const char* const* argv, GlobalOptions& option
     } else if (!options.command.empty()) {
       options.args.emplace_back(a);
     } else {
-      error = "unknown option " + std::string(a);
+      error = UnknownOptionText(a);
       return false;
     }
   }
   if (std::string_view twice = RepeatedOption(options.args); !twice.empty()) {
-    error = "option " + std::string(twice) + " is given twice";
+    error = RepeatedOptionText(twice);
     return false;
   }
   return true;

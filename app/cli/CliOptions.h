@@ -8,6 +8,7 @@
 // are the same.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::cli {
@@ -22,6 +23,17 @@ struct GlobalOptions {
   std::string command;
   std::vector<std::string> args;  // the command's own arguments
 };
+
+// The texts of a wrong command line, one for each kind of mistake; each
+// names the option (never a value that is not an option's: a stray
+// argument could be the login typed in the wrong place).
+std::string UnknownOptionText(std::string_view argument);
+std::string MissingValueText(std::string_view option);
+std::string RepeatedOptionText(std::string_view option);
+std::string FlagValueText(std::string_view option);
+std::string MissingOptionText(std::string_view option);
+// `expected` says what the option takes ("1～12 のレース番号か all").
+std::string BadValueText(std::string_view option, std::string_view value, std::string_view expected);
 
 // False, with the reason in error, for a global option without its value.
 bool ParseGlobalOptions(int argc, const char* const* argv, GlobalOptions& options, std::string& error);

@@ -17,23 +17,25 @@
 namespace velmora::cli {
 namespace {
 
+constexpr std::string_view kSeeHelp = "(使い方は velmora-cli --help で表示します)";
+
 void PrintHelp(std::ostream& out) {
-  out << "usage: velmora-cli [options] COMMAND [arguments]\n"
+  out << "使い方: velmora-cli [オプション] コマンド [引数]\n"
          "\n"
-         "options:\n"
-         "  --home DIR       program folder (settings, data, log)\n"
-         "  --site URL       SPAT4 base address (https only), over Site.ini\n"
-         "  --ca-file FILE   CA bundle for the site's certificate, over Site.ini\n"
-         "  --odds-time      start as with /OddsTime (data folder from the settings)\n"
-         "  --debug          start as with /debug\n"
-         "  --help           this text\n"
+         "オプション:\n"
+         "  --home DIR       プログラムフォルダ (設定、データ、ログ)\n"
+         "  --site URL       SPAT4サイトのアドレス (httpsのみ)。Site.iniより優先します\n"
+         "  --ca-file FILE   サイトの証明書を確かめるCAバンドル。Site.iniより優先します\n"
+         "  --odds-time      /OddsTime で起動したときと同じ (データフォルダは設定のとおり)\n"
+         "  --debug          /debug で起動したときと同じ\n"
+         "  --help           この説明\n"
          "\n"
-         "commands:\n";
+         "コマンド:\n";
   for (const CliCommand& c : Commands()) {
     std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
     out << "  " << head << "\n      " << c.summary << "\n";
   }
-  out << "\nDates are YYYY-MM-DD or today.\n";
+  out << "\n日付は YYYY-MM-DD か today で指定します。\n";
 }
 
 // Site.ini in the program folder, then the command-line overrides; the exit
@@ -49,10 +51,12 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
            std::ostream& err, std::istream& in) {
   // Before anything reads the login: no core file will ever hold it.
   std::string error;
-  if (!DisableCoreDumps(&error)) err << "velmora-cli: core dumps stay on: " << error << "\n";
+  if (!DisableCoreDumps(&error)) err << "velmora-cli: コアダンプを止められません: " << error << "\n";
   GlobalOptions options;
   if (!ParseGlobalOptions(argc, argv, options, error)) {
-    err << "velmora-cli: " << error << "\n(see velmora-cli --help)\n";
+    // An option given twice after a command is that command's mistake.
+    if (const CliCommand* command = FindCommand(options.command)) return PrintUsageError(err, command, error);
+    err << "velmora-cli: " << error << "\n" << kSeeHelp << "\n";
     return kExitUsage;
   }
   if (options.help) {
@@ -61,11 +65,13 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
   }
   const CliCommand* command = FindCommand(options.command);
   if (!command) {
-    err << "velmora-cli: " << (options.command.empty() ? "no command" : "unknown command " + options.command)
-        << "\n(see velmora-cli --help)\n";
+    err << "velmora-cli: "
+        << (options.command.empty() ? std::string("コマンドを指定してください。")
+                                    : options.command + " というコマンドはありません。")
+        << "\n" << kSeeHelp << "\n";
     return kExitUsage;
   }
-  TerminalUserInterface ui(false, out);  // progress lines beside the command's output
+  TerminalUserInterface ui(false, out, err);  // progress lines beside the command's output
   Environment env{ResolveProgramFolder(options.home), clock, ui, logClock};
   // A program folder that other users can write could make the tool write
   // the login into their files: refused before anything is read or written.
@@ -76,7 +82,8 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
   // The first run names the program folder the tool chose (out of sight in
   // ~/.local/share/velmora for an installed tool).
   if (std::error_code ec; options.home.empty() && !std::filesystem::exists(env.programFolder.SettingsFile(), ec))
-    err << "velmora-cli: first run: settings, data and log go to " << PathToUtf8(env.programFolder.Root()) << "\n";
+    err << "velmora-cli: 初めての起動です。設定、データ、ログは " << PathToUtf8(env.programFolder.Root())
+        << " に置きます\n";
   SiteConfig site;
   if (int status = LoadSite(options, env.programFolder, site, error); status != kExitOk) {
     err << "velmora-cli: " << error << "\n";
@@ -85,7 +92,7 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
   // A settings file that cannot be read stops every command before start-up
   // could replace it with the first-run defaults.
   if (Settings unused; !ReadSettingsFile(env.programFolder, true, unused, error)) {
-    err << "velmora-cli: " << error << "\n(the file was left as it is: repair it or move it away)\n";
+    err << "velmora-cli: " << error << "\n(ファイルはそのままです。直すか、別の場所に移してください)\n";
     return kExitFailed;
   }
   FolderLock lock;
@@ -94,7 +101,7 @@ int RunCli(const Clock& clock, const Clock* logClock, int argc, const char* cons
     err << "velmora-cli: " << error << "\n";
     return kExitFailed;
   }
-  CliContext context{options, env, site, out, err, in};
+  CliContext context{options, env, site, out, err, in, command};
   return command->run(context, options.args);
 }
 

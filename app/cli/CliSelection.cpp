@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/clsHorseRace.h"
+#include "program/ActionMessages.h"
 
 namespace velmora::cli {
 
@@ -14,7 +15,7 @@ bool LoadDay(mMain& main, DateTime date, std::string& error) {
   }
   if (main.Meetings().Count() > 0 && main.Meetings()[0].Date == date) return true;
   main.Meetings().Clear();
-  error = "no meeting information for " + date.Format("yyyy-mm-dd") + " (run: velmora-cli meetings --download)";
+  error = date.Format("yyyy年mm月dd日") + ": " + std::string(kNoMeetingsText) + " (velmora-cli meetings --download)";
   return false;
 }
 
@@ -33,8 +34,9 @@ std::vector<int> SelectMeetings(std::string_view arg, const mMain& main, std::st
       if (codes.GetCourse(main.Meetings()[i].Course) == arg) return {i};
     }
   }
-  error = "no meeting " + std::string(arg) + " on that day (use all, 0.." +
-          std::to_string(main.Meetings().Count() - 1) + " or a course name)";
+  error = BadValueText("--meeting", arg,
+                       "この日の開催の番号 (0～" + std::to_string(std::max(main.Meetings().Count() - 1, 0)) +
+                           ")、競馬場名 (大井など) か all");
   return {};
 }
 
@@ -53,9 +55,27 @@ std::vector<int> SelectRaces(std::string_view arg, const KaisaiRecord& meeting, 
     r = r * 10 + (c - '0');
   }
   if (KaisaiRecord::IsRace(r)) return {r};
-  error = "not a race number: " + std::string(arg) + " (1..12 or all)";
+  error = BadValueText("--race", arg, "1～12 のレース番号か all");
   return {};
 }
+
+std::string OneMeetingText() { return BadValueText("--meeting", "all", "開催を1つ (番号か競馬場名)"); }
+
+std::string OneRaceText() { return BadValueText("--race", "all", "1～12 のレース番号"); }
+
+std::string AccountHint(MeetingFailure failure) {
+  const bool login = failure == MeetingFailure::NoAccount || failure == MeetingFailure::BadMemberID ||
+                     failure == MeetingFailure::Refused;
+  return login ? "\n" + std::string(kLoginHint) : std::string();
+}
+
+std::string AccountHint(LoginFailure failure) {
+  const bool login = failure == LoginFailure::BadMemberID || failure == LoginFailure::NoMeeting ||
+                     failure == LoginFailure::None;
+  return login ? "\n" + std::string(kLoginHint) : std::string();
+}
+
+std::string NoAccountText() { return std::string(kNoAccountText) + "\n" + std::string(kLoginHint); }
 
 std::optional<std::string> CommandArgs::Get(std::string_view name) const {
   for (const auto& [k, v] : values) {
@@ -70,6 +90,9 @@ bool CommandArgs::Has(std::string_view flag) const {
 
 bool ParseCommandArgs(const std::vector<std::string>& args, const std::vector<std::string_view>& valueNames,
                       const std::vector<std::string_view>& flagNames, CommandArgs& out, std::string& error) {
+  auto named = [](const std::vector<std::string_view>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inlineValue;
@@ -77,16 +100,25 @@ bool ParseCommandArgs(const std::vector<std::string>& args, const std::vector<st
       inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
-    if (std::find(flagNames.begin(), flagNames.end(), name) != flagNames.end() && !inlineValue) {
-      out.flags.push_back(name);
-    } else if (std::find(valueNames.begin(), valueNames.end(), name) != valueNames.end()) {
-      if (!inlineValue && i + 1 >= args.size()) {
-        error = name + " needs a value";
+    if (named(flagNames, name)) {
+      if (inlineValue) {
+        error = FlagValueText(name);
         return false;
       }
-      out.values.emplace_back(name, inlineValue ? *inlineValue : args[++i]);
+      out.flags.push_back(name);
+    } else if (named(valueNames, name)) {
+      if (!inlineValue && i + 1 >= args.size()) {
+        error = MissingValueText(name);
+        return false;
+      }
+      std::string value = inlineValue ? *inlineValue : args[++i];
+      if (value.empty()) {
+        error = MissingValueText(name);
+        return false;
+      }
+      out.values.emplace_back(name, std::move(value));
     } else {
-      error = "unknown argument " + args[i];
+      error = UnknownOptionText(args[i]);
       return false;
     }
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/cli/CliCommand.h"
+#include "program/MeetingDownload.h"
 #include "program/mMain.h"
 #include "spat4/clsSPAT4.h"
 
@@ -23,6 +24,10 @@ std::vector<int> SelectMeetings(std::string_view arg, const mMain& main, std::st
 // "all" (1..RaceNo) or one race number 1..12.
 std::vector<int> SelectRaces(std::string_view arg, const KaisaiRecord& meeting, std::string& error);
 
+// For the commands that work on one race: --meeting all, --race all.
+std::string OneMeetingText();
+std::string OneRaceText();
+
 // The arguments "--name value" of a command, checked against the names it
 // takes; flags (no value) are listed in `flags`.
 struct CommandArgs {
@@ -34,7 +39,12 @@ struct CommandArgs {
 bool ParseCommandArgs(const std::vector<std::string>& args, const std::vector<std::string_view>& valueNames,
                       const std::vector<std::string_view>& flagNames, CommandArgs& out, std::string& error);
 
-// Why the session's last login failed, for the terminal.
-std::string LoginFailureText(const clsSPAT4& session);
+// After a text of the windows that sends the user to the settings for the
+// login (none set, refused, too long a subscriber number): a line with the
+// terminal's way there. Empty after any other failure.
+std::string AccountHint(MeetingFailure failure);
+std::string AccountHint(LoginFailure failure);
+// No login in the settings: said before anything is sent.
+std::string NoAccountText();
 
 }  // namespace velmora::cli

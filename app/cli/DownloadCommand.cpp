@@ -30,22 +30,6 @@ struct Selection {
   std::int32_t bets = 255;
 };
 
-// "--name VALUE" or "--name=VALUE" at args[i]; advances i past the value.
-// 1 taken, 0 another argument, -1 the value is missing.
-int TakeValue(std::string_view name, const std::vector<std::string>& args, std::size_t& i, std::string& value) {
-  const std::string& a = args[i];
-  if (a == name) {
-    if (i + 1 >= args.size()) return -1;
-    value = args[++i];
-    return 1;
-  }
-  if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
-    value = a.substr(name.size() + 1);
-    return 1;
-  }
-  return 0;
-}
-
 // A whole number in [low, high], or "all" (kAll) when allowed.
 std::optional<int> ParseNumber(std::string_view text, int low, int high, bool allowAll) {
   if (allowAll && text == "all") return kAll;
@@ -78,33 +62,32 @@ bool ParseKinds(std::string_view text, Selection& s) {
 
 // The arguments, or the exit status of a wrong command line.
 std::optional<int> ParseArgs(CliContext& context, const std::vector<std::string>& args, Selection& s) {
+  CommandArgs a;
+  std::string error;
+  if (!ParseCommandArgs(args, {"--date", "--meeting", "--race", "--kinds", "--bets"}, {}, a, error))
+    return context.Usage(error);
   s.date = context.env.clock.Today();
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string value;
-    int r = 0;
-    if ((r = TakeValue("--date", args, i, value)) > 0) {
-      auto date = ParseCliDate(value, context.env.clock);
-      if (!date) return context.Fail("not a date: " + value + " (YYYY-MM-DD or today)", kExitUsage);
-      s.date = *date;
-    } else if (r == 0 && (r = TakeValue("--meeting", args, i, value)) > 0) {
-      auto n = ParseNumber(value, 0, kMaxMeetings - 1, true);
-      if (!n) return context.Fail("--meeting takes a meeting index as `meetings` shows it (0-2) or all", kExitUsage);
-      s.meeting = *n;
-    } else if (r == 0 && (r = TakeValue("--race", args, i, value)) > 0) {
-      auto n = ParseNumber(value, 1, kMaxRaces, true);
-      if (!n) return context.Fail("--race takes a race number 1-12 or all", kExitUsage);
-      s.race = *n;
-    } else if (r == 0 && (r = TakeValue("--kinds", args, i, value)) > 0) {
-      if (!ParseKinds(value, s)) return context.Fail("--kinds takes a list of odds,raceform,results", kExitUsage);
-    } else if (r == 0 && (r = TakeValue("--bets", args, i, value)) > 0) {
-      auto n = ParseNumber(value, 0, 255, true);
-      if (!n) return context.Fail("--bets takes a bet-type mask 0-255 or all", kExitUsage);
-      s.bets = *n == kAll ? 255 : *n;
-    } else if (r < 0) {
-      return context.Fail("download: " + args[i] + " needs a value", kExitUsage);
-    } else {
-      return context.Fail("download: unknown argument " + args[i], kExitUsage);
-    }
+  if (const auto value = a.Get("--date")) {
+    auto date = ParseCliDate(*value, context.env.clock);
+    if (!date) return context.Usage(BadValueText("--date", *value, kDateExpected));
+    s.date = *date;
+  }
+  if (const auto value = a.Get("--meeting")) {
+    auto n = ParseNumber(*value, 0, kMaxMeetings - 1, true);
+    if (!n) return context.Usage(BadValueText("--meeting", *value, "meetings が表示する開催の番号 (0～2) か all"));
+    s.meeting = *n;
+  }
+  if (const auto value = a.Get("--race")) {
+    auto n = ParseNumber(*value, 1, kMaxRaces, true);
+    if (!n) return context.Usage(BadValueText("--race", *value, "1～12 のレース番号か all"));
+    s.race = *n;
+  }
+  if (const auto value = a.Get("--kinds"); value && !ParseKinds(*value, s))
+    return context.Usage(BadValueText("--kinds", *value, "odds、raceform、results をコンマで区切った並び"));
+  if (const auto value = a.Get("--bets")) {
+    auto n = ParseNumber(*value, 0, 255, true);
+    if (!n) return context.Usage(BadValueText("--bets", *value, "券種のビットマスク 0～255 か all"));
+    s.bets = *n == kAll ? 255 : *n;
   }
   return std::nullopt;
 }
@@ -115,14 +98,15 @@ std::string LoadTodaysMeetings(CliContext& context, mMain& m) {
   m.LoadKaisaiTable(context.env.clock.Today());
   if (m.Meetings().Count() > 0 && m.Meetings()[0].Date == context.env.clock.Today()) return {};
   if (!m.MeetingFileError().empty()) {
-    context.out << m.MeetingFileError() << ": fetching the meetings from the site again\n";
+    context.out << m.MeetingFileError() << "\n開催情報をサイトから取得し直します\n";
   } else {
-    context.out << "no meetings of today stored: fetching them from the site\n";
+    context.out << "本日の開催情報が保存されていないため、サイトから取得します\n";
   }
   clsSPAT4 session(context.env, context.site);
-  if (!DownloadMeetings(m, session)) return LoginFailureText(session);
+  const MeetingDownloadResult result = DownloadMeetingsOf(m, session);
+  if (!result.Ok()) return MeetingFailureText(result) + AccountHint(result.failure);
   m.SaveSettings();
-  if (m.Meetings()[0].Date != context.env.clock.Today()) return "the site names no meeting of today";
+  if (m.Meetings()[0].Date != context.env.clock.Today()) return "サイトの開催情報に本日の開催がありません。";
   return {};
 }
 
@@ -132,8 +116,8 @@ int Request(mMain& m, const Selection& s, std::string& error) {
   MeetingTable& table = m.Meetings();
   table.ClearRequests();
   if (s.meeting != kAll && s.meeting >= m.Meetings().Count()) {
-    error = "there is no meeting " + std::to_string(s.meeting) + " today (" + std::to_string(m.Meetings().Count()) +
-            " meeting(s): see velmora-cli meetings)";
+    error = BadValueText("--meeting", std::to_string(s.meeting),
+                         "本日の開催の番号 (0～" + std::to_string(m.Meetings().Count() - 1) + "、meetings で表示します)");
     return 0;
   }
   int requested = 0;
@@ -147,7 +131,7 @@ int Request(mMain& m, const Selection& s, std::string& error) {
       requested += (s.raceform ? 1 : 0) + (s.seiseki ? 1 : 0) + (s.odds ? 1 : 0);
     }
   }
-  if (requested == 0) error = "no such race today: race " + std::to_string(s.race);
+  if (requested == 0) error = BadValueText("--race", std::to_string(s.race), "本日あるレースの番号か all");
   return requested;
 }
 
@@ -185,11 +169,11 @@ class StopSignals {
 
 void PrintSummary(std::ostream& out, const mMain& m, const DownloadSummary& s) {
   clsHorseRace codes;
-  out << "pages: " << s.pagesAnswered << " fetched of " << s.pagesRequested << " asked for\n"
-      << "converted: " << s.converted << " of " << s.requested << " race downloads\n";
-  if (s.cancelled) out << "cancelled: the rest of the pass was not fetched\n";
+  out << "取得したページ: " << s.pagesAnswered << " (要求 " << s.pagesRequested << ")\n"
+      << "変換したダウンロード: " << s.converted << " (要求 " << s.requested << ")\n";
+  if (s.cancelled) out << "中止しました: 残りは取得していません\n";
   if (s.failures.empty()) return;
-  out << "failed:\n";
+  out << "失敗:\n";
   for (const DownloadFailure& f : s.failures) {
     const KaisaiRecord& r = m.Meetings()[f.meeting];
     out << "  [" << f.meeting << "] " << codes.GetCourse(r.Course) << " " << f.race << "R " << DownloadKindName(f.kind)
@@ -204,38 +188,40 @@ int RunDownload(CliContext& context, const std::vector<std::string>& args) {
   if (auto status = ParseArgs(context, args, selection)) return *status;
   const DateTime today = context.env.clock.Today();
   if (selection.date != today) {
-    return context.Fail("only today's races can be downloaded: the site has no pages of " +
-                            selection.date.Format("yyyy-mm-dd") + " (today is " + today.Format("yyyy-mm-dd") + ")",
-                        kExitUsage);
+    return context.Usage("ダウンロードできるのは本日のレースだけです。サイトに " +
+                         selection.date.Format("yyyy年mm月dd日") + " のページはありません (本日は " +
+                         today.Format("yyyy年mm月dd日") + ")。");
   }
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
-  if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
-    return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
+  if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty()) return context.Fail(NoAccountText());
   const StopSignals signals;  // from the first request to the site on
   auto stopped = [&context](std::string_view what) {
-    return context.Fail(std::string("download stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM") + ": " +
+    return context.Fail(std::string(gStopSignal == SIGINT ? "SIGINT" : "SIGTERM") + "でダウンロードを中止しました: " +
                         std::string(what));
   };
   std::string meetingError = LoadTodaysMeetings(context, m);
-  if (gStopSignal != 0) return stopped("the day's meetings were not fetched");
+  if (gStopSignal != 0) return stopped("開催情報は取得していません");
   if (!meetingError.empty()) return context.Fail(meetingError);
   std::string error;
   const int requested = Request(m, selection, error);
-  if (requested == 0) return context.Fail(error, kExitUsage);
+  if (requested == 0) return context.Usage(error);
 
   clsVelmora velmora(context.env, context.site, ProgramState{m.Settings, m.Meetings()});
   velmora.SetHideDownload(0);
-  context.out << "downloading " << requested << " race download(s) of " << today.Format("yyyy-mm-dd")
-              << " (Ctrl-C stops it)" << std::endl;
+  context.out << today.Format("yyyy年mm月dd日") << "のダウンロード " << requested << " 件を始めます (Ctrl-Cで中止)"
+              << std::endl;
   const DownloadSummary summary = velmora.DownloadData(selection.bets);
   const bool ran = summary.Ran();
   if (gStopSignal != 0) {
     if (ran) PrintSummary(context.out, m, summary);
-    return stopped("the rest was not fetched");
+    return stopped("残りは取得していません");
   }
   if (!ran) {
-    return context.Fail(summary.refused ? summary.refusal : summary.loginFailure);
+    if (summary.refused) return context.Fail(summary.refusal);
+    // The pass said why the login failed, as it says it to the windows,
+    // on this terminal (the download is not hidden).
+    return context.Fail("ダウンロードしませんでした。" + AccountHint(velmora.Session().LastLoginFailure()));
   }
   PrintSummary(context.out, m, summary);
   return summary.AllConverted() ? kExitOk : kExitFailed;

@@ -63,8 +63,8 @@ struct CliDownload : ::testing::Test {
 
 TEST_F(CliDownload, DownloadsARaceAndTellsWhatFailed) {
   ASSERT_EQ(Run({"download", "--meeting", "0", "--race", "3"}), 0) << out;
-  EXPECT_TRUE(Has("fetching them from the site")) << out;
-  EXPECT_TRUE(Has("converted: 3 of 3 race downloads")) << out;
+  EXPECT_TRUE(Has("本日の開催情報が保存されていないため、サイトから取得します")) << out;
+  EXPECT_TRUE(Has("変換したダウンロード: 3 (要求 3)")) << out;
   const auto day = DayFolder(dir / "data", today);
   EXPECT_TRUE(std::filesystem::exists(day / "KaisaiInfo.KAI"));
   std::size_t raceFiles = 0;
@@ -82,9 +82,9 @@ TEST_F(CliDownload, DownloadsARaceAndTellsWhatFailed) {
   refuse.handler = "WP105S";
   sim->AddFault(refuse);
   EXPECT_EQ(Run({"download", "--meeting=0", "--race=4", "--kinds=raceform,results"}), 1) << out;
-  EXPECT_TRUE(Has("converted: 1 of 2 race downloads")) << out;
-  EXPECT_TRUE(Has("4R results: the site answered with its error")) << out;
-  EXPECT_FALSE(Has("4R race card")) << out;
+  EXPECT_TRUE(Has("変換したダウンロード: 1 (要求 2)")) << out;
+  EXPECT_TRUE(Has("4R 成績: サイトがエラーのページを返しました")) << out;
+  EXPECT_FALSE(Has("4R 出馬表")) << out;
 }
 
 // The counter before each page: the meeting page says 16 runners a race,
@@ -114,8 +114,8 @@ TEST_F(CliDownload, TheCounterEndsAtThePagesFetched) {
   const int fetched = 2 + (field >= 9 ? 5 : 4) + 2 * field;
   EXPECT_EQ(counters[2], std::make_pair(1, fetched)) << out;  // the results, after the race card
   EXPECT_EQ(counters.back(), std::make_pair(fetched, fetched)) << out;
-  EXPECT_EQ(last, "done");
-  EXPECT_TRUE(Has("pages: " + std::to_string(fetched) + " fetched of " + std::to_string(fetched))) << out;
+  EXPECT_EQ(last, "完了");
+  EXPECT_TRUE(Has("取得したページ: " + std::to_string(fetched) + " (要求 " + std::to_string(fetched) + ")")) << out;
   for (std::size_t k = 0; k + 1 < counters.size(); ++k) EXPECT_LT(counters[k].first, counters[k].second) << out;
 }
 
@@ -135,7 +135,7 @@ TEST_F(CliDownload, ALimitedDownloadKeepsTheThreeHorseOdds) {
   const std::string full = test::TempDir::Read(file);
   sim->ClearRequests();
   ASSERT_EQ(Run({"download", "--meeting", "0", "--race", "3", "--kinds", "odds", "--bets", "31"}), 0) << out;
-  EXPECT_TRUE(Has("converted: 1 of 1 race downloads")) << out;
+  EXPECT_TRUE(Has("変換したダウンロード: 1 (要求 1)")) << out;
   int pages = 0;
   for (const spat4sim::RecordedRequest& r : sim->Requests()) {
     if (r.handler != "WP110S") continue;
@@ -158,7 +158,7 @@ TEST_F(CliDownload, ALimitedDownloadKeepsTheThreeHorseOdds) {
 
 TEST_F(CliDownload, RefusesWhatCannotBeDownloaded) {
   EXPECT_EQ(Run({"download", "--date", "2001-01-01"}), 2);
-  EXPECT_TRUE(Has("only today's races can be downloaded")) << out;
+  EXPECT_TRUE(Has("ダウンロードできるのは本日のレースだけです。")) << out;
   EXPECT_EQ(Run({"download", "--kinds", "odds,bogus"}), 2);
   EXPECT_EQ(Run({"download", "--race", "13"}), 2);
   EXPECT_EQ(Run({"download", "--bets", "256"}), 2);
@@ -166,7 +166,7 @@ TEST_F(CliDownload, RefusesWhatCannotBeDownloaded) {
   const int meetings = static_cast<int>(sim->Day().Meetings().size());
   if (meetings < 3) {
     EXPECT_EQ(Run({"download", "--meeting", std::to_string(meetings)}), 2);
-    EXPECT_TRUE(Has("there is no meeting")) << out;
+    EXPECT_TRUE(Has("--meeting の値 " + std::to_string(meetings) + " は使えません。本日の開催の番号")) << out;
   }
   EXPECT_EQ(sim->RequestCount() > 0, meetings < 3);  // only the last one got as far as the site
 }
@@ -214,15 +214,15 @@ TEST_F(CliDownload, ARedirectOffTheSiteStopsTheCommand) {
     sim->AddFault(*spat4sim::FaultRule::Parse("redirect,handler=WP001S,status=" + std::to_string(status) +
                                               ",to=" + other.Address() + "/keiba/pc"));
     EXPECT_EQ(Run({"meetings", "--download"}), 1) << out;
-    EXPECT_TRUE(Has("the login was stopped")) << out;
-    EXPECT_TRUE(Has(other.Address() + ", not followed")) << out;
+    EXPECT_TRUE(Has("開催情報を取得できませんでした。\nSPAT4サイトの外への転送を止めました（")) << out;
+    EXPECT_TRUE(Has(other.Address())) << out;
     EXPECT_FALSE(std::filesystem::exists(dir / "spat4" / "spat4_kaisai.htm"));
   }
   // A race page redirected: the download summary says so and no race file is made.
   sim->ClearFaults();
   sim->AddFault(*spat4sim::FaultRule::Parse("redirect,handler=WP103S,status=307,to=" + other.Address() + "/x"));
   EXPECT_EQ(Run({"download", "--meeting", "0", "--race", "2", "--kinds", "raceform"}), 1) << out;
-  EXPECT_TRUE(Has("redirected to " + other.Address())) << out;
+  EXPECT_TRUE(Has("SPAT4サイトの外への転送を止めました（" + other.Address())) << out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "data")) {
     EXPECT_EQ(PathToUtf8(e.path().filename()).find("02R出馬表"), std::string::npos) << e.path();
   }

@@ -21,7 +21,7 @@ struct ExportTarget {
 bool MakeFolder(const std::filesystem::path& folder, std::string& error) {
   std::error_code ec;
   if (!CreateFolders(folder, ec)) {
-    error = "cannot create the output folder " + PathToUtf8(folder);
+    error = "出力フォルダ " + PathToUtf8(folder) + " を作成できません。";
     return false;
   }
   return true;
@@ -37,7 +37,7 @@ int ExportPat(CliContext& context, const mMain& m, const ExportTarget& target, c
   pat.SetPatFormat(target.patFormat);
   pat.SetTreatJraCode(m.Settings.Option1);
   if (!pat.SetOutputFolder(target.out)) {
-    error = "the output folder is not usable: " + PathToUtf8(target.out);
+    error = "出力フォルダ " + PathToUtf8(target.out) + " を使えません。";
     failed = true;
     return 0;
   }
@@ -59,8 +59,8 @@ int ExportPat(CliContext& context, const mMain& m, const ExportTarget& target, c
       const bool result = checked(pat.WritePatSeiseki(meeting, race));
       if (!card && !odds && !result) continue;
       ++written;
-      context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(race, 2)
-                  << "R:" << (card ? " race card" : "") << (odds ? " odds" : "") << (result ? " results" : "") << "\n";
+      context.out << codes.GetCourse(meeting.Course) << " " << FormatZeroPad(race, 2) << "R:" << (card ? " 出馬表" : "")
+                  << (odds ? " オッズ" : "") << (result ? " 成績" : "") << "\n";
     }
   }
   return written;
@@ -78,7 +78,8 @@ int ExportCsv(CliContext& context, const mMain& m, const ExportTarget& target, c
     const KaisaiRecord& meeting = m.Meetings()[i];
     std::vector<int> races = SelectRaces(raceArg, meeting, error);
     if (!intoFolder && (races.size() != 1 || meetings.size() != 1)) {
-      error = "--out names one file: choose one meeting and one race, or give a folder";
+      error = "--out にファイルを指定したときは、開催とレースを1つずつ選んでください (いくつも書き出すときは "
+              "--out にフォルダを指定します)。";
       failed = true;
       return written;
     }
@@ -109,28 +110,30 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
   CommandArgs a;
   std::string error;
   if (!ParseCommandArgs(args, {"--format", "--date", "--meeting", "--race", "--out"}, {"--kaisai-info"}, a, error))
-    return context.Fail("export: " + error, kExitUsage);
-  const std::string format = a.Get("--format").value_or("");
+    return context.Usage(error);
+  if (!a.Get("--format")) return context.Usage(MissingOptionText("--format"));
+  const std::string format = *a.Get("--format");
   ExportTarget target;
   if (format == "pat98") {
     target.patFormat = 1;
   } else if (format == "patv50") {
     target.patFormat = 2;
   } else if (format != "csv") {
-    return context.Fail("export: --format takes pat98, patv50 or csv", kExitUsage);
+    return context.Usage(BadValueText("--format", format, "pat98、patv50 か csv"));
   }
-  auto date = ParseCliDate(a.Get("--date").value_or("today"), context.env.clock);
-  if (!date) return context.Fail("export: --date takes YYYY-MM-DD or today", kExitUsage);
+  const std::string dateText = a.Get("--date").value_or("today");
+  auto date = ParseCliDate(dateText, context.env.clock);
+  if (!date) return context.Usage(BadValueText("--date", dateText, kDateExpected));
   if (target.patFormat == 0 && a.Has("--kaisai-info"))
-    return context.Fail("export: --kaisai-info writes PAT files only", kExitUsage);
+    return context.Usage("--kaisai-info はPATファイルを書き出すときだけ使えます。");
 
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("all"), m, error);
-  if (meetings.empty()) return context.Fail(error, kExitUsage);
+  if (meetings.empty()) return context.Usage(error);
   const std::string raceArg = a.Get("--race").value_or("all");
-  if (raceArg != "all" && SelectRaces(raceArg, m.Meetings()[0], error).empty()) return context.Fail(error, kExitUsage);
+  if (raceArg != "all" && SelectRaces(raceArg, m.Meetings()[0], error).empty()) return context.Usage(error);
 
   const std::string defaultOut = target.patFormat == 1   ? m.Settings.Output1
                                  : target.patFormat == 2 ? m.Settings.Output2
@@ -143,7 +146,7 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
   if (target.patFormat != 0) {
     std::string clash = PatFolderClash(m.Settings, target.patFormat, target.out);
     if (clash.empty()) clash = PatFolderHoldsOtherLayout(target.patFormat, target.out);
-    if (!clash.empty()) return context.Fail(clash + "\n(the settings file's [Pat] Output1 / Output2, or --out DIR)");
+    if (!clash.empty()) return context.Fail(clash + "\n(設定ファイルの [Pat] Output1 / Output2 か、--out DIR で指定します)");
   }
   if (target.patFormat != 0 && !MakeFolder(target.out, error)) return context.Fail(error);
 
@@ -161,16 +164,17 @@ int RunExport(CliContext& context, const std::vector<std::string>& args) {
                                  : ExportResult::Failure(ExportOutcome::FolderRefused,
                                                          "出力フォルダがありません: " + PathToUtf8(target.out));
     if (run.written) {
-      context.out << "meeting information written\n";
+      context.out << "PAT投票要項を書き込みました\n";
     } else {
-      context.err << "velmora-cli: meeting information not written: " << ExportFailureText(run) << "\n";
+      context.err << "velmora-cli: PAT投票要項を書き込めませんでした: " << ExportFailureText(run) << "\n";
       failed = true;
     }
   }
   if (failed && !error.empty()) context.err << "velmora-cli: " << error << "\n";
-  context.out << written << " race(s) exported to " << PathToUtf8(target.out) << "\n";
+  context.out << written << "レース分のファイルを" << PathToUtf8(target.out) << "に出力しました\n";
   if (failed) return kExitFailed;
-  if (written == 0 && !a.Has("--kaisai-info")) return context.Fail("nothing to export for that selection");
+  if (written == 0 && !a.Has("--kaisai-info"))
+    return context.Fail("出力したファイルはありません。指定したレースに出力できるレースファイルがありません。");
   return kExitOk;
 }
 

@@ -59,23 +59,23 @@ bool IsTerminalInput(const std::istream& in) { return &in == &std::cin && ::isat
 std::optional<LoginInput> ReadLoginInput(std::istream& in, std::ostream* prompt, const Clock& clock,
                                          std::string& error) {
   LoginInput login;
-  const auto id = AskLine(in, prompt, "subscriber number (加入者番号): ");
+  const auto id = AskLine(in, prompt, "加入者番号: ");
   if (!id || !IsDigits(*id, 8) || std::stoi(*id) == 0 || std::stoi(*id) > kMaxMemberId) {
-    error = "the first line is the subscriber number, 1 to 8 digits";
+    error = "1行目は加入者番号です (1～8桁の数字)。";
     return std::nullopt;
   }
   login.id = std::stoi(*id);
-  const auto birth = AskLine(in, prompt, "birth date (利用者ID, YYYY-MM-DD): ");
+  const auto birth = AskLine(in, prompt, "利用者ID (生年月日 YYYY-MM-DD): ");
   const auto date = birth ? ParseCliDate(*birth, clock) : std::nullopt;
   if (!date) {
-    error = "the second line is the birth date, YYYY-MM-DD";
+    error = "2行目は利用者ID (生年月日 YYYY-MM-DD) です。";
     return std::nullopt;
   }
   login.birth = *date;
-  const auto pin = AskLine(in, prompt, "PIN (暗証番号, empty: unchanged): ");
+  const auto pin = AskLine(in, prompt, "暗証番号 (空なら変更しません): ");
   if (pin && !pin->empty()) {
     if (!IsDigits(*pin, 4)) {
-      error = "the third line is the PIN, 1 to 4 digits, or empty";
+      error = "3行目は暗証番号です (1～4桁の数字、空なら変更しません)。";
       return std::nullopt;
     }
     login.pin = std::stoi(*pin);
@@ -84,9 +84,9 @@ std::optional<LoginInput> ReadLoginInput(std::istream& in, std::ostream* prompt,
 }
 
 std::optional<std::int32_t> ReadPinLine(std::istream& in, std::ostream* prompt, std::string& error) {
-  const auto pin = AskLine(in, prompt, "PIN (暗証番号): ");
+  const auto pin = AskLine(in, prompt, "暗証番号: ");
   if (!pin || !IsDigits(*pin, 4)) {
-    error = "the PIN is 1 to 4 digits";
+    error = "暗証番号は1～4桁の数字です。";
     return std::nullopt;
   }
   return std::stoi(*pin);

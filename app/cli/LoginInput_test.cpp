@@ -20,15 +20,15 @@ TEST(LoginInputTest, ReadsTheThreeLines) {
       {"123\r\n1970-01-01\r\n0007\r\n", 123, 7, ""},  // CR LF, short numbers
       {"12345678\n1970-01-01\n\n", 12345678, std::nullopt, ""},
       {"12345678\n1970-01-01", 12345678, std::nullopt, ""},  // no PIN line: unchanged
-      {"", 0, std::nullopt, "the first line"},
-      {"123456789\n1970-01-01\n", 0, std::nullopt, "the first line"},  // above 99999999
-      {"00000000\n1970-01-01\n", 0, std::nullopt, "the first line"},
-      {"1234 5678\n1970-01-01\n", 0, std::nullopt, "the first line"},
-      {"12345678\n19700101\n", 0, std::nullopt, "the second line"},
-      {"12345678\n1970-02-30\n", 0, std::nullopt, "the second line"},
-      {"12345678\n", 0, std::nullopt, "the second line"},
-      {"12345678\n1970-01-01\n12345\n", 0, std::nullopt, "the third line"},
-      {"12345678\n1970-01-01\n-1\n", 0, std::nullopt, "the third line"},
+      {"", 0, std::nullopt, "1行目は加入者番号"},
+      {"123456789\n1970-01-01\n", 0, std::nullopt, "1行目は加入者番号"},  // above 99999999
+      {"00000000\n1970-01-01\n", 0, std::nullopt, "1行目は加入者番号"},
+      {"1234 5678\n1970-01-01\n", 0, std::nullopt, "1行目は加入者番号"},
+      {"12345678\n19700101\n", 0, std::nullopt, "2行目は利用者ID"},
+      {"12345678\n1970-02-30\n", 0, std::nullopt, "2行目は利用者ID"},
+      {"12345678\n", 0, std::nullopt, "2行目は利用者ID"},
+      {"12345678\n1970-01-01\n12345\n", 0, std::nullopt, "3行目は暗証番号"},
+      {"12345678\n1970-01-01\n-1\n", 0, std::nullopt, "3行目は暗証番号"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -52,8 +52,8 @@ TEST(LoginInputTest, PromptsAskWithoutEchoingTheValues) {
   std::ostringstream prompt;
   std::string error;
   ASSERT_TRUE(ReadLoginInput(in, &prompt, clock, error).has_value()) << error;
-  EXPECT_NE(prompt.str().find("subscriber number"), std::string::npos);
-  EXPECT_NE(prompt.str().find("PIN"), std::string::npos);
+  EXPECT_NE(prompt.str().find("加入者番号"), std::string::npos);
+  EXPECT_NE(prompt.str().find("暗証番号"), std::string::npos);
   for (const char* secret : {"87654321", "1971", "9876"}) EXPECT_EQ(prompt.str().find(secret), std::string::npos);
 }
 

@@ -25,13 +25,13 @@ const char* SaleText(std::int32_t sale) {
 
 void PrintTable(std::ostream& out, const mMain& m) {
   if (m.Meetings().Count() == 0) {
-    out << "no meetings\n";
+    out << "開催情報はありません\n";
     return;
   }
   for (int i = 0; i < m.Meetings().Count(); ++i) {
     const KaisaiRecord& r = m.Meetings()[i];
     out << "[" << i << "] " << r.Date.Format("yyyy年mm月dd日(aaa)") << " "
-        << MeetingTitle(r, MeetingTitleStyle::Listing) << ", " << r.RaceNo << " races\n";
+        << MeetingTitle(r, MeetingTitleStyle::Listing) << ", " << r.RaceNo << "レース\n";
     for (int k = 1; k <= r.RaceNo && k <= kMaxRaces; ++k) {
       const int s = KaisaiRecord::Slot(k);
       out << "  " << std::setw(2) << k << "R " << r.StartTime[s].Format("hh:nn") << " " << std::setw(2) << r.Tou[s]
@@ -42,49 +42,25 @@ void PrintTable(std::ostream& out, const mMain& m) {
 
 }  // namespace
 
-std::string LoginFailureText(const clsSPAT4& s) {
-  switch (s.LastLoginFailure()) {
-    case LoginFailure::Unreachable:
-      return "the SPAT4 site did not answer: " + s.LastNetworkFailure();
-    case LoginFailure::ServiceStopped:
-      return "SPAT4 is stopped or outside its service hours (saved as Error.htm)";
-    case LoginFailure::NoAnswer:
-      return "the login got no answer: " + s.LastNetworkFailure();
-    case LoginFailure::NoMeeting:
-      return "the login was refused or the site named no meeting (check ID and birth date)";
-    case LoginFailure::BadMemberID:
-      return "the subscriber number in the settings file has more than 8 digits (velmora-cli settings --login)";
-    case LoginFailure::Redirected:
-      return "the login was stopped: " + s.LastNetworkFailure();
-    case LoginFailure::None:
-      break;
-  }
-  return "the login failed";
-}
-
 int RunMeetings(CliContext& context, const std::vector<std::string>& args) {
-  bool download = false;
+  CommandArgs a;
+  std::string error;
+  if (!ParseCommandArgs(args, {"--date"}, {"--download"}, a, error)) return context.Usage(error);
+  const bool download = a.Has("--download");
   std::optional<DateTime> date;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--download") {
-      download = true;
-    } else if (args[i] == "--date" && i + 1 < args.size()) {
-      date = ParseCliDate(args[++i], context.env.clock);
-      if (!date) return context.Fail("not a date: " + args[i] + " (YYYY-MM-DD or today)", kExitUsage);
-    } else {
-      return context.Fail("meetings: unknown argument " + args[i], kExitUsage);
-    }
+  if (const auto text = a.Get("--date")) {
+    date = ParseCliDate(*text, context.env.clock);
+    if (!date) return context.Usage(BadValueText("--date", *text, kDateExpected));
   }
-  if (download && date) return context.Fail("meetings: --download fetches today's meetings; drop --date", kExitUsage);
+  if (download && date) return context.Usage("--download は本日の開催情報を取得します。--date と一緒には使えません。");
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   if (download) {
-    if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
-      return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
     clsSPAT4 session(context.env, context.site);
-    if (!DownloadMeetings(m, session)) return context.Fail(LoginFailureText(session));
+    const MeetingDownloadResult result = DownloadMeetingsOf(m, session);
+    if (!result.Ok()) return context.Fail(MeetingFailureText(result) + AccountHint(result.failure));
     m.SaveSettings();
-  } else if (std::string error; date && !LoadDay(m, *date, error)) {
+  } else if (date && !LoadDay(m, *date, error)) {
     return context.Fail(error);
   } else if (!m.MeetingFileError().empty()) {
     return context.Fail(m.MeetingFileError());

@@ -14,6 +14,7 @@
 #include "export/CsvOddsText.h"
 #include "export/clsCsvOdds.h"
 #include "racefiles/RaceDataStore.h"
+#include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/movement/MovementLoader.h"
 #include "windowlogic/oddsbrowser/RaceLoader.h"
 
@@ -129,19 +130,19 @@ int RunMovement(CliContext& context, const std::vector<std::string>& args) {
   CommandArgs a;
   std::string error;
   if (!ParseCommandArgs(args, {"--date", "--meeting", "--race", "--csv"}, {}, a, error))
-    return context.Fail("movement: " + error, kExitUsage);
-  auto date = ParseCliDate(a.Get("--date").value_or("today"), context.env.clock);
-  if (!date) return context.Fail("movement: --date takes YYYY-MM-DD or today", kExitUsage);
-  if (!a.Get("--race")) return context.Fail("movement: --race R is needed", kExitUsage);
-  if (a.Get("--csv") && a.Get("--csv")->empty()) return context.Fail("movement: --csv takes a file name", kExitUsage);
+    return context.Usage(error);
+  const std::string dateText = a.Get("--date").value_or("today");
+  auto date = ParseCliDate(dateText, context.env.clock);
+  if (!date) return context.Usage(BadValueText("--date", dateText, kDateExpected));
+  if (!a.Get("--race")) return context.Usage(MissingOptionText("--race"));
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("0"), m, error);
-  if (meetings.size() != 1) return context.Fail(meetings.empty() ? error : "movement: name one meeting", kExitUsage);
+  if (meetings.size() != 1) return context.Usage(meetings.empty() ? error : OneMeetingText());
   KaisaiRecord meeting = m.Meetings()[meetings[0]];
   std::vector<int> races = SelectRaces(*a.Get("--race"), meeting, error);
-  if (races.size() != 1) return context.Fail(races.empty() ? error : "movement: name one race", kExitUsage);
+  if (races.size() != 1) return context.Usage(races.empty() ? error : OneRaceText());
   const int raceNo = races[0];
 
   const std::filesystem::path data = m.Env().programFolder.DataFolder(m.Settings);
@@ -153,8 +154,8 @@ int RunMovement(CliContext& context, const std::vector<std::string>& args) {
   const RaceMovement movement = loader.Load(data, meeting, raceNo, latest, options);
   for (const std::string& p : movement.Problems) context.err << "velmora-cli: " << p << "\n";
   if (movement.Empty())
-    return context.Fail(
-        "no odds snapshots for that race (odds downloads keep them: download --kinds odds, or the timed downloads)");
+    return context.Fail(std::string(windowlogic::kNoMovementText) +
+                        "。オッズはダウンロードのたびに記録されます (download --kinds odds か時刻イベント)。");
 
   clsHorseRace codes;
   const int slot = KaisaiRecord::Slot(raceNo);
@@ -174,7 +175,7 @@ int RunMovement(CliContext& context, const std::vector<std::string>& args) {
   if (const std::optional<std::string> csv = a.Get("--csv")) {
     const std::filesystem::path file = PathFromUtf8(*csv);
     if (!WriteFileAtomic(file, text::EncodeCp932(MovementCsv(clsCsvOdds::Label(meeting, raceNo), movement)), &error))
-      return context.Fail("movement: " + error);
+      return context.Fail("CSVファイルを書き込めません: " + error);
     out << "\n" << PathToUtf8(file) << "\n";
   }
   return kExitOk;

@@ -70,7 +70,7 @@ TEST_F(MovementCommand, ARaceWithoutSnapshotsOrABadCommandLineFails) {
   std::string out;
   std::string err;
   EXPECT_EQ(Cli({"movement", "--date", "2024-05-20", "--race", "2"}, out, err), 1);
-  EXPECT_NE(err.find("no odds snapshots for that race"), std::string::npos) << err;
+  EXPECT_NE(err.find("オッズ推移はまだありません。"), std::string::npos) << err;
   EXPECT_EQ(Cli({"movement", "--date", "2024-05-20"}, out, err), 2);
   EXPECT_EQ(Cli({"movement", "--date", "2024-05-20", "--race", "13"}, out, err), 2);
   EXPECT_EQ(Cli({"movement", "--date", "2024-05-21", "--race", "1"}, out, err), 1);

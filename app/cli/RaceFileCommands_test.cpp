@@ -47,9 +47,9 @@ struct RaceFileCommands : ::testing::Test {
     session.SetLeftHtml(1);
     session.SetHideDownload(true);
     session.SetPagePause(std::chrono::milliseconds(0));
-    ASSERT_EQ(DescribeFetch(session.FetchRaceform(meeting, 1)), "converted");
-    ASSERT_EQ(DescribeFetch(session.FetchSeiseki(meeting, 1)), "converted");
-    ASSERT_EQ(DescribeFetch(session.FetchOdds(meeting, 1)), "converted");
+    ASSERT_EQ(DescribeFetch(session.FetchRaceform(meeting, 1)), "変換しました");
+    ASSERT_EQ(DescribeFetch(session.FetchSeiseki(meeting, 1)), "変換しました");
+    ASSERT_EQ(DescribeFetch(session.FetchOdds(meeting, 1)), "変換しました");
     for (const auto& e : std::filesystem::recursive_directory_iterator(home / "data")) {
       auto ext = e.path().extension().string();
       if (ext == ".RF" || ext == ".ODD" || ext == ".SEI") std::filesystem::remove(e.path());
@@ -70,10 +70,10 @@ struct RaceFileCommands : ::testing::Test {
 TEST_F(RaceFileCommands, ConvertWritesWhatThePagesHoldAndShowPrintsIt) {
   std::string out;
   ASSERT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "1"}, out), 0) << out;
-  EXPECT_NE(out.find("01R 出馬表: written"), std::string::npos) << out;
-  EXPECT_NE(out.find("01R 成績: written"), std::string::npos) << out;
-  EXPECT_NE(out.find("01R オッズ: written"), std::string::npos) << out;
-  EXPECT_NE(out.find("3 race files written, 0 failed"), std::string::npos) << out;
+  EXPECT_NE(out.find("01R 出馬表: 書き込みました"), std::string::npos) << out;
+  EXPECT_NE(out.find("01R 成績: 書き込みました"), std::string::npos) << out;
+  EXPECT_NE(out.find("01R オッズ: 書き込みました"), std::string::npos) << out;
+  EXPECT_NE(out.find("レースファイル 3 件を書き込みました。失敗 0 件"), std::string::npos) << out;
 
   ASSERT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "1"}, out), 0) << out;
   auto model = spat4sim::SimRaceModel::At(sim.server->Day(), 0, 1);
@@ -81,7 +81,7 @@ TEST_F(RaceFileCommands, ConvertWritesWhatThePagesHoldAndShowPrintsIt) {
   const spat4sim::SimResult result = model->Result();
   ASSERT_FALSE(result.rows.empty());
   const int winner = result.rows[0].number;
-  EXPECT_NE(out.find("race card read, odds read, results read"), std::string::npos) << out;
+  EXPECT_NE(out.find("出馬表 読込済, オッズ 読込済, 成績 読込済"), std::string::npos) << out;
   EXPECT_NE(out.find(text::Narrow(model->Race().Runner(winner)->name)), std::string::npos) << out;
   EXPECT_NE(out.find("馬連"), std::string::npos);
   EXPECT_NE(out.find("払戻金"), std::string::npos);
@@ -109,7 +109,7 @@ TEST_F(RaceFileCommands, ExportWritesBothLayoutsAndCsv) {
                 out),
             0)
       << out;
-  EXPECT_NE(out.find("01R: race card odds results"), std::string::npos) << out;
+  EXPECT_NE(out.find("01R: 出馬表 オッズ 成績"), std::string::npos) << out;
   EXPECT_EQ(count(home / "pat98", "Zo-"), 1);
   EXPECT_EQ(count(home / "pat98", "Ks-"), 1);
   EXPECT_EQ(count(home / "pat98", "So-"), 0);  // PAT98 has no three-horse odds
@@ -135,18 +135,18 @@ TEST_F(RaceFileCommands, ExportWritesBothLayoutsAndCsv) {
 TEST_F(RaceFileCommands, NothingToConvertOrShowIsAnError) {
   std::string out;
   EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--race", "2"}, out), 1);
-  EXPECT_NE(out.find("no saved pages"), std::string::npos) << out;
+  EXPECT_NE(out.find("変換できる保存ページがありません"), std::string::npos) << out;
   EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "2"}, out), 1);
   EXPECT_EQ(Cli({"convert", "--date", "2024-05-21"}, out), 1);
-  EXPECT_NE(out.find("no meeting information"), std::string::npos) << out;
+  EXPECT_NE(out.find("開催情報がありません。先に開催情報をダウンロードしてください。"), std::string::npos) << out;
   EXPECT_EQ(Cli({"convert", "--kind", "everything"}, out), 2);
   EXPECT_EQ(Cli({"convert", "--race", "1", "--race", "2"}, out), 2);
-  EXPECT_NE(out.find("option --race is given twice"), std::string::npos) << out;
+  EXPECT_NE(out.find("--race が2回指定されています。"), std::string::npos) << out;
   // A day without meeting information is not shown as another day's table.
   ASSERT_EQ(Cli({"meetings", "--date", "2024-05-20"}, out), 0) << out;
   EXPECT_NE(out.find("2024年05月20日"), std::string::npos) << out;
   EXPECT_EQ(Cli({"meetings", "--date", "2024-05-21"}, out), 1);
-  EXPECT_NE(out.find("no meeting information for 2024-05-21"), std::string::npos) << out;
+  EXPECT_NE(out.find("2024年05月21日: 開催情報がありません"), std::string::npos) << out;
   EXPECT_EQ(out.find("2024年05月20日"), std::string::npos) << out;
   EXPECT_EQ(Cli({"show", "--date", "2024-05-20", "--race", "13"}, out), 2);
 }
@@ -164,19 +164,19 @@ TEST_F(RaceFileCommands, ConvertTellsAResultsPageIsNotFinalYet) {
   session.SetPagePause(std::chrono::milliseconds(0));
   ASSERT_TRUE(session.Login());
   clock->Set(model->FinalTime().AddMinutes(-5));
-  EXPECT_EQ(DescribeFetch(session.FetchSeiseki(meeting, 2)), "not converted: the results are not final yet");
+  EXPECT_EQ(DescribeFetch(session.FetchSeiseki(meeting, 2)), "変換しませんでした: 成績が確定していません");
   clock->Set(DateTime::FromCivil({2024, 5, 20, 23, 0, 0}));
 
   std::string out;
   EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--race", "2", "--kind", "results"}, out), 0);
-  EXPECT_NE(out.find("02R 成績: not final yet: the saved results page was fetched before the race was final\n"),
+  EXPECT_NE(out.find("02R 成績: 成績が確定していません (保存した成績のページはレースの確定前に取得したものです)\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("0 race files written, 1 not final yet, 0 failed\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("download them again once the race is final (velmora-cli download --kinds results)"),
+  EXPECT_NE(out.find("レースファイル 0 件を書き込みました。成績の確定前 1 件、失敗 0 件\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("レースの確定後にもう一度ダウンロードしてください (velmora-cli download --kinds results)"),
             std::string::npos)
       << out;
-  EXPECT_EQ(out.find("failed:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("失敗:"), std::string::npos) << out;
 
   // Beside a race that converts and one whose page is broken, it is counted
   // apart from both.
@@ -184,9 +184,9 @@ TEST_F(RaceFileCommands, ConvertTellsAResultsPageIsNotFinalYet) {
   const std::string course = clsHorseRace().GetCourse(meeting.Course);
   ASSERT_TRUE(WriteFileAtomic(day / PathFromUtf8(RaceFileName(course, 3, "成績.htm")), std::string("<HTML>")));
   EXPECT_EQ(Cli({"convert", "--date", "2024-05-20", "--meeting", "0", "--kind", "results"}, out), 1);
-  EXPECT_NE(out.find("01R 成績: written"), std::string::npos) << out;
-  EXPECT_NE(out.find("03R 成績: not converted: "), std::string::npos) << out;
-  EXPECT_NE(out.find("1 race files written, 1 not final yet, 1 failed\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("01R 成績: 書き込みました"), std::string::npos) << out;
+  EXPECT_NE(out.find("03R 成績: 変換しませんでした: "), std::string::npos) << out;
+  EXPECT_NE(out.find("レースファイル 1 件を書き込みました。成績の確定前 1 件、失敗 1 件\n"), std::string::npos) << out;
 }
 
 // One writer per program folder: while another process writes, a writing
@@ -236,7 +236,7 @@ TEST_F(RaceFileCommands, ExportKeepsThePatLayoutsInFoldersOfTheirOwn) {
     all.insert(all.end(), args.begin(), args.end());
     EXPECT_EQ(Cli(all, out), 1) << args[1];
     EXPECT_NE(out.find("velmora-cli: " + PatFolderClashText(root) +
-                       "\n(the settings file's [Pat] Output1 / Output2, or --out DIR)\n"),
+                       "\n(設定ファイルの [Pat] Output1 / Output2 か、--out DIR で指定します)\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(patFiles(), 0) << args[1];
@@ -275,8 +275,8 @@ TEST_F(RaceFileCommands, ExportNeverWritesOneLayoutOverTheOthersFiles) {
       EXPECT_NE(out.find("velmora-cli: 出力フォルダには" + firstName + "のPATファイルがあります: " + root + "（"),
                 std::string::npos)
           << out;
-      EXPECT_NE(out.find("のファイルが不要なら、削除してから出力してください。\n(the settings file's [Pat] Output1 / "
-                         "Output2, or --out DIR)\n"),
+      EXPECT_NE(out.find("のファイルが不要なら、削除してから出力してください。\n(設定ファイルの [Pat] Output1 / "
+                         "Output2 か、--out DIR で指定します)\n"),
                 std::string::npos)
           << out;
       EXPECT_EQ(patFiles(), written);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliSelection.h"
 #include "automation/TimeEventScheduler.h"
 #include "core/AtomicFile.h"
 #include "core/FolderLock.h"
@@ -108,24 +109,26 @@ std::optional<DateTime> TimeOfDay(const std::string& text) {
 
 // The usage status with the message printed, or kExitOk.
 int ParseRunOptions(CliContext& context, const std::vector<std::string>& args, RunOptions& o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--tick-seconds" && hasValue) {
-      auto v = PositiveNumber(args[++i], 3600);
-      if (!v) return context.Fail("--tick-seconds takes a number of seconds above 0, at most 3600", kExitUsage);
-      o.tickSeconds = *v;
-    } else if ((a == "--until" || a == "--start-time") && hasValue) {
-      auto t = TimeOfDay(args[++i]);
-      if (!t) return context.Fail(a + " takes a time of day HH:MM", kExitUsage);
-      (a == "--until" ? o.until : o.startTime) = t;
-    } else if (a == "--speed" && hasValue) {
-      auto v = PositiveNumber(args[++i], 10000);
-      if (!v) return context.Fail("--speed takes a factor above 0, at most 10000", kExitUsage);
-      o.speed = *v;
-    } else {
-      return context.Fail("run: unknown argument " + a, kExitUsage);
+  CommandArgs a;
+  std::string error;
+  if (!ParseCommandArgs(args, {"--tick-seconds", "--until", "--start-time", "--speed"}, {}, a, error))
+    return context.Usage(error);
+  if (const auto text = a.Get("--tick-seconds")) {
+    const auto v = PositiveNumber(*text, 3600);
+    if (!v) return context.Usage(BadValueText("--tick-seconds", *text, "0より大きく3600以下の秒数"));
+    o.tickSeconds = *v;
+  }
+  for (const char* name : {"--until", "--start-time"}) {
+    if (const auto text = a.Get(name)) {
+      auto t = TimeOfDay(*text);
+      if (!t) return context.Usage(BadValueText(name, *text, "時刻 HH:MM"));
+      (std::string_view(name) == "--until" ? o.until : o.startTime) = t;
     }
+  }
+  if (const auto text = a.Get("--speed")) {
+    const auto v = PositiveNumber(*text, 10000);
+    if (!v) return context.Usage(BadValueText("--speed", *text, "0より大きく10000以下の倍率"));
+    o.speed = *v;
   }
   return kExitOk;
 }
@@ -145,14 +148,14 @@ std::string ReportLine(const TimeEventReport& r, const mMain& m, DateTime now) {
   }
   const bool noResult =
       r.action == kActionClose || r.action == kActionArchive || TimeEventActionName(r.action) == "なし";
-  return line + (noResult ? "" : r.result ? ": ok" : ": failed");
+  return line + (noResult ? "" : r.result ? ": 成功" : ": 失敗");
 }
 
 int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
   mMain m(env, "/OddsTime");
   m.StartUp();
   if (m.Settings.ID == 0 || m.Settings.Birth.IsEmpty())
-    return context.Fail("no subscriber number or birth date set (velmora-cli settings --login)");
+    return context.Fail(NoAccountText());
   // A damaged meeting file is named; the scheduler then starts from the empty
   // table, as on a day with no meetings stored.
   if (!m.MeetingFileError().empty()) context.err << "velmora-cli: " << m.MeetingFileError() << "\n";
@@ -162,15 +165,16 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
   TimeEventScheduler scheduler(env, actions, m.Meetings());
   const std::filesystem::path profile = env.programFolder.TimeEventProfile();
   if (!scheduler.LoadEventProfile(profile))
-    return context.Fail("no time-event profile " + PathToUtf8(profile) + " (see examples/VelmoraTimeEvent.txt)");
+    return context.Fail("時刻イベントのファイル " + PathToUtf8(profile) +
+                        " がありません (例: examples/VelmoraTimeEvent.txt)");
   scheduler.InitializeEventFlag();
   scheduler.SetListener(
       [&](const TimeEventReport& r) { context.out << ReportLine(r, m, env.clock.Now()) << std::endl; });
 
   const std::optional<DateTime> until =
       o.until ? std::optional(NextTimeOfDay(env.clock.Now(), *o.until)) : std::nullopt;
-  context.out << "run: " << PathToUtf8(profile) << ", a tick every " << FormatFixed(o.tickSeconds, 2) << " s"
-              << (until ? ", until " + until->Format("yyyy/mm/dd hh:nn") : std::string()) << std::endl;
+  context.out << "run: " << PathToUtf8(profile) << ", " << FormatFixed(o.tickSeconds, 2) << " 秒ごとに確認"
+              << (until ? ", " + until->Format("yyyy/mm/dd hh:nn") + " まで" : std::string()) << std::endl;
 
   StopSignals signals;
   const auto interval =
@@ -185,19 +189,19 @@ int RunTicks(CliContext& context, const RunOptions& o, const Environment& env) {
     scheduler.RunTimeEvents();
     if (actions.TickRefusal() != refusal) {
       refusal = actions.TickRefusal();
-      if (!refusal.empty()) context.out << "run: waiting for the next tick: " << refusal << std::endl;
+      if (!refusal.empty()) context.out << "run: " << kTickPostponedText << ": " << refusal << std::endl;
     }
     if (actions.CloseRequested())
-      reason = "a time event ended the run";
+      reason = "時刻イベントで終了しました";
     else if (until && env.clock.Now() >= *until)
-      reason = "the --until time came";
+      reason = "--until の時刻になりました";
     // A tick that ran long does not make up for the ticks it took.
     const auto now = std::chrono::steady_clock::now();
     while (next <= now) next += interval;
   }
-  if (reason.empty()) reason = gStopSignal == SIGINT ? "interrupted (SIGINT)" : "terminated (SIGTERM)";
+  if (reason.empty()) reason = gStopSignal == SIGINT ? "SIGINTで中断しました" : "SIGTERMで終了しました";
   m.SaveSettings();
-  context.out << "run: stopped, " << reason << std::endl;
+  context.out << "run: 停止: " << reason << std::endl;
   return kExitOk;
 }
 

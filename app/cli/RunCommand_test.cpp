@@ -61,8 +61,8 @@ TEST_F(CliFixture, RunFollowsTheProfileUntilATimeEventEndsIt) {
   ASSERT_EQ(Command(RunRun, {"--tick-seconds", "0.05", "--until", "09:00"}), kExitOk) << err.str();
   const std::string text = out.str();
   for (const char* line :
-       {"固定イベント No.1 開催情報: ok", "固定イベント No.2 Nankan.api開催情報: ok", "固定イベント No.3 アーカイブ\n",
-        "固定イベント No.4 終了\n", "run: stopped, a time event ended the run\n"}) {
+       {"固定イベント No.1 開催情報: 成功", "固定イベント No.2 Nankan.api開催情報: 成功", "固定イベント No.3 アーカイブ\n",
+        "固定イベント No.4 終了\n", "run: 停止: 時刻イベントで終了しました\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   std::vector<LzhMember> members;
@@ -76,8 +76,8 @@ TEST_F(CliFixture, RunStopsAtTheUntilTimeAndRefusesBadOptions) {
   UseClock(std::make_shared<ShiftedClock>(DateTime(kDay.Serial() + DateTime::FromTime(21, 59, 50).Serial()), 60.0));
   home.Write("VelmoraTimeEvent.txt", ";nothing to do\r\n");
   EXPECT_EQ(Command(RunRun, {"--tick-seconds", "0.05", "--until", "22:00"}), kExitOk);
-  EXPECT_NE(out.str().find("until 2024/05/20 22:00"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("run: stopped, the --until time came"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(", 2024/05/20 22:00 まで"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("run: 停止: --until の時刻になりました"), std::string::npos) << out.str();
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--tick-seconds", "0"},
                                                                                    {"--tick-seconds", "x"},
                                                                                    {"--until", "25:00"},

@@ -4,6 +4,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
+#include "app/cli/CliSelection.h"
 #include "app/cli/LoginInput.h"
 #include "core/AtomicFile.h"
 #include "program/SettingsFile.h"
@@ -12,14 +13,14 @@
 namespace velmora::cli {
 namespace {
 
-std::string Masked(bool set) { return set ? "********" : "(not set)"; }
+std::string Masked(bool set) { return set ? "********" : "(未設定)"; }
 
 void PrintSettings(std::ostream& out, const mMain& m, const SiteConfig& site) {
   const Settings& s = m.Settings;
-  out << "program folder: " << PathToUtf8(m.Env().programFolder.Root()) << "\n"
-      << "settings file:  " << PathToUtf8(m.Env().programFolder.SettingsFile()) << "\n"
+  out << "プログラムフォルダ: " << PathToUtf8(m.Env().programFolder.Root()) << "\n"
+      << "設定ファイル:       " << PathToUtf8(m.Env().programFolder.SettingsFile()) << "\n"
       << "[Position]\nOddsLEFT=" << s.OddsLEFT << "\nOddsTOP=" << s.OddsTOP
-      << "\nLastDate=" << (s.LastDate.IsEmpty() ? "(none)" : FormatYmdSlash(s.LastDate)) << "\n"
+      << "\nLastDate=" << (s.LastDate.IsEmpty() ? "(なし)" : FormatYmdSlash(s.LastDate)) << "\n"
       << "[Folder]\nData=" << s.Data << "\nArchive=" << s.Archive << "\n"
       << "[Pat]\nOutput1=" << s.Output1 << "\nOutput2=" << s.Output2 << "\nPAT1=" << s.PAT1 << "\nPAT2=" << s.PAT2
       << "\n"
@@ -32,31 +33,29 @@ void PrintSettings(std::ostream& out, const mMain& m, const SiteConfig& site) {
       << "[PrivateInfo]\nID=" << Masked(s.ID != 0) << "\nPass=" << Masked(s.Pass != 0)
       << "\nBirth=" << Masked(!s.Birth.IsEmpty()) << "\n"
       << "[Site]\nSiteUrl=" << site.SiteUrl() << "\nNankanUrl=" << site.NankanUrl()
-      << "\nCaFile=" << (site.CaFile().empty() ? "(system)" : site.CaFile()) << "\n"
+      << "\nCaFile=" << (site.CaFile().empty() ? "(システム)" : site.CaFile()) << "\n"
       << "[Switches]\nDebugSwitch=" << (m.DebugSwitch ? 1 : 0) << "\nOddsTimeMode=" << (m.OddsTimeMode ? 1 : 0) << "\n";
 }
 
 }  // namespace
 
 int RunSettings(CliContext& context, const std::vector<std::string>& args) {
-  bool loginFromStdin = false;
-  bool pinFromStdin = false;
-  for (const std::string& a : args) {
-    if (a == "--id" || a == "--birth") {
-      return context.Fail(a + " is no more: the login is read from standard input (settings --login), never "
-                              "from the command line, where every local user can read it",
-                          kExitUsage);
-    } else if ((a == "--login" && !loginFromStdin) || (a == "--pin-stdin" && !pinFromStdin)) {
-      (a == "--login" ? loginFromStdin : pinFromStdin) = true;
-    } else if (a == "--login" || a == "--pin-stdin") {
-      return context.Fail("settings: " + a + " is given twice", kExitUsage);
-    } else {
-      return context.Fail("settings: unknown argument " + a, kExitUsage);
+  for (const std::string& arg : args) {
+    const std::string name = arg.substr(0, arg.find('='));
+    if (name == "--id" || name == "--birth") {
+      return context.Usage(name +
+                           " は使えません。ログイン情報はコマンドラインからは受け取りません (ほかのユーザーにも見える"
+                           "ため)。標準入力から読みます (settings --login)。");
     }
   }
-  if (loginFromStdin && pinFromStdin) return context.Fail("settings: --login reads the PIN too", kExitUsage);
-  std::ostream* prompt = IsTerminalInput(context.in) ? &context.err : nullptr;
+  CommandArgs a;
   std::string error;
+  if (!ParseCommandArgs(args, {}, {"--login", "--pin-stdin"}, a, error)) return context.Usage(error);
+  const bool loginFromStdin = a.Has("--login");
+  const bool pinFromStdin = a.Has("--pin-stdin");
+  if (loginFromStdin && pinFromStdin)
+    return context.Usage("--login は暗証番号も読みます。--pin-stdin と一緒には使えません。");
+  std::ostream* prompt = IsTerminalInput(context.in) ? &context.err : nullptr;
   std::optional<LoginInput> login;
   std::optional<std::int32_t> pin;
   if (loginFromStdin) {
@@ -76,7 +75,7 @@ int RunSettings(CliContext& context, const std::vector<std::string>& args) {
     ok = m.SaveSettings() && ok;
   }
   PrintSettings(context.out, m, context.site);
-  if (!ok) return context.Fail("could not write the settings file or a working folder (see the log)");
+  if (!ok) return context.Fail("設定ファイルか作業フォルダに書き込めませんでした（ログを参照）。");
   return kExitOk;
 }
 

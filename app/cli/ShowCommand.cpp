@@ -82,17 +82,17 @@ void PrintPayouts(std::ostream& out, const RaceResult& result) {
 const char* StateText(windowlogic::RaceFileState s) {
   switch (s) {
     case windowlogic::RaceFileState::Read:
-      return "read";
+      return "読込済";
     case windowlogic::RaceFileState::CutShort:
-      return "cut short";
+      return "途中まで";
     case windowlogic::RaceFileState::Empty:
-      return "unreadable";
+      return "読めません";
     case windowlogic::RaceFileState::Damaged:
-      return "damaged";
+      return "壊れています";
     case windowlogic::RaceFileState::Missing:
       break;
   }
-  return "missing";
+  return "なし";
 }
 
 }  // namespace
@@ -101,18 +101,19 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   CommandArgs a;
   std::string error;
   if (!ParseCommandArgs(args, {"--date", "--meeting", "--race"}, {"--converted"}, a, error))
-    return context.Fail("show: " + error, kExitUsage);
-  auto date = ParseCliDate(a.Get("--date").value_or("today"), context.env.clock);
-  if (!date) return context.Fail("show: --date takes YYYY-MM-DD or today", kExitUsage);
-  if (!a.Get("--race")) return context.Fail("show: --race R is needed", kExitUsage);
+    return context.Usage(error);
+  const std::string dateText = a.Get("--date").value_or("today");
+  auto date = ParseCliDate(dateText, context.env.clock);
+  if (!date) return context.Usage(BadValueText("--date", dateText, kDateExpected));
+  if (!a.Get("--race")) return context.Usage(MissingOptionText("--race"));
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("0"), m, error);
-  if (meetings.size() != 1) return context.Fail(meetings.empty() ? error : "show: name one meeting", kExitUsage);
+  if (meetings.size() != 1) return context.Usage(meetings.empty() ? error : OneMeetingText());
   const KaisaiRecord& meeting = m.Meetings()[meetings[0]];
   std::vector<int> races = SelectRaces(*a.Get("--race"), meeting, error);
-  if (races.size() != 1) return context.Fail(races.empty() ? error : "show: name one race", kExitUsage);
+  if (races.size() != 1) return context.Usage(races.empty() ? error : OneRaceText());
   const int raceNo = races[0];
 
   RaceDataStore store(context.env);
@@ -123,8 +124,8 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   const auto read = [&](RaceFileKind k) { return report.State(k) == windowlogic::RaceFileState::Read; };
   const auto there = [&](RaceFileKind k) { return report.State(k) != windowlogic::RaceFileState::Missing; };
   if (!there(RaceFileKind::Odds) && !there(RaceFileKind::Raceform) && !there(RaceFileKind::Seiseki))
-    return context.Fail("no race files for that race (download or convert first)");
-  if (report.AnyDamaged()) return context.Fail("damaged race file, nothing shown:\n" + report.ProblemText());
+    return context.Fail("このレースのレースファイルがありません。先にダウンロードするか、convert で変換してください。");
+  if (report.AnyDamaged()) return context.Fail("壊れたレースファイルがあるため、表示しません:\n" + report.ProblemText());
 
   clsHorseRace codes;
   const int slot = KaisaiRecord::Slot(raceNo);
@@ -132,8 +133,8 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   out << shown.Date.Format("yyyy年mm月dd日(aaa)") << " " << codes.GetCourse(shown.Course) << " " << raceNo << "R "
       << shown.Name[slot] << "  " << shown.StartTime[slot].Format("hh:nn") << "発走  " << shown.Distance[slot] << "m  "
       << race.FieldSize << "頭\n";
-  out << "race card " << StateText(report.State(RaceFileKind::Raceform)) << ", odds "
-      << StateText(report.State(RaceFileKind::Odds)) << ", results " << StateText(report.State(RaceFileKind::Seiseki))
+  out << "出馬表 " << StateText(report.State(RaceFileKind::Raceform)) << ", オッズ "
+      << StateText(report.State(RaceFileKind::Odds)) << ", 成績 " << StateText(report.State(RaceFileKind::Seiseki))
       << "\n";
   // Pools kept from an earlier download than the rest, as the odds browser says it.
   if (const windowlogic::StatusText age = windowlogic::PoolAgeStatus(race.PoolTimes); !age.text.empty())

@@ -53,10 +53,14 @@ std::optional<std::vector<std::vector<int>>> SetList(std::string_view s) {
 // The request from --type and one of --box, --nagashi, --formation; the reason when wrong.
 std::string ReadRequest(const CommandArgs& a, TicketRequest& r) {
   const auto type = windowlogic::TicketTypeFromName(a.Get("--type").value_or(""));
-  if (!type) return "--type takes 枠複, 枠単, 馬複, 馬単, ワイド, 3連複 or 3連単";
+  if (!type) {
+    return a.Get("--type") ? BadValueText("--type", *a.Get("--type"), "枠複、枠単、馬複、馬単、ワイド、3連複 か 3連単")
+                           : MissingOptionText("--type");
+  }
   r.Type = *type;
   const int kinds = a.Get("--box").has_value() + a.Get("--nagashi").has_value() + a.Get("--formation").has_value();
-  if (kinds != 1) return "name one of --box H,H,..., --nagashi AXIS/H,H,... or --formation H,.../H,...[/H,...]";
+  if (kinds != 1)
+    return "--box H,H,...、--nagashi AXIS/H,H,...、--formation H,.../H,...[/H,...] のどれか1つを指定してください。";
   std::optional<std::vector<std::vector<int>>> sets;
   if (const auto box = a.Get("--box")) {
     r.Kind = TicketKind::Box;
@@ -64,17 +68,18 @@ std::string ReadRequest(const CommandArgs& a, TicketRequest& r) {
   } else if (const auto nagashi = a.Get("--nagashi")) {
     r.Kind = TicketKind::Nagashi;
     sets = SetList(*nagashi);
-    if (sets && sets->size() != 2) return "--nagashi takes AXIS/H,H,... (two axes: A,B/H,H,...)";
+    if (sets && sets->size() != 2)
+      return BadValueText("--nagashi", *nagashi, "AXIS/H,H,... (軸が2頭なら A,B/H,H,...)");
   } else {
     r.Kind = TicketKind::Formation;
     sets = SetList(*a.Get("--formation"));
   }
-  if (!sets) return "horse and bracket numbers are written 1,2,3 (sets parted by /)";
+  if (!sets) return "馬番・枠番は 1,2,3 のようにコンマで区切り、組は / で区切って指定してください。";
   r.Sets = std::move(*sets);
   if (const auto position = a.Get("--position")) {
     const auto places = NumberList(*position);
     if (!places || r.Kind != TicketKind::Nagashi || !windowlogic::IsOrdered(r.Type))
-      return "--position N (N,M for two axes) places the axes of a nagashi of 枠単, 馬単 or 3連単";
+      return BadValueText("--position", *position, "枠単・馬単・3連単の流しの軸の着順 N (軸が2頭なら N,M)");
     r.AxisPlaces = *places;
   }
   return {};
@@ -89,27 +94,27 @@ int RunTickets(CliContext& context, const std::vector<std::string>& args) {
                         {"--date", "--meeting", "--race", "--type", "--box", "--nagashi", "--formation", "--position",
                          "--budget", "--csv"},
                         {}, a, error))
-    return context.Fail("tickets: " + error, kExitUsage);
-  auto date = ParseCliDate(a.Get("--date").value_or("today"), context.env.clock);
-  if (!date) return context.Fail("tickets: --date takes YYYY-MM-DD or today", kExitUsage);
-  if (!a.Get("--race")) return context.Fail("tickets: --race R is needed", kExitUsage);
+    return context.Usage(error);
+  const std::string dateText = a.Get("--date").value_or("today");
+  auto date = ParseCliDate(dateText, context.env.clock);
+  if (!date) return context.Usage(BadValueText("--date", dateText, kDateExpected));
+  if (!a.Get("--race")) return context.Usage(MissingOptionText("--race"));
   TicketRequest request;
-  if (error = ReadRequest(a, request); !error.empty()) return context.Fail("tickets: " + error, kExitUsage);
+  if (error = ReadRequest(a, request); !error.empty()) return context.Usage(error);
   std::optional<int> budget;
   if (const auto b = a.Get("--budget")) {
     budget = Number(*b);
-    if (!budget || *budget < 100) return context.Fail("tickets: --budget takes yen, 100 or more", kExitUsage);
+    if (!budget || *budget < 100) return context.Usage(BadValueText("--budget", *b, "100以上の金額 (円)"));
   }
-  if (a.Get("--csv") && a.Get("--csv")->empty()) return context.Fail("tickets: --csv takes a file name", kExitUsage);
 
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("0"), m, error);
-  if (meetings.size() != 1) return context.Fail(meetings.empty() ? error : "tickets: name one meeting", kExitUsage);
+  if (meetings.size() != 1) return context.Usage(meetings.empty() ? error : OneMeetingText());
   KaisaiRecord meeting = m.Meetings()[meetings[0]];
   std::vector<int> races = SelectRaces(*a.Get("--race"), meeting, error);
-  if (races.size() != 1) return context.Fail(races.empty() ? error : "tickets: name one race", kExitUsage);
+  if (races.size() != 1) return context.Usage(races.empty() ? error : OneRaceText());
   const int raceNo = races[0];
 
   RaceDataStore store(context.env);
@@ -118,10 +123,10 @@ int RunTickets(CliContext& context, const std::vector<std::string>& args) {
       windowlogic::LoadRace(store, m.Env().programFolder.DataFolder(m.Settings), meeting, raceNo, race);
   if (report.State(RaceFileKind::Odds) != windowlogic::RaceFileState::Read &&
       report.State(RaceFileKind::Odds) != windowlogic::RaceFileState::CutShort)
-    return context.Fail("tickets: the race's odds cannot be read\n" + report.ProblemText());
+    return context.Fail("このレースのオッズを読めません:\n" + report.ProblemText());
 
   windowlogic::TicketSet set = windowlogic::BuildTickets(race, request);
-  if (!set.Error.empty()) return context.Fail("tickets: " + set.Error, kExitUsage);
+  if (!set.Error.empty()) return context.Usage(set.Error);
   if (budget) windowlogic::SpreadStakes(set, *budget);
 
   const clsHorseRace codes;
@@ -134,7 +139,7 @@ int RunTickets(CliContext& context, const std::vector<std::string>& args) {
   if (const std::optional<std::string> csv = a.Get("--csv")) {
     const std::filesystem::path file = PathFromUtf8(*csv);
     if (!WriteFileAtomic(file, text::EncodeCp932(windowlogic::TicketCsv(set)), &error))
-      return context.Fail("tickets: " + error);
+      return context.Fail("CSVファイルを書き込めません: " + error);
     out << PathToUtf8(file) << "\n";
   }
   return kExitOk;

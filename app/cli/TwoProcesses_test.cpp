@@ -202,7 +202,7 @@ TEST_F(TwoProcesses, TwoDownloadPassesOnOneFolderNeverBothWrite) {
       const std::string out = passes[p]->Out(), err = passes[p]->Err();
       if (status == 0) {
         ++ran;
-        EXPECT_NE(out.find("converted: 3 of 3 race downloads"), std::string::npos) << out << err;
+        EXPECT_NE(out.find("変換したダウンロード: 3 (要求 3)"), std::string::npos) << out << err;
         continue;
       }
       // Stopped: it names the other pass and never started its own.
@@ -210,7 +210,7 @@ TEST_F(TwoProcesses, TwoDownloadPassesOnOneFolderNeverBothWrite) {
       EXPECT_NE(err.find("は別のプロセス (PID " + std::to_string(pids[1 - p]) + ", download) が書き込み中です"),
                 std::string::npos)
           << err;
-      EXPECT_EQ(out.find("downloading"), std::string::npos) << out;
+      EXPECT_EQ(out.find("のダウンロード"), std::string::npos) << out;
     }
     EXPECT_GE(ran, 1);
     const auto spans = sites[i]->SessionSpans();
@@ -249,8 +249,8 @@ TEST_F(TwoProcesses, ASettingsChangeDuringALongCommandIsKept) {
     const char* running;  // its output once it works
     bool stop;            // ended by SIGTERM
   } commands[] = {
-      {"download", {"download", "--meeting", "0", "--race", "2"}, "downloading ", false},
-      {"run", {"run", "--tick-seconds", "0.1"}, " 開催情報: ok", true},
+      {"download", {"download", "--meeting", "0", "--race", "2"}, "件を始めます", false},
+      {"run", {"run", "--tick-seconds", "0.1"}, " 開催情報: 成功", true},
   };
   for (const auto& c : commands) {
     SCOPED_TRACE(c.name);
@@ -289,10 +289,10 @@ TEST_F(TwoProcesses, ASignalEndsATricklingDownloadOrRunPromptly) {
     int status;
     const char* said;  // on the standard output or error
   } commands[] = {
-      {"download-term", {"download", "--meeting", "0", "--race", "2"}, SIGTERM, 1, "download stopped by SIGTERM"},
-      {"download-int", {"download", "--meeting", "0", "--race", "2"}, SIGINT, 1, "download stopped by SIGINT"},
-      {"run-term", {"run", "--tick-seconds", "0.1"}, SIGTERM, 0, "run: stopped, terminated (SIGTERM)"},
-      {"run-int", {"run", "--tick-seconds", "0.1"}, SIGINT, 0, "run: stopped, interrupted (SIGINT)"},
+      {"download-term", {"download", "--meeting", "0", "--race", "2"}, SIGTERM, 1, "SIGTERMでダウンロードを中止しました"},
+      {"download-int", {"download", "--meeting", "0", "--race", "2"}, SIGINT, 1, "SIGINTでダウンロードを中止しました"},
+      {"run-term", {"run", "--tick-seconds", "0.1"}, SIGTERM, 0, "run: 停止: SIGTERMで終了しました"},
+      {"run-int", {"run", "--tick-seconds", "0.1"}, SIGINT, 0, "run: 停止: SIGINTで中断しました"},
   };
   for (const auto& c : commands) {
     SCOPED_TRACE(c.name);
