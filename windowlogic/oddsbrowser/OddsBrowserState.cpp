@@ -30,6 +30,7 @@ bool SetRaceNo(OddsBrowserState& state, std::int32_t value, const KaisaiRecord& 
 
 void ResetSelection(OddsBrowserState& state) {
   state.HorseSort = 0;
+  state.HorseSortColumn = -1;
   state.OddsMode = 0;
   state.AxisHorse = 0;
   state.HighlightPos = {0, 0};
@@ -43,6 +44,7 @@ void ResetOrders(OddsBrowserState& state) {
   state.ColumnOrder = OddsBrowserState::Identity();
   state.RowOrder = OddsBrowserState::Identity();
   state.HorseSort = 0;
+  state.HorseSortColumn = -1;
   state.MatrixSort = {0, 0};
 }
 
