@@ -28,6 +28,9 @@ class PassUserInterface final : public UserInterface {
   void SetProgressMaximum(int maximum) override;
   void SetProgressLabel(std::string_view label) override;
   void StepProgress() override;
+  void AddReceivedBytes(std::uint64_t bytes) override {
+    if (!hidden_) outer_.AddReceivedBytes(bytes);
+  }
   bool IsCancelled() const override { return !hidden_ && outer_.IsCancelled(); }
   // Transfers stop with the program, and while the pass fetches its race
   // pages (SetCancelStops) on the cancel of the progress it shows: the

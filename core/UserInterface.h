@@ -3,6 +3,7 @@
 // windows implement these with Qt; the command-line tool with the terminal;
 // tests with ScriptedUserInterface, which answers questions in advance.
 
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ class UserInterface {
   virtual void SetProgressMaximum(int maximum) { (void)maximum; }
   virtual void SetProgressLabel(std::string_view label) { (void)label; }
   virtual void StepProgress() {}
+  // Bytes of a page answer as they arrive (headers and body): the download
+  // window counts them for the running progress.
+  virtual void AddReceivedBytes(std::uint64_t bytes) { (void)bytes; }
   virtual bool IsCancelled() const { return false; }
   virtual void EndProgress() {}
 

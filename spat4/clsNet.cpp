@@ -341,9 +341,16 @@ long clsNet::Run(CURL* easy, Transfer& t) {
   if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return CURLE_FAILED_INIT;
   Attached attached{multi_, easy};
   env_.ui.ProcessEvents();
+  // The bytes come to the user interface as they arrive (the 受信 count).
+  std::size_t told = 0;
+  auto tell = [&] {
+    if (t.received > told) env_.ui.AddReceivedBytes(t.received - told);
+    told = t.received;
+  };
   int running = 1;
   for (;;) {
     if (curl_multi_perform(multi_, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+    tell();
     if (running == 0) break;
     // After the bytes waiting were taken: they count.
     if (const long limit = Limit(t); limit != 0) return limit;

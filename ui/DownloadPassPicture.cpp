@@ -43,6 +43,7 @@ class PictureUserInterface final : public UserInterface {
     ui_.StepProgress();
     ++count_;
   }
+  void AddReceivedBytes(std::uint64_t bytes) override { ui_.AddReceivedBytes(bytes); }
   bool IsCancelled() const override { return ui_.IsCancelled(); }
   void EndProgress() override { ui_.EndProgress(); }
   void SetLoginProgressMax(int maximum) override { ui_.SetLoginProgressMax(maximum); }

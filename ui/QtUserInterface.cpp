@@ -104,6 +104,7 @@ MessageAnswer QtUserInterface::ShowMessage(std::string_view text, std::string_vi
     return answer;
   }
   if (unattended_ || !QApplication::instance()) {
+    answered_.emplace_back(text);
     std::cerr << "velmora: " << text << '\n';
     return Unattended(buttons);
   }
@@ -137,6 +138,10 @@ void QtUserInterface::SetProgressLabel(std::string_view label) {
 
 void QtUserInterface::StepProgress() {
   if (progress_) progress_->CountProgress();
+}
+
+void QtUserInterface::AddReceivedBytes(std::uint64_t bytes) {
+  if (progress_ && progress_->isVisible()) progress_->AddReceived(bytes);
 }
 
 bool QtUserInterface::IsCancelled() const { return progress_ && progress_->Cancel(); }

@@ -39,6 +39,7 @@ class QtUserInterface : public UserInterface {
   void SetProgressMaximum(int maximum) override;
   void SetProgressLabel(std::string_view label) override;
   void StepProgress() override;
+  void AddReceivedBytes(std::uint64_t bytes) override;
   bool IsCancelled() const override;
   void EndProgress() override;
   void SetLoginProgressMax(int maximum) override;

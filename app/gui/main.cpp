@@ -1,6 +1,7 @@
 // velmora: the window program. Start-up (settings, folders, the meetings of
 // the last shown date, the switches), then the main window until it closes.
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ui::InstallApplicationFont();
   if (!ui::InstallQtTranslations(app)) std::cerr << "velmora: Qt's Japanese translations not found (qtbase_ja)\n";
+  // Qt's own dates and names follow the program's language, not the system's.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 
   SystemClock systemClock;
   std::unique_ptr<ShiftedClock> shiftedClock;

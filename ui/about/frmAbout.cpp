@@ -1,6 +1,9 @@
 #include "ui/about/frmAbout.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,6 +12,7 @@
 
 #include "program/SettingsFile.h"
 #include "ui/UiStyle.h"
+#include "ui/WindowPlacement.h"
 
 namespace velmora {
 namespace {
@@ -18,7 +22,8 @@ using ui::Twips;
 frmAbout::frmAbout(QWidget* owner, UserInterface* ui)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                          Qt::MSWindowsFixedSizeDialogHint),
-      lblURL_(new QLabel(ProductUrl(), this)),
+      guide_(GuideUrl(QCoreApplication::applicationDirPath())),
+      lblURL_(new QLabel(this)),
       lblVersion_(new QLabel(VersionText(VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH), this)),
       ui_(ui),
       openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
@@ -40,11 +45,21 @@ frmAbout::frmAbout(QWidget* owner, UserInterface* ui)
   lblURL_->setObjectName(QStringLiteral("lblURL"));
   lblURL_->setGeometry(Twips(840), Twips(780), Twips(4245), Twips(330));
   lblURL_->setFont(ui::MakeFont(ui::FontFace::Times, 12));
+  lblURL_->setTextFormat(Qt::PlainText);
   QPalette blue = lblURL_->palette();
-  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  if (guide_.isEmpty()) {
+    lblURL_->setText(QStringLiteral("説明書 (README.md) が見つかりません"));
+    lblURL_->setToolTip(QStringLiteral("プログラムのフォルダにも /usr/share/doc/velmora にも README.md がありません"));
+    blue.setColor(QPalette::WindowText, QColor(Qt::gray));
+  } else {
+    const QString path = QDir::toNativeSeparators(guide_.toLocalFile());
+    lblURL_->setText(lblURL_->fontMetrics().elidedText(path, Qt::ElideMiddle, lblURL_->width()));
+    lblURL_->setToolTip(QStringLiteral("説明書を開く: ") + guide_.toString());
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    lblURL_->setCursor(Qt::PointingHandCursor);
+    lblURL_->installEventFilter(this);
+  }
   lblURL_->setPalette(blue);
-  lblURL_->setCursor(Qt::PointingHandCursor);
-  lblURL_->installEventFilter(this);
 
   // The two-line separator: grey over white.
   auto* grey = new QFrame(this);
@@ -68,13 +83,29 @@ QString frmAbout::VersionText(int major, int minor, int revision) {
       .arg(revision, 2, 10, QLatin1Char('0'));
 }
 
-QString frmAbout::ProductUrl() { return QStringLiteral("https://velmora.example/"); }
+QString frmAbout::GuideFile(const QString& programDir) {
+  const QDir dir(programDir);
+  QStringList candidates{dir.filePath(QStringLiteral("README.md")),
+                         dir.filePath(QStringLiteral("../share/doc/velmora/README.md"))};
+  QDir up(programDir);
+  for (int level = 0; level < 4 && up.cdUp(); ++level) candidates << up.filePath(QStringLiteral("README.md"));
+  for (const QString& candidate : candidates) {
+    const QFileInfo file(candidate);
+    if (file.isFile() && file.isReadable()) return file.canonicalFilePath();
+  }
+  return {};
+}
+
+QUrl frmAbout::GuideUrl(const QString& programDir) {
+  const QString file = GuideFile(programDir);
+  return file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file);
+}
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lblURL_ && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (!openUrl_(QUrl(lblURL_->text())) && ui_) {
-      ui_->ShowMessage(ui::S(lblURL_->text()) + " を開けませんでした。\nウェブブラウザを起動できません。",
+    if (!openUrl_(guide_) && ui_) {
+      ui_->ShowMessage(ui::S(guide_.toLocalFile()) + " を開けませんでした。\n説明書を表示するアプリケーションを起動できません。",
                        ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
     }
     return true;
@@ -84,9 +115,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 
 void frmAbout::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
-    move(owner->frameGeometry().center() - rect().center());
-  }
+  ui::PlaceOverOwner(*this);
 }
 
 }  // namespace velmora

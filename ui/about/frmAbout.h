@@ -1,6 +1,8 @@
 #pragma once
-// The version box: the program's name and version and a link to its web
-// page. "OK", Enter and Escape close it.
+// The version box: the program's name and version and a link to the
+// program's guide, the README.md that lies with the program (in its own
+// folder, in the installed docs, or in the source tree above a build
+// folder), opened in the desktop's viewer. "OK", Enter and Escape close it.
 
 #include <QDialog>
 #include <QUrl>
@@ -21,8 +23,12 @@ class frmAbout : public QDialog {
 
   // "Version 3.04.00" for 3, 4, 0.
   static QString VersionText(int major, int minor, int revision);
-  // The product's web page.
-  static QString ProductUrl();
+  // The guide: the first README.md found from the program's folder
+  // `programDir` (beside it, ../share/doc/velmora/, or up to four folders
+  // up); empty when there is none.
+  static QString GuideFile(const QString& programDir);
+  // The link: the guide as a file:// address; empty when there is none.
+  static QUrl GuideUrl(const QString& programDir);
 
   QLabel* VersionLabel() const { return lblVersion_; }
   QLabel* UrlLabel() const { return lblURL_; }
@@ -34,6 +40,7 @@ class frmAbout : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QUrl guide_;
   QLabel* lblURL_;
   QLabel* lblVersion_;
   UserInterface* ui_;

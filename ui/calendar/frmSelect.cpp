@@ -7,6 +7,7 @@
 
 #include "program/MeetingDays.h"
 #include "ui/UiStyle.h"
+#include "windowlogic/calendar/DayFiles.h"
 
 namespace velmora {
 namespace {
@@ -127,6 +128,12 @@ void frmSelect::DoubleClickRow(int row) {
   std::string damage;
   if (LoadMeetingDay(main_, *date, &damage)) {
     emit DayLoaded();
+    // The day is shown all the same (its races may be downloaded now), but
+    // not in silence when it has nothing to show.
+    const std::string empty = windowlogic::NoRaceFilesMessage(main_.Meetings().Entries());
+    if (!empty.empty()) {
+      main_.Env().ui.ShowMessage(empty, ui::S(ui::MessageCaption()), MessageIcon::Information, MessageButtons::Ok);
+    }
   } else if (!damage.empty()) {
     main_.Env().ui.ShowMessage(damage, ui::S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
   }

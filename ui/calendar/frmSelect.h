@@ -3,7 +3,8 @@
 // to three meetings each. Showing a year rebuilds the yearly schedule file
 // from the day folders and reads it back; a double-click on a day loads its
 // meetings into the meeting table (the main window and an open odds
-// browser follow the table's change) and closes the window.
+// browser follow the table's change) and closes the window; a day without
+// any race file is loaded too, with a message that says so.
 //
 // The year is built in slices on the window's thread: a zero-time timer
 // probes a few days per turn of the event loop, so a data folder with

@@ -161,6 +161,23 @@ TEST_F(CalendarTest, DoubleClickOnTheHeaderDoesNothingAndOnADayLoadsItIntoTheMai
   EXPECT_TRUE(window.CourseLabel()->text().contains(QStringLiteral("大井")));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());  // closed (and gone)
+  // The day has its meetings but no race file: it is shown, and said.
+  ASSERT_FALSE(ui.AnsweredMessages().empty());
+  EXPECT_NE(ui.AnsweredMessages().back().find("2025年03月13日の開催情報を読み込みましたが"), std::string::npos)
+      << ui.AnsweredMessages().back();
+}
+
+// A day with any race file of any meeting loads without a word.
+TEST_F(CalendarTest, ADayWithRaceFilesLoadsWithoutAMessage) {
+  const DateTime day = DateTime::FromDate(2025, 3, 13);
+  SaveDay(day, {61, 57}, 12, 3);
+  ASSERT_TRUE(WriteFileAtomic(RaceFilePath(DataFolder(), day, 57, 4, "出馬表.RF"), "x\r\n"));
+  auto w = OpenAt(2025);
+  w->FinishBuild();
+  const std::size_t before = ui.AnsweredMessages().size();
+  w->DoubleClickRow(1);
+  ASSERT_EQ(main.Meetings().Count(), 2);
+  EXPECT_EQ(ui.AnsweredMessages().size(), before);
 }
 
 // Enter opens the day under the row cursor as a double-click does; on the

@@ -1,19 +1,25 @@
 #include "ui/config/clsBrowsFolder.h"
 
+#include "ui/FileDialogs.h"
+
 #include <QDir>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 namespace velmora {
 
 QString clsBrowsFolder::StartFolder() const {
-  if (pUseDir && !pUseInitDir.isEmpty()) return pUseInitDir;
-  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  const QString home = QDir::homePath();
+  if (pUseDir && !pUseInitDir.isEmpty()) return ui::ExistingFolderOf(pUseInitDir, home);
+  return home;
 }
 
 bool clsBrowsFolder::mShowDialog() {
-  const auto options = QFileDialog::ShowDirsOnly | QFileDialog::Options(pFlags);
-  return Choose(QFileDialog::getExistingDirectory(pTarget, pDialogTitle, StartFolder(), options));
+  QFileDialog* dialog = ui::MakeFolderDialog(pTarget, pDialogTitle, StartFolder());
+  if (pFlags != 0) dialog->setOptions(dialog->options() | QFileDialog::Options(pFlags));
+  const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+  const QString folder = chosen ? dialog->selectedFiles().constFirst() : QString();
+  delete dialog;
+  return Choose(folder);
 }
 
 bool clsBrowsFolder::Choose(const QString& folder) {

@@ -1,7 +1,8 @@
 #pragma once
-// The folder picker of the settings dialog's 参照 buttons, over
-// QFileDialog::getExistingDirectory. The picker opens at the desktop
-// folder, or at pUseInitDir when pUseDir is set and the path is not empty.
+// The folder picker of the settings dialog's 参照 buttons: Qt's own folder
+// dialog in Japanese (ui/FileDialogs.h). It opens at pUseInitDir when pUseDir
+// is set and the path is not empty (at its nearest folder that exists), in
+// the home folder otherwise.
 
 #include <QString>
 

@@ -1,6 +1,9 @@
 #include "ui/config/frmConfig.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QStyle>
+#include <QToolTip>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -101,11 +104,22 @@ frmConfig::frmConfig(mMain& main, UserInterface& ui, QWidget* parent)
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
 
+  // The reason a field was refused as it was left, in red under the fields.
+  lblCheck_ = new QLabel(this);
+  lblCheck_->setObjectName(QStringLiteral("lblCheck"));
+  lblCheck_->setWordWrap(true);
+  lblCheck_->setStyleSheet(QStringLiteral("color: #c00000;"));
+  setStyleSheet(QStringLiteral("QLineEdit[invalid=\"true\"] { background: #ffe0e0; }"));
   auto* all = new QVBoxLayout(this);
   all->addLayout(columns);
+  all->addWidget(lblCheck_);
   all->addLayout(buttons);
   all->setSizeConstraint(QLayout::SetFixedSize);
   Fill();
+  for (QLineEdit* box : {txtID_[0], txtID_[1], txtID_[2], txtID_[3], txtID_[4], txtTimeout_[0], txtTimeout_[1], txtWait_}) {
+    box->setProperty("tip", box->toolTip());
+    connect(box, &QLineEdit::editingFinished, this, [this, box] { CheckField(box); });
+  }
 }
 
 QWidget* frmConfig::BuildUser() {
@@ -310,7 +324,11 @@ void frmConfig::OnOK() {
 void frmConfig::OnBrowse(int index) {
   clsBrowsFolder browse;
   browse.pDialogTitle = QStringLiteral("ﾌｫﾙﾀﾞを指定してください");
-  browse.pUseInitDir = txtPAT_[static_cast<std::size_t>(index)]->text();
+  // The picker opens in the folder the box names; an empty box opens it in
+  // the program's output folder.
+  const QString named = txtPAT_[static_cast<std::size_t>(index)]->text();
+  browse.pUseDir = true;
+  browse.pUseInitDir = named.isEmpty() ? Q(PathToUtf8(main_.Env().programFolder.OutputFolder())) : named;
   browse.pTarget = this;
   if (!picker_(browse)) return;
   QLineEdit* box = txtPAT_[static_cast<std::size_t>(index)];
@@ -318,9 +336,44 @@ void frmConfig::OnBrowse(int index) {
   FitToText(box);
 }
 
-void frmConfig::done(int result) {
+// ｷｬﾝｾﾙ (and Esc) closes without a word; the close box still reminds of
+// missing credentials, and closes all the same.
+void frmConfig::closeEvent(QCloseEvent* event) {
   if (!IsComplete()) ui_.ShowMessage(kPleaseEnter, S(ui::MessageCaption()), MessageIcon::Warning, MessageButtons::Ok);
-  QDialog::done(result);
+  QDialog::closeEvent(event);
+}
+
+// Why the box's text cannot be taken, or "": as the box is left, before ＯＫ.
+std::string frmConfig::FieldReason(QLineEdit* box) const {
+  for (const auto& [numberBox, field] : NumberBoxes()) {
+    if (numberBox == box) return CheckNumber(*field, S(box->text())).error;
+  }
+  const BirthPart parts[] = {BirthPart::Year, BirthPart::Month, BirthPart::Day};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (txtID_[i + 2] != box) continue;
+    std::string reason = CheckBirthPart(parts[i], S(box->text()));
+    if (reason.empty()) reason = CheckBirthDate(S(txtID_[2]->text()), S(txtID_[3]->text()), S(txtID_[4]->text()));
+    return reason;
+  }
+  return {};
+}
+
+void frmConfig::CheckField(QLineEdit* box) {
+  const std::string reason = FieldReason(box);
+  const bool bad = !reason.empty();
+  // The birth date's boxes are judged together: all three follow the last word.
+  std::vector<QLineEdit*> marked{box};
+  if (box == txtID_[2] || box == txtID_[3] || box == txtID_[4]) marked = {txtID_[2], txtID_[3], txtID_[4]};
+  for (QLineEdit* b : marked) {
+    const bool mark = b == box ? bad : !FieldReason(b).empty();
+    if (b->property("invalid").toBool() == mark) continue;
+    b->setProperty("invalid", mark);
+    b->style()->unpolish(b);
+    b->style()->polish(b);
+  }
+  box->setToolTip(bad ? Q(reason) : box->property("tip").toString());
+  lblCheck_->setText(bad ? Q(reason) : QString());
+  if (bad) QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), Q(reason), box);
 }
 
 void frmConfig::showEvent(QShowEvent* event) {

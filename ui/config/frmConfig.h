@@ -3,8 +3,10 @@
 // folders and layouts, the network values, the login wait, the user's web
 // page, the grid font size and four options. It shows the settings held by
 // mMain; ＯＫ takes the fields back, saves the settings file and creates
-// the output folders. The credentials must be complete for ＯＫ; closing
-// any other way warns when they are not, and closes all the same.
+// the output folders. The credentials must be complete for ＯＫ; the close
+// box warns when they are not, and closes all the same; ｷｬﾝｾﾙ and Esc close
+// without a word. Each number and birth-date box is checked as it is left:
+// a value it cannot take (month 13) is named in red under the fields at once.
 //
 // A number outside its field's range (windowlogic/config/SettingsInput.h),
 // one folder for both PAT layouts while both are ticked, or a PAT folder
@@ -23,6 +25,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -50,7 +53,7 @@ class frmConfig : public QDialog {
   QLineEdit* PatBox(int index) const { return txtPAT_[static_cast<std::size_t>(index)]; }
 
  protected:
-  void done(int result) override;
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -62,6 +65,10 @@ class frmConfig : public QDialog {
   std::vector<std::pair<QLineEdit*, const NumberField*>> NumberBoxes() const;
   // Shows the message, puts the focus on the box; false.
   bool Refuse(QLineEdit* box, const std::string& message);
+  std::string FieldReason(QLineEdit* box) const;
+  // A box was left: a value it cannot take is named under the fields and
+  // the box is tinted, at once.
+  void CheckField(QLineEdit* box);
   bool CheckNumbers();
   bool CheckPatFolders();
   bool MakeOutputFolders();
@@ -78,6 +85,7 @@ class frmConfig : public QDialog {
   QLineEdit* txtUrl_ = nullptr;
   QButtonGroup* optFont_ = nullptr;
   std::array<QCheckBox*, 4> ckOpt_{};
+  QLabel* lblCheck_ = nullptr;
   std::function<bool(clsBrowsFolder&)> picker_;
 };
 

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include "core/AtomicFile.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/testsupport/TempDir.h"
 #include "program/SettingsFile.h"
@@ -273,23 +277,72 @@ TEST_F(ConfigTest, IncompleteInputKeepsTheDialogOpen) {
   EXPECT_FALSE(Saved());
 }
 
-TEST_F(ConfigTest, ClosingIncompleteWarnsAndClosesWithoutSaving) {
-  for (const char* how : {"close box", "cancel"}) {
+// The close box reminds of missing credentials and closes all the same;
+// ｷｬﾝｾﾙ and Esc close without a word.
+TEST_F(ConfigTest, ClosingIncompleteWarnsOnlyByTheCloseBox) {
+  for (const char* how : {"close box", "cancel", "escape"}) {
     ui.messages.clear();
     frmConfig d(state, ui);
     d.show();
     FillCredentials(d);
     Type(d, "txtID2", QString());
+    Type(d, "txtID3", QStringLiteral("13"));
     if (std::string(how) == "close box") {
       d.close();
-    } else {
+    } else if (std::string(how) == "cancel") {
       Click(d, "btnCancel");
+    } else {
+      QTest::keyClick(&d, Qt::Key_Escape);
     }
-    EXPECT_EQ(Messages(), std::vector<std::string>{"加入者番号、暗証番号、利用者IDを入力してください"}) << how;
+    const std::vector<std::string> expected =
+        std::string(how) == "close box" ? std::vector<std::string>{"加入者番号、暗証番号、利用者IDを入力してください"}
+                                        : std::vector<std::string>{};
+    EXPECT_EQ(Messages(), expected) << how;
     EXPECT_FALSE(d.isVisible()) << how;
   }
   EXPECT_EQ(state.Settings.ID, 0);
   EXPECT_FALSE(Saved());
+}
+
+// Each box is checked as it is left: the reason stands in red under the
+// fields at once, without a message box, and goes when the value is right.
+TEST_F(ConfigTest, FieldsAreCheckedAsTheyAreLeft) {
+  frmConfig d(state, ui);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  FillCredentials(d);
+  auto* check = Find<QLabel>(d, "lblCheck");
+  struct Case {
+    const char* box;
+    const char* text;
+    const char* reason;  // a part of it; "" when the value is taken
+  } const cases[] = {
+      {"txtID3", "13", "1〜12"},          {"txtID3", "2", ""},
+      {"txtID4", "30", "1970年2月30日はありません"}, {"txtID4", "28", ""},
+      {"txtID1", "56789", "暗証番号は"},  {"txtID1", "5678", ""},
+      {"txtTimeout0", "0", "接続ﾀｲﾑｱｳﾄは"}, {"txtTimeout0", "30", ""},
+  };
+  for (const Case& c : cases) {
+    QLineEdit* box = Find<QLineEdit>(d, c.box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(c.text));
+    QTest::keyClick(box, Qt::Key_Tab);  // the box is left
+    EXPECT_NE(QApplication::focusWidget(), box) << c.box;
+    const std::string shown = check->text().toStdString();
+    if (*c.reason == '\0') {
+      EXPECT_EQ(shown, "") << c.box << " " << c.text;
+      EXPECT_FALSE(box->property("invalid").toBool()) << c.box << " " << c.text;
+    } else {
+      EXPECT_NE(shown.find(c.reason), std::string::npos) << c.box << " " << c.text << ": " << shown;
+      EXPECT_TRUE(box->property("invalid").toBool()) << c.box << " " << c.text;
+      EXPECT_EQ(box->toolTip().toStdString(), shown);
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty()) << "no box while typing";
+  EXPECT_EQ(Find<QLineEdit>(d, "txtID2")->toolTip().toStdString(), "yyyy/mm/ddの形式") << "the tip is back";
+  d.hide();
 }
 
 TEST_F(ConfigTest, CancelWithCompleteInputTakesNothingBack) {
@@ -321,15 +374,39 @@ TEST_F(ConfigTest, FolderPickerFillsTheBoxOnlyWhenAFolderWasChosen) {
   EXPECT_EQ(Shown(d, "txtPAT1"), "/new/v50");
 }
 
-TEST(BrowsFolder, OpensAtTheDesktopUnlessTold) {
+// The picker opens in the folder the box names, or the nearest folder
+// above it that is there; never at the desktop.
+TEST(BrowsFolder, OpensInTheFolderTheBoxNames) {
+  test::TempDir dir;
+  const QString root = QString::fromStdString(PathToUtf8(dir.path()));
+  std::filesystem::create_directories(dir.path() / "PAT98");
   clsBrowsFolder b;
-  b.pUseInitDir = QStringLiteral("/somewhere");
-  EXPECT_NE(b.StartFolder(), QStringLiteral("/somewhere"));
+  b.pUseInitDir = root + QStringLiteral("/PAT98");
+  EXPECT_EQ(b.StartFolder(), QDir::homePath()) << "not told to use it";
   b.pUseDir = true;
-  EXPECT_EQ(b.StartFolder(), QStringLiteral("/somewhere"));
+  EXPECT_EQ(b.StartFolder(), root + QStringLiteral("/PAT98"));
+  b.pUseInitDir = root + QStringLiteral("/gone/deeper");
+  EXPECT_EQ(b.StartFolder(), root);
+  b.pUseInitDir = root + QStringLiteral("/PAT98/");
+  EXPECT_EQ(b.StartFolder(), root + QStringLiteral("/PAT98"));
   EXPECT_TRUE(b.Choose(QStringLiteral("/a/b")));
   EXPECT_EQ(b.pDisplayName(), QStringLiteral("b"));
   EXPECT_FALSE(b.Choose(QString()));
+}
+
+TEST_F(ConfigTest, AnEmptyFolderBoxOpensThePickerInTheOutputFolder) {
+  frmConfig d(state, ui);
+  QString start;
+  bool useDir = false;
+  d.SetFolderPicker([&](clsBrowsFolder& b) {
+    start = b.pUseInitDir;
+    useDir = b.pUseDir;
+    return false;
+  });
+  Type(d, "txtPAT0", QString());
+  Click(d, "btnREF0");
+  EXPECT_TRUE(useDir);
+  EXPECT_EQ(start.toStdString(), PathToUtf8(env.programFolder.OutputFolder()));
 }
 
 TEST_F(ConfigTest, FirstRunShowsTheDialogBeforeTheSettingsAreSaved) {

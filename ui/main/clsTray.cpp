@@ -1,5 +1,6 @@
 #include "ui/main/clsTray.h"
 
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 namespace velmora {
@@ -23,6 +24,11 @@ void clsTray::SetToolTipText(const QString& tip) {
   if (tray_) tray_->setToolTip(tip_);
 }
 
+void clsTray::SetContextMenu(QMenu* menu) {
+  menu_ = menu;
+  if (tray_) tray_->setContextMenu(menu);
+}
+
 void clsTray::SetVisible(bool visible) {
   if (visible) {
     AddIcon();
@@ -42,6 +48,7 @@ bool clsTray::AddIcon() {
   }
   tray_->setIcon(icon_);
   tray_->setToolTip(tip_);
+  tray_->setContextMenu(menu_);
   tray_->show();
   visible_ = true;
   return true;

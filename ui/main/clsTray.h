@@ -4,13 +4,15 @@
 // on it is the Click signal. Where the desktop has no notification area
 // (a bare X server, the offscreen platform) AddIcon gives false and the
 // window stays an ordinary minimised window. Qt puts the icon back by
-// itself when the desktop's notification area is restarted.
+// itself when the desktop's notification area is restarted. A right click
+// opens the context menu the window gave (SetContextMenu).
 
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <optional>
 
+class QMenu;
 class QSystemTrayIcon;
 
 namespace velmora {
@@ -32,6 +34,10 @@ class clsTray : public QObject {
   // True adds the icon, false removes it.
   void SetVisible(bool visible);
 
+  // The menu of a right click on the icon (owned by the caller).
+  void SetContextMenu(QMenu* menu);
+  QMenu* ContextMenu() const { return menu_; }
+
   // Shows the icon. False when no icon is set or there is no notification area.
   bool AddIcon();
   void DeleteIcon();
@@ -51,6 +57,7 @@ class clsTray : public QObject {
 
  private:
   QSystemTrayIcon* tray_ = nullptr;
+  QMenu* menu_ = nullptr;
   QIcon icon_;
   QString tip_;
   bool visible_ = false;

@@ -23,8 +23,11 @@
 #include "ui/config/frmConfig.h"
 #include "ui/main/clsTray.h"
 #include "ui/progress/ProgressStrip.h"
+#include "ui/oddsbrowser/frmView.h"
 #include "windowlogic/main/MainRaces.h"
 #include "windowlogic/main/MainTitle.h"
+#include "windowlogic/main/RaceBox.h"
+#include "windowlogic/main/TrayMenu.h"
 
 namespace velmora {
 namespace {
@@ -59,6 +62,32 @@ frmMain::frmMain(mMain& main, const SiteConfig& site, MainWindowActions& actions
   raceTimer_.setInterval(kTimerMs);
   connect(&raceTimer_, &QTimer::timeout, this, &frmMain::OnRaceTimer);
   connect(tray_, &clsTray::Click, this, &frmMain::OnTrayClick);
+  BuildTrayMenu();
+}
+
+// A right click on the icon: the window back, the unattended mode's state, quit.
+void frmMain::BuildTrayMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("mTray"));
+  for (const windowlogic::TrayMenuEntry& entry : windowlogic::TrayMenuEntries(main_.OddsTimeMode)) {
+    if (entry.command == windowlogic::TrayCommand::Quit) menu->addSeparator();
+    QAction* action = menu->addAction(ui::Q(entry.text));
+    action->setEnabled(entry.enabled);
+    switch (entry.command) {
+      case windowlogic::TrayCommand::ShowWindow:
+        action->setObjectName(QStringLiteral("mTrayShow"));
+        connect(action, &QAction::triggered, this, [this] { ShowFromTray(); });
+        break;
+      case windowlogic::TrayCommand::UnattendedState:
+        action->setObjectName(QStringLiteral("mTrayState"));
+        break;
+      case windowlogic::TrayCommand::Quit:
+        action->setObjectName(QStringLiteral("mTrayQuit"));
+        connect(action, &QAction::triggered, this, [this] { close(); });
+        break;
+    }
+  }
+  tray_->SetContextMenu(menu);
 }
 
 frmMain::~frmMain() = default;
@@ -240,10 +269,23 @@ void frmMain::DrawKaisaiInfo() {
   }
   lblCor_->setText(ui::Q(MeetingTitle(k, MeetingTitleStyle::DayOrdinal)));
   lblDate_->setText(ui::Q(k.Date.Format("yyyy年mm月dd日(aaa)") + " "));
-  if (int race = NextRace(); race > 0) ShowRace(race);
+  ShowRaceBox();
 }
 
 int frmMain::NextRace() const { return windowlogic::NextRace(Meeting0(main_), main_.Env().clock.Now()); }
+
+// The race box: the next race, or after the day's last race that the day is
+// over (a click then opens the last race).
+void frmMain::ShowRaceBox() {
+  const KaisaiRecord& k = Meeting0(main_);
+  if (k.Date.IsEmpty()) return;
+  const windowlogic::RaceBox box = windowlogic::MainRaceBox(k, main_.Env().clock.Now());
+  lblRaceNo_->setText(ui::Q(box.number));
+  lblTime_->setText(ui::Q(box.time));
+  lblRaceNo_->setToolTip(ui::Q(box.tip));
+  lblTime_->setToolTip(ui::Q(box.tip));
+  boxRace_ = box.race;
+}
 
 void frmMain::OpenOddsBrowser() {
   if (!actions_.IsAvailable(MainAction::ShowOddsBrowser)) return;
@@ -251,13 +293,8 @@ void frmMain::OpenOddsBrowser() {
   Guarded([this, race] { actions_.ShowOddsBrowser(this, 0, race); });
 }
 
-void frmMain::ShowRace(int race) {
-  lblRaceNo_->setText(QString::number(race) + QStringLiteral("R"));
-  lblTime_->setText(ui::Q(Meeting0(main_).StartTime[KaisaiRecord::Slot(race)].Format("hh:nn")));
-}
-
 void frmMain::OnRaceTimer() {
-  if (int race = NextRace(); race > 0) ShowRace(race);
+  ShowRaceBox();
   if (main_.OddsTimeMode) RunSchedulerTick();
 }
 
@@ -386,8 +423,13 @@ void frmMain::ArchiveDay() {
 }
 
 void frmMain::ShowConfig() {
+  const std::int32_t font = main_.Settings.Font;
   frmConfig dialog(main_, main_.Env().ui, this);
   dialog.exec();
+  // A new font size shows at once in the open odds browser and its views.
+  if (main_.Settings.Font != font) {
+    for (frmView* browser : findChildren<frmView*>()) browser->ApplyFontSetting();
+  }
 }
 
 void frmMain::ShowVersion() {
@@ -397,6 +439,10 @@ void frmMain::ShowVersion() {
 
 void frmMain::OnTrayClick() {
   if (!inTray_) return;
+  ShowFromTray();
+}
+
+void frmMain::ShowFromTray() {
   inTray_ = false;
   tray_->DeleteIcon();
   setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -435,7 +481,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lblRaceNo_ && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (int race = NextRace(); race > 0 && actions_.IsAvailable(MainAction::ShowOddsBrowser)) {
+    if (const int race = boxRace_; race > 0 && actions_.IsAvailable(MainAction::ShowOddsBrowser)) {
       Guarded([this, race] { actions_.ShowOddsBrowser(this, 0, race); });
     }
     return true;

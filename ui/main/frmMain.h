@@ -46,7 +46,8 @@ class frmMain : public QMainWindow, public LoginProgressView {
   // Redraws the labels from meeting 0 of the meeting table.
   void DrawKaisaiInfo();
   // The first race of meeting 0 whose post time is later than now; 0 when
-  // none is.
+  // none is. After the day's last race the race box says that the day is
+  // over and a click on it opens the last race.
   int NextRace() const;
 
   // The login bar.
@@ -103,8 +104,10 @@ class frmMain : public QMainWindow, public LoginProgressView {
   void BuildMenus();
   QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                    const std::function<void()>& run, bool enabled = true);
-  void ShowRace(int race);
+  void ShowRaceBox();
+  void BuildTrayMenu();
   void OnTrayClick();
+  void ShowFromTray();
   void RunSchedulerTick();
   // Runs fn unless another action is running.
   void Guarded(const std::function<void()>& fn);
@@ -127,6 +130,7 @@ class frmMain : public QMainWindow, public LoginProgressView {
   QTimer raceTimer_;
   clsTray* tray_ = nullptr;
   bool inTray_ = false;
+  int boxRace_ = 0;  // the race a click on the race box opens
   bool busy_ = false;
   bool closed_ = false;
   MeetingTable::Subscription meetingsChanged_;

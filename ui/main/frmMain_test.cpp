@@ -18,6 +18,7 @@
 #include "core/testsupport/ScopedZone.h"
 #include "core/testsupport/TempDir.h"
 #include "program/SettingsFile.h"
+#include "ui/TextFit.h"
 #include "ui/main/clsTray.h"
 #include "ui/progress/ProgressStrip.h"
 #include "ui/testsupport/QtTestApp.h"
@@ -186,10 +187,12 @@ TEST_F(MainWindowTest, OnlyAStaleMeetingAsks) {
   }
 }
 
-TEST_F(MainWindowTest, NextRaceFollowsTheClockAndStaysOnTheLastRace) {
+TEST_F(MainWindowTest, NextRaceFollowsTheClockAndSaysWhenTheDayIsOver) {
   state.Meetings().Replace({Oi()});
+  actions.available.insert(MainAction::ShowOddsBrowser);
   auto w = Make();
   w->Load();
+  w->show();
   ExpectRace(*w, "2R", "10:30");
   struct Step {
     DateTime now;
@@ -198,15 +201,19 @@ TEST_F(MainWindowTest, NextRaceFollowsTheClockAndStaysOnTheLastRace) {
     const char* time;
   };
   for (const Step& s : {Step{At(10, 29, 59), 2, "2R", "10:30"}, Step{At(10, 30, 0), 3, "3R", "11:00"},
-                        Step{At(11, 30), 0, "3R", "11:00"}, Step{At(23, 59), 0, "3R", "11:00"}}) {
+                        Step{At(11, 30), 0, "終了", "最終3R"}, Step{At(23, 59), 0, "終了", "最終3R"}}) {
     clock.Set(s.now);
     EXPECT_EQ(w->NextRace(), s.next) << s.now.Format("hh:nn:ss");
     w->OnRaceTimer();
     ExpectRace(*w, s.race, s.time);
   }
-  // Redrawing after the last post time keeps the race shown.
   w->DrawKaisaiInfo();
-  ExpectRace(*w, "3R", "11:00");
+  ExpectRace(*w, "終了", "最終3R");
+  EXPECT_TRUE(w->RaceNoLabel()->toolTip().contains(QStringLiteral("最終3R 11:00発走")));
+  // A click on the finished day opens its last race.
+  QTest::mouseClick(w->RaceNoLabel(), Qt::LeftButton);
+  EXPECT_EQ(actions.browsers, (std::vector<std::pair<int, int>>{{0, 3}}));
+  for (const std::string& cut : ui::ClippedTexts(*w)) ADD_FAILURE() << cut;
 }
 
 TEST_F(MainWindowTest, OddsTimeModeRunsTheSchedulerOnTheTimer) {
@@ -437,6 +444,41 @@ TEST_F(MainWindowTest, TrayRoundTrip) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_FALSE(w->isMinimized());
   EXPECT_FALSE(w->Tray().Visible());
+}
+
+// A right click on the icon: the window back, the unattended mode's state
+// (shown, not chosen), and quit.
+TEST_F(MainWindowTest, TrayMenuShowsTheWindowTheUnattendedStateAndQuits) {
+  for (bool oddsTime : {false, true}) {
+    state.OddsTimeMode = oddsTime;
+    auto w = Make();
+    QMenu* menu = w->Tray().ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+      if (!a->isSeparator()) texts << a->text();
+    }
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0].toStdString(), "ウィンドウを表示");
+    EXPECT_TRUE(texts[1].contains(oddsTime ? QStringLiteral("実行中") : QStringLiteral("停止中")));
+    EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("mTrayState"))->isEnabled());
+    EXPECT_EQ(texts[2].toStdString(), "終了");
+  }
+  state.OddsTimeMode = false;
+  auto w = Make();
+  w->Load();
+  w->Tray().OverrideAvailability(true);
+  w->show();
+  w->setWindowState(Qt::WindowMinimized);
+  test::Settle();
+  ASSERT_TRUE(w->InTray());
+  w->findChild<QAction*>(QStringLiteral("mTrayShow"))->trigger();
+  test::Settle();
+  EXPECT_FALSE(w->InTray());
+  EXPECT_TRUE(w->isVisible());
+  QSignalSpy closed(w.get(), &frmMain::Closed);
+  w->findChild<QAction*>(QStringLiteral("mTrayQuit"))->trigger();
+  EXPECT_EQ(closed.count(), 1);
 }
 
 TEST_F(MainWindowTest, WithoutANotificationAreaMinimisingJustMinimises) {

@@ -162,6 +162,7 @@ void OddsGridView::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   DrawFrame(p, viewport()->rect(), kFocusFrameWidth, FocusFrameColour());
   const QModelIndex current = currentIndex();
+  if (cellCursor_ && current.isValid()) DrawFrame(p, visualRect(current), 2, FocusFrameColour());
   if (!rowCursor_ || !current.isValid()) return;
   const QRect row = visualRect(model_->index(current.row(), 0))
                         .united(visualRect(model_->index(current.row(), model_->columnCount() - 1)));
@@ -170,7 +171,7 @@ void OddsGridView::paintEvent(QPaintEvent* event) {
 
 void OddsGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
-  if (rowCursor_) viewport()->update();
+  if (rowCursor_ || cellCursor_) viewport()->update();
 }
 
 void OddsGridView::focusInEvent(QFocusEvent* event) {

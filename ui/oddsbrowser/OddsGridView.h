@@ -37,6 +37,9 @@ class OddsGridView final : public QTableView {
   // A frame round the row of the current cell while the grid has the focus
   // (the arrow keys move it): for a grid whose rows are chosen by keys.
   void ShowRowCursor(bool on) { rowCursor_ = on; }
+  // A frame round the current cell (a merged block whole) while the grid
+  // has the focus: for a grid whose cells are chosen by keys.
+  void ShowCellCursor(bool on) { cellCursor_ = on; }
   GridModel& Model() { return *model_; }
   GridDelegate& Delegate() { return *delegate_; }
   // Height and width the whole grid takes, with its frame.
@@ -71,6 +74,7 @@ class OddsGridView final : public QTableView {
   GridModel* model_;
   GridDelegate* delegate_;
   bool rowCursor_ = false;
+  bool cellCursor_ = false;
   int measuredGeneration_ = -1;
   std::array<QHash<QByteArray, int>, 2> measured_;  // regular, bold
 };

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +14,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Text.h"
+#include "ui/FileDialogs.h"
 #include "ui/UiStyle.h"
 #include "windowlogic/tickets/TicketMarks.h"
 #include "windowlogic/tickets/TicketText.h"
@@ -29,8 +29,8 @@ constexpr const std::array<BetType, kMatrixBetTypes>& kTypes = kMatrixColumns;
 constexpr std::array<wl::TicketKind, 3> kKinds{wl::TicketKind::Box, wl::TicketKind::Nagashi, wl::TicketKind::Formation};
 
 QString DefaultSaveDialog(QWidget* owner, const QString& proposed) {
-  return QFileDialog::getSaveFileName(owner, QStringLiteral("CSVファイル名を入力してください"), proposed,
-                                      QStringLiteral("CSVファイル (*.csv);;全てのファイル (*)"));
+  return ui::ChooseSaveFile(owner, QStringLiteral("CSVファイル名を入力してください"), proposed,
+                            QStringLiteral("CSVファイル (*.csv);;全てのファイル (*)"));
 }
 
 QTableWidgetItem* Item(const std::string& text, Qt::Alignment align) {

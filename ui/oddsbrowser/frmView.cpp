@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
@@ -18,6 +17,7 @@
 
 #include "core/AtomicFile.h"
 #include "program/ActionMessages.h"
+#include "ui/FileDialogs.h"
 #include "ui/UiStyle.h"
 #include "ui/oddsbrowser/ConditionIcons.h"
 #include "ui/oddsbrowser/MovementView.h"
@@ -94,8 +94,8 @@ QString TipOf(std::string_view tip, wl::BrowserCommand command, int argument = 0
 }
 
 QString DefaultSaveDialog(QWidget* owner, const QString& proposed) {
-  return QFileDialog::getSaveFileName(owner, QStringLiteral("CSVファイル名を入力してください"), proposed,
-                                      QStringLiteral("CSVファイル (*.csv);;全てのファイル (*)"));
+  return ui::ChooseSaveFile(owner, QStringLiteral("CSVファイル名を入力してください"), proposed,
+                            QStringLiteral("CSVファイル (*.csv);;全てのファイル (*)"));
 }
 
 }  // namespace
@@ -113,6 +113,11 @@ frmView::frmView(mMain& main, OddsBrowserActions& actions, QWidget* parent)
   BuildBottomBar();
   fOdds_ = new ui::OddsGridView(this);
   fOdds_->setObjectName(QStringLiteral("fOdds"));
+  fOdds_->ShowCellCursor(true);
+  fOdds_->setToolTip(
+      QStringLiteral("↑↓←→: カーソル　Enter / Space: クリックと同じ（組を補助ウィンドウへ、見出しでは並べ替え）\n"
+                     "Ctrl+Enter: 拡大・縮小　Menu / Shift+F10: 3連の軸馬"));
+  fUma_->setToolTip(QStringLiteral("↑↓ (- +): 選択行　Z / A / B: 軸・(a)・(b)\nMenu / Shift+F10: 単勝の表示（通常・馬連換算）"));
   BuildKeys();
   connect(fOdds_, &ui::OddsGridView::CellPressed, this, &frmView::OnMatrixPressed);
   connect(fOdds_, &ui::OddsGridView::CellDoubleClicked, this, [this](int, int) { FlipEnlarged(); });
@@ -319,6 +324,7 @@ void frmView::ShowRaceOf(int kaisai, int race) {
 
 void frmView::ResetAndShow() {
   wl::ResetSelection(state_);
+  matrixCursor_.reset();
   ckFilter_->setChecked(false);
   ShowRace(true);
 }
@@ -443,6 +449,26 @@ void frmView::FillOddsMatrix() {
   const wl::OddsMatrix* m = matrix_.get();
   fOdds_->ShowGrid(
       m, GridFont(), [m](int row) { return m->RowHeight(row); }, m->FixedRows());
+  PlaceMatrixCursor();
+}
+
+void frmView::PlaceMatrixCursor() {
+  if (!matrix_) return;
+  matrixCursor_ = wl::PlaceCursor(*matrix_, matrixCursor_);
+  if (matrixCursor_) fOdds_->setCurrentIndex(fOdds_->Model().index(matrixCursor_->row, matrixCursor_->column));
+}
+
+void frmView::MoveMatrixCursor(wl::CursorMove move) {
+  if (!matrix_) return;
+  if (!matrixCursor_) {
+    PlaceMatrixCursor();
+  } else {
+    matrixCursor_ = wl::MoveCursor(*matrix_, *matrixCursor_, move);
+  }
+  if (!matrixCursor_) return;
+  const QModelIndex index = fOdds_->Model().index(matrixCursor_->row, matrixCursor_->column);
+  fOdds_->setCurrentIndex(index);
+  fOdds_->scrollTo(index);
 }
 
 void frmView::FillPayments() {
@@ -518,6 +544,8 @@ void frmView::OnMatrixPressed(int row, int column, Qt::MouseButton button) {
     return;
   }
   if (button != Qt::LeftButton || !matrix_) return;
+  matrixCursor_ = wl::BlockStart(*matrix_, {row, column});
+  fOdds_->setCurrentIndex(fOdds_->Model().index(matrixCursor_->row, matrixCursor_->column));
   switch (wl::MatrixClickAction(row, column)) {
     case wl::MatrixClick::SortColumns:
       wl::SortOddsMatrix(state_, race_, wl::kMatrixColumns);
@@ -533,8 +561,10 @@ void frmView::OnMatrixPressed(int row, int column, Qt::MouseButton button) {
   }
 }
 
+// A new set of columns or rows: the cursor starts again on the first pair.
 void frmView::ToggleBetType(int betType) {
   wl::ToggleBetType(state_, betType);
+  matrixCursor_.reset();
   FillOddsMatrix();
   RefreshBetTypeButtons();
   ArrangeControls();
@@ -544,6 +574,7 @@ void frmView::ToggleBetType(int betType) {
 void frmView::SetFilter(bool on) {
   ckFilter_->setChecked(on);
   wl::SetFilter(state_, race_, on);
+  matrixCursor_.reset();
   fUma_->Refresh();
   FillOddsMatrix();
   ArrangeControls();
@@ -584,6 +615,12 @@ void frmView::OnWheelTimer() {
   fUma_->Refresh();
   FillOddsMatrix();
   fUma_->setFocus(Qt::OtherFocusReason);
+}
+
+void frmView::ApplyFontSetting() {
+  if (!loaded_) return;
+  ShowRace(false);
+  if (movementOpen_) ShowMovement(AskMovement());
 }
 
 void frmView::FlipPanels() {
@@ -678,6 +715,20 @@ void frmView::RunKey(wl::BrowserCommand command, int argument) {
     case C::Enlarge:
       FlipEnlarged();
       break;
+    case C::MoveCell:
+      MoveMatrixCursor(static_cast<wl::CursorMove>(argument));
+      break;
+    case C::PickCell:
+      if (matrixCursor_) ClickMatrix(matrixCursor_->row, matrixCursor_->column);
+      break;
+    case C::ContextMenu:
+      if (fOdds_->hasFocus()) {
+        const wl::GridPos at = matrixCursor_.value_or(wl::GridPos{});
+        PopUpHorseMenu(MenuPlace(*fOdds_, at.row, at.column));
+      } else {
+        PopUpOddsModeMenu(MenuPlace(*fUma_, state_.HighlightPos[1] + 1, wl::kColName));
+      }
+      break;
     case C::Escape:
       switch (wl::Escape(state_, movementOpen_)) {
         case wl::EscapeAction::ShrinkMatrix:
@@ -695,6 +746,12 @@ void frmView::RunKey(wl::BrowserCommand command, int argument) {
 }
 
 // ---- Menus --------------------------------------------------------------------------
+
+QPoint frmView::MenuPlace(ui::OddsGridView& grid, int row, int column) const {
+  const QRect cell = grid.visualRect(grid.Model().index(row, column));
+  const QPoint at = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
+  return grid.viewport()->mapToGlobal(at);
+}
 
 void frmView::PopUpRaceMenu(const QPoint& at) {
   QMenu menu(this);

@@ -26,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/MeetingTable.h"
 #include "program/mMain.h"
@@ -34,6 +35,7 @@
 #include "ui/oddsbrowser/OddsBrowserActions.h"
 #include "ui/oddsbrowser/OddsGridView.h"
 #include "windowlogic/oddsbrowser/BrowserKeys.h"
+#include "windowlogic/oddsbrowser/GridCursor.h"
 #include "windowlogic/oddsbrowser/HorseGrid.h"
 #include "windowlogic/oddsbrowser/OddsBrowserState.h"
 #include "windowlogic/oddsbrowser/OddsMatrix.h"
@@ -114,6 +116,11 @@ class frmView : public QWidget {
   void WheelStep(bool down);          // the wheel and the "+" / "-" keys
   void FlipPanels();                  // a click on a side panel's title
   void FlipEnlarged();                // a double-click on the matrix
+  // The font size of the settings changed: the grids and the views redrawn
+  // at it, with everything else kept.
+  void ApplyFontSetting();
+  // The odds matrix's cell cursor (arrow keys; Enter and Space act on it).
+  std::optional<windowlogic::GridPos> MatrixCursor() const { return matrixCursor_; }
   // A left click on a cell of the horse grid / the odds matrix.
   void ClickHorseGrid(int row, int column) { OnHorseGridPressed(row, column, Qt::LeftButton); }
   void ClickMatrix(int row, int column) { OnMatrixPressed(row, column, Qt::LeftButton); }
@@ -150,6 +157,12 @@ class frmView : public QWidget {
   void PopUpRaceMenu(const QPoint& at);
   void PopUpHorseMenu(const QPoint& at);
   void PopUpOddsModeMenu(const QPoint& at);
+  // Where a keyboard-opened menu appears: under the highlighted row / the
+  // matrix's cursor cell.
+  QPoint MenuPlace(ui::OddsGridView& grid, int row, int column) const;
+  void MoveMatrixCursor(windowlogic::CursorMove move);
+  // The cursor kept on the rebuilt matrix and shown.
+  void PlaceMatrixCursor();
   // The status line under the buttons; `detail`, when given, is its tooltip
   // (a short line on screen, the whole story on hover).
   void SetStatus(const QString& text, bool problem, const QString& detail = {});
@@ -180,6 +193,7 @@ class frmView : public QWidget {
   SaveDialog saveDialog_;
   MovementProvider movementProvider_;
   bool movementOpen_ = false;
+  std::optional<windowlogic::GridPos> matrixCursor_;
   windowlogic::PerBrowserHorse<bool> sharpFalls_{};  // while the movement view is open
 
   QLabel* lblRNo_ = nullptr;

@@ -41,6 +41,7 @@
 #include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/movement/testsupport/HandMadeMovement.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
+#include "windowlogic/oddsbrowser/MatrixActions.h"
 #include "windowlogic/oddsbrowser/OddsColors.h"
 
 namespace velmora {
@@ -509,6 +510,11 @@ TEST_F(BrowserFixture, DownloadButtonFetchesTheRaceWithTheProgressWindow) {
   QTest::mouseClick(view_->findChild<QToolButton*>(QStringLiteral("btnDownLoad")), Qt::LeftButton);
   watcher.stop();
   EXPECT_TRUE(progressSeen);
+  // The size line counted the pages' bytes as they came (a race card and
+  // the odds pages are some tens of kilobytes).
+  ASSERT_NE(ui_->ProgressWindow(), nullptr);
+  EXPECT_GT(ui_->ProgressWindow()->Received(), 10000U);
+  EXPECT_NE(ui_->ProgressWindow()->SizeLabel()->text(), QStringLiteral("受信：0.0KB"));
   EXPECT_EQ(view_->LoadReport().State(RaceFileKind::Odds), wl::RaceFileState::Read);
   EXPECT_EQ(view_->LoadReport().State(RaceFileKind::Raceform), wl::RaceFileState::Read);
   EXPECT_NE(view_->windowTitle().toStdString().find("[更新時間："), std::string::npos);
@@ -684,9 +690,65 @@ TEST_F(BrowserFixture, TheKeyboardAloneDrivesTheBrowser) {
   EXPECT_NE(grid.viewport()->grab().toImage().pixelColor(0, 0), frame);
   EXPECT_EQ(matrix.viewport()->grab().toImage().pixelColor(0, 0), frame);
 
-  // Enter on the matrix enlarges it, Esc puts it back; F6 opens the
-  // movement view and Esc, from either window, closes it.
+  // The matrix's cell cursor: the arrows move it, Enter and Space do what
+  // a click does (a pair into the auxiliary window, a header sorts).
+  ASSERT_TRUE(view_->MatrixCursor().has_value());
+  const int highlight = view_->State().HighlightPos[1];
+  EXPECT_EQ(view_->MatrixCursor()->row, 3);
+  EXPECT_EQ(view_->MatrixCursor()->column, 1);
+  press(Qt::Key_Down);
+  press(Qt::Key_Right);
+  press(Qt::Key_Right);  // horse 3's group
+  EXPECT_EQ(view_->MatrixCursor()->row, 4);
+  EXPECT_EQ(view_->MatrixCursor()->column, 3);
   press(Qt::Key_Return);
+  EXPECT_EQ(view_->State().SummaryPair, (std::array<std::int32_t, 2>{3, 3}));
+  press(Qt::Key_Down);
+  press(Qt::Key_Space);
+  EXPECT_EQ(view_->State().SummaryPair, (std::array<std::int32_t, 2>{3, 4}));
+  EXPECT_FALSE(view_->findChild<QPlainTextEdit*>(QStringLiteral("txtKaime"))->toPlainText().isEmpty());
+  EXPECT_EQ(view_->State().HighlightPos[1], highlight) << "the horse grid's highlight stays where it was";
+  for (int i = 0; i < 6; ++i) press(Qt::Key_Up);
+  EXPECT_EQ(view_->MatrixCursor()->row, 0);
+  press(Qt::Key_Space);
+  EXPECT_EQ(view_->State().MatrixSort[wl::kMatrixColumns], 1) << "a header sorts, as its click does";
+  for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
+
+  // The menus by the Menu key (or Shift+F10): on the matrix the axis horse,
+  // on the horse grid the odds mode; chosen with the arrows and Enter.
+  const auto chooseFromMenu = [&](int downs) {
+    QTimer::singleShot(0, [downs] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup == nullptr) return;
+      for (int i = 0; i < downs; ++i) QTest::keyClick(popup, Qt::Key_Down);
+      QTest::keyClick(popup, Qt::Key_Return);
+    });
+  };
+  // The window is active again once a menu closed (the offscreen platform
+  // leaves that to the test).
+  const auto backTo = [&](QWidget& widget) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_));
+    widget.setFocus(Qt::TabFocusReason);
+  };
+  ASSERT_EQ(view_->State().AxisHorse, 1) << "the filter made horse 2 (軸) the axis";
+  chooseFromMenu(1);
+  press(Qt::Key_Menu);
+  EXPECT_EQ(view_->State().AxisHorse, 0);
+  backTo(grid);
+  chooseFromMenu(2);
+  press(Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(view_->State().OddsMode, 1);
+  EXPECT_EQ(Cell(grid, 0, 11), "単勝(馬)");
+  backTo(grid);
+  chooseFromMenu(1);
+  press(Qt::Key_Menu);
+  EXPECT_EQ(view_->State().OddsMode, 0);
+  backTo(matrix);
+
+  // Ctrl+Enter on the matrix enlarges it, Esc puts it back; F6 opens the
+  // movement view and Esc, from either window, closes it.
+  press(Qt::Key_Return, Qt::ControlModifier);
   EXPECT_TRUE(view_->State().OddsEnlarged);
   press(Qt::Key_F6);
   ASSERT_TRUE(view_->MovementViewOpen());
@@ -720,10 +782,38 @@ TEST_F(BrowserFixture, TheKeyboardAloneDrivesTheBrowser) {
   }
   main_->Settings.Font = font;
 
-  // The tool tips name the keys.
+  // The tool tips name the keys, the grids' too.
+  EXPECT_TRUE(matrix.toolTip().contains(QStringLiteral("Enter / Space")));
+  EXPECT_TRUE(grid.toolTip().contains(QStringLiteral("Shift+F10")));
   EXPECT_TRUE(view_->findChild<QWidget*>(QStringLiteral("btnUpDown1"))->toolTip().contains(QStringLiteral("PageDown")));
   EXPECT_TRUE(view_->findChild<QWidget*>(QStringLiteral("btnType6"))->toolTip().endsWith(QStringLiteral("(7)")));
   EXPECT_TRUE(view_->findChild<QWidget*>(QStringLiteral("ckFilter"))->toolTip().endsWith(QStringLiteral("(F)")));
+}
+
+// A new font size shows in the open browser at once: its grids, with the
+// marks, bet types and the open movement view kept.
+TEST_F(BrowserFixture, AFontChangeAppliesToTheOpenBrowser) {
+  const int font = main_->Settings.Font;
+  main_->Settings.Font = 1;
+  view_->ShowRaceOf(0, 2);
+  view_->show();
+  view_->ToggleBetType(wl::kUmaren);
+  view_->ClickHorseGrid(2, 0);
+  view_->ShowMovementView(true);
+  const int before = view_->HorseGridView().rowHeight(1);
+  EXPECT_EQ(view_->HorseGridView().Model().FontOf(false).pointSize(), 9);
+  main_->Settings.Font = 2;
+  view_->ApplyFontSetting();
+  EXPECT_EQ(view_->HorseGridView().Model().FontOf(false).pointSize(), 11);
+  EXPECT_EQ(view_->MatrixView().Model().FontOf(false).pointSize(), 11);
+  EXPECT_EQ(view_->PaymentsView().Model().FontOf(false).pointSize(), 11);
+  EXPECT_GT(view_->HorseGridView().rowHeight(1), before);
+  EXPECT_EQ(view_->State().BetTypeOn[wl::kUmaren], 1);
+  EXPECT_EQ(view_->State().Marks[1], wl::kAxisMark);
+  EXPECT_TRUE(view_->MovementViewOpen());
+  for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
+  view_->ShowMovementView(false);
+  main_->Settings.Font = font;
 }
 
 TEST(OddsBrowserWithoutMeetings, OpensWithTheListsOffAndLoadsNothing) {

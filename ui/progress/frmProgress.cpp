@@ -9,7 +9,9 @@
 #include <algorithm>
 
 #include "ui/UiStyle.h"
+#include "ui/WindowPlacement.h"
 #include "ui/progress/ProgressStrip.h"
+#include "windowlogic/progress/ReceivedText.h"
 
 namespace velmora {
 
@@ -17,7 +19,7 @@ frmProgress::frmProgress(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
       bar_(new ProgressStrip(this)),
       lblFile_(new QLabel(QStringLiteral("受信待機中・・・"), this)),
-      lblSize_(new QLabel(QStringLiteral("受信：0.0KB"), this)),
+      lblSize_(new QLabel(ui::Q(windowlogic::ReceivedText(0)), this)),
       btnCancel_(new QPushButton(QStringLiteral("キャンセル"), this)) {
   setWindowTitle(QStringLiteral("ダウンロード"));
   setObjectName(QStringLiteral("frmProgress"));
@@ -68,6 +70,11 @@ void frmProgress::CountProgress() {
   for (int i = 0; i < 3; ++i) LetEventsRun();
 }
 
+void frmProgress::AddReceived(std::uint64_t bytes) {
+  received_ += bytes;
+  lblSize_->setText(ui::Q(windowlogic::ReceivedText(received_)));
+}
+
 void frmProgress::OnCancel() {
   cancelled_ = true;
   count_ = maximum_;
@@ -78,9 +85,7 @@ void frmProgress::reject() {}
 
 void frmProgress::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
-    move(owner->frameGeometry().center() - rect().center());
-  }
+  ui::PlaceOverOwner(*this);
 }
 
 void frmProgress::LetEventsRun() {

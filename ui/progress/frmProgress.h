@@ -1,6 +1,7 @@
 #pragma once
 // The download window: a small tool window "ダウンロード" with a bar, the
-// page being fetched, a size line and "キャンセル". A download pass shows it
+// page being fetched, a size line (the bytes received in this run) and
+// "キャンセル". It opens centred on its owner and wholly on its screen. A download pass shows it
 // for one run (QtUserInterface::BeginProgress), steps it once per page and
 // asks it between pages whether the user cancelled.
 //
@@ -11,6 +12,7 @@
 // shows the same count against it.
 
 #include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QPushButton;
@@ -36,6 +38,9 @@ class frmProgress : public QDialog {
   const QString& FileName() const { return fileName_; }
   // One step of the bar.
   void CountProgress();
+  // Bytes of page answers that arrived: the size line counts them for the run.
+  void AddReceived(std::uint64_t bytes);
+  std::uint64_t Received() const { return received_; }
   // `Cancel`: whether "キャンセル" was pressed since the window was made.
   bool Cancel() const { return cancelled_; }
 
@@ -65,6 +70,7 @@ class frmProgress : public QDialog {
   QString fileName_;
   int maximum_ = 0;
   int count_ = 0;
+  std::uint64_t received_ = 0;
   bool cancelled_ = false;
   int restartPauseMs_ = 200;
 };

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -43,6 +44,47 @@ TEST_F(ProgressTest, ShowsItsTextsAndTheFileBeingFetched) {
       << shown.toStdString();
   ui.EndProgress();
   EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(ProgressTest, SizeLineCountsTheBytesOfTheRun) {
+  ui.AddReceivedBytes(4096);  // no run: nowhere to count
+  ui.BeginProgress(4);
+  frmProgress* p = ui.ProgressWindow();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->SizeLabel()->text().toStdString(), "受信：0.0KB");
+  ui.AddReceivedBytes(1024);
+  ui.AddReceivedBytes(52 * 1024 + 700 - 1024);
+  EXPECT_EQ(p->SizeLabel()->text().toStdString(), "受信：52.6KB");
+  ui.EndProgress();
+  ui.BeginProgress(4);  // a new run counts from nothing
+  EXPECT_EQ(ui.ProgressWindow()->SizeLabel()->text().toStdString(), "受信：0.0KB");
+  ui.EndProgress();
+}
+
+// Over the small main window at the screen's top-left corner the window
+// would stand partly off the screen if merely centred on it.
+TEST_F(ProgressTest, OpensWhollyOnTheScreenOverItsOwner) {
+  QWidget owner;
+  const QRect screen = owner.screen()->availableGeometry();
+  owner.setGeometry(screen.left() + 2, screen.top() + 2, 200, 80);
+  owner.show();
+  ui.SetOwner(&owner);
+  ui.BeginProgress(4);
+  frmProgress* p = ui.ProgressWindow();
+  ASSERT_NE(p, nullptr);
+  test::Settle();
+  EXPECT_GE(p->frameGeometry().left(), screen.left());
+  EXPECT_GE(p->frameGeometry().top(), screen.top());
+  EXPECT_TRUE(screen.contains(p->frameGeometry())) << p->frameGeometry().x() << "," << p->frameGeometry().y();
+  // In the open, it stands centred on its owner.
+  ui.EndProgress();
+  owner.move(screen.center() - QPoint(100, 40));
+  ui.BeginProgress(4);
+  p = ui.ProgressWindow();
+  test::Settle();
+  EXPECT_LE(std::abs(p->frameGeometry().center().x() - owner.frameGeometry().center().x()), 1);
+  ui.EndProgress();
+  ui.SetOwner(nullptr);
 }
 
 TEST_F(ProgressTest, BarFillsInRedAndStartsOverAtTheMaximum) {

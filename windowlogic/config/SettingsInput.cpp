@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/AtomicFile.h"
+#include "core/DateTime.h"
 #include "core/SameFolder.h"
 
 namespace velmora {
@@ -31,6 +32,23 @@ NumberCheck CheckNumber(const NumberField& field, std::string_view text) {
   std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (value < field.min || value > field.max) return {std::nullopt, RangeMessage(field)};
   return {static_cast<std::int32_t>(value), {}};
+}
+
+std::string CheckBirthPart(BirthPart part, std::string_view text) {
+  const NumberField& field = part == BirthPart::Year    ? kBirthYearField
+                             : part == BirthPart::Month ? kBirthMonthField
+                                                        : kBirthDayField;
+  return CheckNumber(field, text).error;
+}
+
+std::string CheckBirthDate(std::string_view year, std::string_view month, std::string_view day) {
+  const NumberCheck y = CheckNumber(kBirthYearField, year);
+  const NumberCheck m = CheckNumber(kBirthMonthField, month);
+  const NumberCheck d = CheckNumber(kBirthDayField, day);
+  if (!y.value || !m.value || !d.value) return {};
+  if (IsValidDate(*y.value, *m.value, *d.value)) return {};
+  return std::to_string(*y.value) + "年" + std::to_string(*m.value) + "月" + std::to_string(*d.value) +
+         "日はありません。生年月日を確かめてください";
 }
 
 std::string FolderMessage(std::string_view layout, std::string_view folder) {

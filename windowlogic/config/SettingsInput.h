@@ -38,6 +38,18 @@ NumberCheck CheckNumber(const NumberField& field, std::string_view text);
 // "暗証番号は0〜9999の範囲（4桁以内）で入力してください" and the like.
 std::string RangeMessage(const NumberField& field);
 
+// The birth date (利用者ID) in its three boxes, checked as each is left: a
+// year of 1900〜2099, a month of 1〜12, a day of 1〜31; an empty box says
+// nothing (the completeness test speaks for it). The reason, or "".
+enum class BirthPart { Year, Month, Day };
+inline constexpr NumberField kBirthYearField{"生年月日の年", 1900, 2099, 4, ""};
+inline constexpr NumberField kBirthMonthField{"生年月日の月", 1, 12, 2, ""};
+inline constexpr NumberField kBirthDayField{"生年月日の日", 1, 31, 2, ""};
+std::string CheckBirthPart(BirthPart part, std::string_view text);
+// The three boxes together once all are filled and each is in range: ""
+// when they make a date, otherwise why not ("2月30日はありません").
+std::string CheckBirthDate(std::string_view year, std::string_view month, std::string_view day);
+
 // The message for a PAT folder that cannot be created.
 std::string FolderMessage(std::string_view layout, std::string_view folder);
 

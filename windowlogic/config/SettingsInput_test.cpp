@@ -77,3 +77,33 @@ TEST(SettingsInput, BothLayoutsOnNeedTwoFolders) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(SettingsInput, BirthDatePartsAreCheckedAsEachBoxIsLeft) {
+  struct Case {
+    BirthPart part;
+    const char* text;
+    bool ok;
+  } const cases[] = {
+      {BirthPart::Month, "13", false}, {BirthPart::Month, "0", false},   {BirthPart::Month, "12", true},
+      {BirthPart::Month, "07", true},  {BirthPart::Month, "", true},     {BirthPart::Month, "123", false},
+      {BirthPart::Day, "32", false},   {BirthPart::Day, "31", true},     {BirthPart::Day, "00", false},
+      {BirthPart::Year, "1899", false}, {BirthPart::Year, "1970", true}, {BirthPart::Year, "70", false},
+  };
+  for (const Case& c : cases) {
+    const std::string reason = CheckBirthPart(c.part, c.text);
+    EXPECT_EQ(reason.empty(), c.ok) << c.text << ": " << reason;
+  }
+  EXPECT_NE(CheckBirthPart(BirthPart::Month, "13").find("1〜12"), std::string::npos);
+  // Together: only a real date passes; an unfinished date waits.
+  EXPECT_EQ(CheckBirthDate("2000", "2", "29"), "");
+  EXPECT_EQ(CheckBirthDate("1999", "2", "29"), "1999年2月29日はありません。生年月日を確かめてください");
+  EXPECT_NE(CheckBirthDate("1970", "02", "30"), "");
+  EXPECT_EQ(CheckBirthDate("1970", "", "30"), "");
+  EXPECT_EQ(CheckBirthDate("1970", "13", "1"), "") << "the month box speaks for itself";
+}
+
+}  // namespace
+}  // namespace velmora

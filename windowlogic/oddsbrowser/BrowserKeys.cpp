@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "windowlogic/oddsbrowser/GridCursor.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 
 namespace velmora::windowlogic {
@@ -27,7 +28,19 @@ constexpr std::array kAfterBetTypes{
     BrowserKey{C::Share, 0, S::Window, "S", "S", "シェア表示"},
     BrowserKey{C::Movement, 0, S::Window, "F6", "F6", "オッズ推移"},
     BrowserKey{C::Tickets, 0, S::Window, "F7", "F7", "買い目"},
-    BrowserKey{C::Enlarge, 0, S::Matrix, "Return", "Enter", "オッズ表の拡大・縮小"},
+    BrowserKey{C::Enlarge, 0, S::Matrix, "Ctrl+Return", "Ctrl+Enter", "オッズ表の拡大・縮小"},
+    BrowserKey{C::MoveCell, static_cast<int>(CursorMove::Up), S::Matrix, "Up", "↑ ↓ ← →", "オッズ表のカーソルを動かす"},
+    BrowserKey{C::MoveCell, static_cast<int>(CursorMove::Down), S::Matrix, "Down", "↓", "オッズ表のカーソルを下へ"},
+    BrowserKey{C::MoveCell, static_cast<int>(CursorMove::Left), S::Matrix, "Left", "←", "オッズ表のカーソルを左へ"},
+    BrowserKey{C::MoveCell, static_cast<int>(CursorMove::Right), S::Matrix, "Right", "→", "オッズ表のカーソルを右へ"},
+    BrowserKey{C::PickCell, 0, S::Matrix, "Return", "Enter / Space",
+               "カーソルの組をオッズ補助ウィンドウへ（見出しでは並べ替え）"},
+    BrowserKey{C::PickCell, 0, S::Matrix, "Enter", "Enter", "カーソルの組をオッズ補助ウィンドウへ"},
+    BrowserKey{C::PickCell, 0, S::Matrix, "Space", "Space", "カーソルの組をオッズ補助ウィンドウへ"},
+    BrowserKey{C::ContextMenu, 0, S::HorseGrid, "Menu", "Menu / Shift+F10", "単勝の表示（通常・馬連換算）のメニュー"},
+    BrowserKey{C::ContextMenu, 0, S::HorseGrid, "Shift+F10", "Shift+F10", "単勝の表示のメニュー"},
+    BrowserKey{C::ContextMenu, 0, S::Matrix, "Menu", "Menu / Shift+F10", "3連の軸馬のメニュー"},
+    BrowserKey{C::ContextMenu, 0, S::Matrix, "Shift+F10", "Shift+F10", "3連の軸馬のメニュー"},
     BrowserKey{C::Escape, 0, S::Window, "Esc", "Esc", "拡大したオッズ表を戻す・オッズ推移を閉じる"},
 };
 
@@ -54,7 +67,8 @@ std::span<const BrowserKey> BrowserKeyTable() { return kKeys; }
 
 const BrowserKey* FindBrowserKey(BrowserCommand command, int argument) {
   const auto it = std::find_if(kKeys.begin(), kKeys.end(), [&](const BrowserKey& k) {
-    return k.command == command && (command != C::BetType || k.argument == argument);
+    return k.command == command && (command != C::BetType || k.argument == argument) &&
+           (command != C::MoveCell || argument == 0 || k.argument == argument);
   });
   return it == kKeys.end() ? nullptr : &*it;
 }

@@ -31,6 +31,13 @@ enum class BrowserCommand {
   Tickets,
   Enlarge,  // the matrix over the horse grid and back, as a double-click
   Escape,   // the enlarged matrix back, else the movement view closed
+  // The matrix's cell cursor (argument: a CursorMove) and what a click on
+  // its cell does (sort by a header, the pair into the auxiliary window).
+  MoveCell,
+  PickCell,
+  // The grid's menu as a right click opens it: the odds mode (馬連換算) on
+  // the horse grid, the axis horse on the matrix.
+  ContextMenu,
 };
 
 // Where a key works: anywhere in the browser (and the views it opens), or
@@ -39,7 +46,7 @@ enum class KeyScope { Window, HorseGrid, Matrix };
 
 struct BrowserKey {
   BrowserCommand command;
-  int argument;  // the bet type for BetType, otherwise 0
+  int argument;  // the bet type for BetType, the CursorMove for MoveCell, otherwise 0
   KeyScope scope;
   std::string_view keys;   // portable key sequence text
   std::string_view shown;  // as tool tips and the README write it

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "racefiles/testsupport/RaceFilesTestSupport.h"
+#include "windowlogic/oddsbrowser/GridCursor.h"
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 #include "windowlogic/oddsbrowser/OddsMatrix.h"
 #include "windowlogic/oddsbrowser/testsupport/TestRace.h"
@@ -23,7 +24,7 @@ TEST(BrowserKeys, EveryCommandHasOneKeyAndNoKeyServesTwo) {
     EXPECT_FALSE(k.shown.empty());
     EXPECT_FALSE(k.does.empty());
   }
-  for (int c = 0; c <= static_cast<int>(BrowserCommand::Escape); ++c) {
+  for (int c = 0; c <= static_cast<int>(BrowserCommand::ContextMenu); ++c) {
     const auto command = static_cast<BrowserCommand>(c);
     if (command == BrowserCommand::BetType) continue;
     EXPECT_NE(FindBrowserKey(command), nullptr) << c;
@@ -37,6 +38,23 @@ TEST(BrowserKeys, EveryCommandHasOneKeyAndNoKeyServesTwo) {
   EXPECT_EQ(TipWithKey("次のレース", BrowserCommand::NextRace), "次のレース (PageDown)");
   EXPECT_EQ(TipWithKey("馬単", BrowserCommand::BetType, MatrixColumnOf(BetType::Umatan)), "馬単 (4)");
   EXPECT_EQ(TipWithKey("x", BrowserCommand::BetType, 9), "x");
+  // The matrix's cursor has a key per direction; Enter and Space act on its
+  // cell, and the enlarging moved to Ctrl+Enter to make way.
+  for (CursorMove move : {CursorMove::Up, CursorMove::Down, CursorMove::Left, CursorMove::Right}) {
+    const BrowserKey* k = FindBrowserKey(BrowserCommand::MoveCell, static_cast<int>(move));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->scope, KeyScope::Matrix);
+    if (move != CursorMove::Up) {
+      EXPECT_EQ(k->argument, static_cast<int>(move));
+    }
+  }
+  std::set<std::string_view> pick;
+  for (const BrowserKey& k : BrowserKeyTable()) {
+    if (k.command == BrowserCommand::PickCell) pick.insert(k.keys);
+  }
+  EXPECT_EQ(pick, (std::set<std::string_view>{"Return", "Enter", "Space"}));
+  EXPECT_EQ(FindBrowserKey(BrowserCommand::Enlarge)->keys, "Ctrl+Return");
+  EXPECT_EQ(TipWithKey("3連の軸馬", BrowserCommand::ContextMenu), "3連の軸馬 (Menu / Shift+F10)");
 }
 
 TEST(BrowserKeys, RaceAndMeetingStepsStopAtTheEnds) {

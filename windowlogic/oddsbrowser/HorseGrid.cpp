@@ -41,6 +41,11 @@ std::string HorseGrid::HeaderText(int column, std::int32_t oddsMode) {
   return kHeaders[static_cast<std::size_t>(column)];
 }
 
+std::string HorseGrid::SortIndicator(int column, const OddsBrowserState& state) {
+  if (state.HorseSort == 0 || column != state.HorseSortColumn) return {};
+  return state.HorseSort == 1 ? "△" : "▽";
+}
+
 std::string HorseGrid::FinishText(std::int32_t cyaku) {
   if (cyaku > 0) return std::to_string(cyaku);
   switch (cyaku) {
@@ -70,7 +75,7 @@ Cell HorseGrid::At(int row, int column) const {
   const bool leftAligned = column == kColName || column == kColWin;
   cell.align = leftAligned ? Align::Left : Align::Center;
   if (row == 0) {
-    cell.text = HeaderText(column, state_.OddsMode);
+    cell.text = HeaderText(column, state_.OddsMode) + SortIndicator(column, state_);
     return cell;
   }
   const int h = state_.HorseOrder[static_cast<std::size_t>(row - 1)];

@@ -50,6 +50,8 @@ class HorseGrid final : public GridSource {
   void SetSharpFalls(const PerBrowserHorse<bool>& flags) { sharpFalls_ = flags; }
 
   static std::string HeaderText(int column, std::int32_t oddsMode);
+  // "△" after the header sorted ascending, "▽" descending; "" otherwise.
+  static std::string SortIndicator(int column, const OddsBrowserState& state);
   // The finish column: a place, "" for none, 取消 / 除外 / 中止 / 失格.
   static std::string FinishText(std::int32_t cyaku);
   // "480 (+4 )", "480 (±0 )", "452 (初)".

@@ -191,6 +191,54 @@ TEST_F(HorseGridTest, FinishSortPutsFinishersThenTheRest) {
   EXPECT_EQ(finishes, "1,2,3,4,5,6,7,,取消,除外,中止,失格,");
 }
 
+// Scratched horses and horses without a figure stay below the sorted ones
+// whichever way the sort runs, and the header says which way it runs.
+TEST_F(HorseGridTest, HorsesWithoutAFigureStayLastInBothDirections) {
+  race.Odds.TanFukuWaku.Tansho[2] = kOddsOut;  // horse 3 scratched
+  race.Odds.TanFukuWaku.Fukusho[2] = {kOddsOut, kOddsOut};
+  race.Odds.TanFukuWaku.Tansho[5] = kNoOdds;  // horse 6 without odds
+  race.Odds.TanFukuWaku.Fukusho[5] = {kNoOdds, kNoOdds};
+  race.Odds.TanFukuWaku.Tansho[8] = kOddsOut;  // horse 9 scratched
+  race.Odds.TanFukuWaku.Fukusho[8] = {kOddsOut, kOddsOut};
+  for (std::size_t i = 0; i < 12; ++i) {
+    if (race.Odds.TanFukuWaku.Fukusho[i][0] > 0) race.Odds.TanFukuWaku.Fukusho[i][0] = 10 + static_cast<int>(i);
+  }
+  race.Odds.TanFukuWaku.Fukusho[0][0] = 90;
+  auto order = [&] {
+    std::string horses;
+    for (int p = 0; p < 12; ++p) horses += std::to_string(state.HorseOrder[static_cast<std::size_t>(p)] + 1) + ",";
+    return horses;
+  };
+  struct Step {
+    HorseSortKey key;
+    const char* order;
+    int column;
+    const char* header;
+  } const steps[] = {
+      {HorseSortKey::Win, "1,2,4,5,7,8,10,11,12,6,3,9,", 11, "単勝△"},
+      {HorseSortKey::Win, "12,11,10,8,7,5,4,2,1,6,3,9,", 11, "単勝▽"},
+      {HorseSortKey::Win, "1,2,3,4,5,6,7,8,9,10,11,12,", 11, "単勝"},
+      {HorseSortKey::Win, "1,2,4,5,7,8,10,11,12,6,3,9,", 11, "単勝△"},
+      {HorseSortKey::Place, "1,12,11,10,8,7,5,4,2,6,3,9,", 12, "複勝▽"},
+  };
+  for (const Step& s : steps) {
+    SortHorses(state, race, s.key);
+    EXPECT_EQ(order(), s.order) << s.header;
+    EXPECT_EQ(Text(0, s.column), s.header);
+  }
+  EXPECT_EQ(Text(0, 11), "単勝") << "only the header sorted by shows the direction";
+  // 着: finishers, then no result, then 取消 (a scratched horse without a
+  // result counts as 取消), 除外, 中止, 失格, in both directions.
+  ResetOrders(state);
+  race.Result.Cyaku = {3, 0, 0, -4, -1, 2, -2, -3, 0, 5, 6, 1};
+  SortHorses(state, race, HorseSortKey::Finish);
+  EXPECT_EQ(order(), "12,6,1,10,11,2,3,5,9,7,8,4,");
+  EXPECT_EQ(Text(0, 5), "着△");
+  SortHorses(state, race, HorseSortKey::Finish);
+  EXPECT_EQ(order(), "11,10,1,6,12,2,3,5,9,7,8,4,");
+  EXPECT_EQ(Text(0, 5), "着▽");
+}
+
 TEST_F(HorseGridTest, HighlightFollowsItsHorseThroughASort) {
   state.HighlightPos = {3, 3};  // horse 4
   SortHorses(state, race, HorseSortKey::Win);

@@ -1,6 +1,8 @@
 #include "windowlogic/oddsbrowser/HorseSelection.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/VbNumber.h"
 #include "core/clsCommon.h"
@@ -50,19 +52,61 @@ std::int32_t SortKey(const OddsBrowserState& state, const RaceData& race, int h,
   return finish > 0 ? finish : 999 - finish;
 }
 
+// A horse with nothing to sort by: scratched, without odds, or (for 着)
+// without a finishing place. Such horses follow the sorted ones in either
+// direction, ranked by `tailRank` (for 着: no result, 取消, 除外, 中止, 失格).
+bool HasFigure(const RaceData& race, int h, HorseSortKey key, std::int32_t sortKey, std::int32_t& tailRank) {
+  const bool scratched = race.Win(h) == kOddsOut;
+  if (key == HorseSortKey::Finish) {
+    tailRank = sortKey == 999 && scratched ? 1000 : sortKey;
+    return sortKey < 999;
+  }
+  tailRank = scratched ? 1 : 0;
+  return !scratched && sortKey > 0;
+}
+
+int SortColumn(HorseSortKey key) {
+  switch (key) {
+    case HorseSortKey::Win:
+      return 11;
+    case HorseSortKey::Place:
+      return 12;
+    case HorseSortKey::Finish:
+      break;
+  }
+  return 5;
+}
+
 }  // namespace
 
 void SortHorses(OddsBrowserState& state, const RaceData& race, HorseSortKey key) {
   const int highlighted = state.HorseOrder[static_cast<std::size_t>(state.HighlightPos[1])];
   state.HorseSort = (state.HorseSort + 1) % 3;
+  state.HorseSortColumn = state.HorseSort == 0 ? -1 : SortColumn(key);
   if (state.HorseSort == 0) {
     state.HorseOrder = OddsBrowserState::Identity();
   } else {
     const int m = race.ShownHorses();
     PerBrowserHorse<std::int32_t> keys{};
-    for (int p = 0; p < m; ++p)
-      keys[static_cast<std::size_t>(p)] = SortKey(state, race, state.HorseOrder[static_cast<std::size_t>(p)], key);
-    clsCommon::QuickSort(keys, state.HorseOrder, 0, m - 1, state.HorseSort);
+    PerBrowserHorse<std::int32_t> order = state.HorseOrder;
+    std::vector<std::pair<std::int32_t, std::int32_t>> tail;  // rank, horse
+    int sorted = 0;
+    for (int p = 0; p < m; ++p) {
+      const std::int32_t h = state.HorseOrder[static_cast<std::size_t>(p)];
+      const std::int32_t k = SortKey(state, race, h, key);
+      std::int32_t rank = 0;
+      if (HasFigure(race, h, key, k, rank)) {
+        keys[static_cast<std::size_t>(sorted)] = k;
+        order[static_cast<std::size_t>(sorted)] = h;
+        ++sorted;
+      } else {
+        tail.emplace_back(rank, h);
+      }
+    }
+    if (sorted > 1) clsCommon::QuickSort(keys, order, 0, sorted - 1, state.HorseSort);
+    std::sort(tail.begin(), tail.end());
+    for (std::size_t t = 0; t < tail.size(); ++t) order[static_cast<std::size_t>(sorted) + t] = tail[t].second;
+    state.HorseOrder = order;
   }
   const int row = RowOfHorse(state, race, highlighted);
   MoveHighlight(state, row, row);

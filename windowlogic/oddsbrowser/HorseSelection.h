@@ -27,7 +27,10 @@ bool ToggleMark(OddsBrowserState& state, const RaceData& race, int row, int colu
 enum class HorseSortKey { Win, Place, Finish };
 // A header click: the one sort state of all three headers steps 0 → 1 → 2 →
 // 0; the rows follow (horse-number order in state 0); the highlight stays
-// with its horse.
+// with its horse. Horses with nothing to sort by (scratched, without odds,
+// for 着 without a place) come last in both directions: by horse number,
+// scratched ones after the others; for 着 no result, then 取消, 除外, 中止,
+// 失格. The header sorted by is kept in HorseSortColumn.
 void SortHorses(OddsBrowserState& state, const RaceData& race, HorseSortKey key);
 // The header column whose click sorts, if any (11 win, 12 place, 5 finish).
 bool HeaderSortKey(int column, HorseSortKey& key);

@@ -46,6 +46,7 @@ void FlipPanels(OddsBrowserState& state) {
 
 void ResetSelection(OddsBrowserState& state) {
   state.HorseSort = 0;
+  state.HorseSortColumn = -1;
   state.OddsMode = 0;
   state.AxisHorse = 0;
   state.HighlightPos = {0, 0};
@@ -59,6 +60,7 @@ void ResetOrders(OddsBrowserState& state) {
   state.ColumnOrder = OddsBrowserState::Identity();
   state.RowOrder = OddsBrowserState::Identity();
   state.HorseSort = 0;
+  state.HorseSortColumn = -1;
   state.MatrixSort = {0, 0};
 }
 

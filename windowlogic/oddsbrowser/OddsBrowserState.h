@@ -34,6 +34,7 @@ struct OddsBrowserState {
   PerBrowserHorse<std::int32_t> Marks{};
   PerBrowserHorse<std::int32_t> HorseOrder = Identity();
   std::int32_t HorseSort = 0;  // 0 horse number, 1 ascending, 2 descending
+  std::int32_t HorseSortColumn = -1;  // the horse grid's header sorted by; -1 none
   PerBrowserHorse<std::int32_t> ColumnOrder = Identity();
   PerBrowserHorse<std::int32_t> RowOrder = Identity();
   std::array<std::int32_t, 2> MatrixSort{};  // columns, rows
