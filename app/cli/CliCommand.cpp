@@ -39,6 +39,8 @@ const std::vector<CliCommand>& Commands() {
       {"archive", "[--date D]", "pack a day's folder as spat4_yyyymmdd.lzh in the archive folder", RunArchive},
       {"calendar", "[--year YYYY]",
        "print a year's meeting days from the day folders (and write the yearly schedule file)", RunCalendar},
+      {"history", "update [--from D] [--to D] [--db URL] | query \"SQL\" [--db URL] [--csv FILE]",
+       "the odds history database: import the day folders, or ask it in SQL (read-only)", RunHistory},
   };
   return table;
 }
