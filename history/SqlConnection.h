@@ -2,7 +2,7 @@
 // The little a history store asks of a database client: statements run
 // once, statements prepared once and run with parameters, and a query that
 // answers text. SqliteConnection and PgConnection implement it; SQL text
-// writes its parameters as $1, $2 ... in order (both engines take them).
+// writes its parameters as $1, $2 ... (both engines take them).
 
 #include <cstdint>
 #include <string>

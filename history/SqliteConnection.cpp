@@ -110,7 +110,11 @@ sqlite3_stmt* SqliteConnection::Bind(int statement, const std::vector<SqlValue>&
   }
   sqlite3_reset(s);
   for (std::size_t i = 0; i < params.size(); ++i) {
-    const int at = static_cast<int>(i) + 1;
+    // "$n" is a name to SQLite, numbered where it first stands in the text:
+    // parameter n is found by its name.
+    const std::string name = "$" + std::to_string(i + 1);
+    int at = sqlite3_bind_parameter_index(s, name.c_str());
+    if (at == 0) at = static_cast<int>(i) + 1;
     const SqlValue& v = params[i];
     int rc = SQLITE_OK;
     if (const auto* n = std::get_if<std::int64_t>(&v)) {
