@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,6 +35,10 @@
 #include "core/testsupport/TempDir.h"
 #include "history/HistoryImport.h"
 #include "history/HistoryStore.h"
+#include "history/OddsPack.h"
+#include "core/clsCommon.h"
+#include "core/RegularFile.h"
+#include "racefiles/RaceFileCheck.h"
 #include "racefiles/OddsFile.h"
 #include "racefiles/RaceformFile.h"
 #include "racefiles/SeisekiFile.h"
@@ -46,7 +51,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDays = 22;
+// VELMORA_BENCH_DAYS=n makes a shorter month (a profile's quick run).
+const int kDays = std::getenv("VELMORA_BENCH_DAYS") ? std::atoi(std::getenv("VELMORA_BENCH_DAYS")) : 22;
 constexpr int kSnapshots = 30;
 const DateTime kFirstDay = DateTime::FromDate(2024, 6, 3);
 
@@ -318,6 +324,40 @@ void BM_HorseHistory(benchmark::State& state) {
   if (n.status) state.counters["year_races"] = std::stod(n.table.Rows[0][0].value_or("0"));
 }
 BENCHMARK(BM_HorseHistory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The steps of one odds file's import, for where the time goes: reading and
+// decoding, the damage check, the reader, the packing.
+void BM_OddsFileSteps(benchmark::State& state) {
+  Month& m = TheMonth();
+  const KaisaiRecord& meeting = m.meetings.begin()->second[0];
+  const fs::path file = RaceFilePath(m.data, meeting.Date, meeting.Course, 1, "オッズ.ODD");
+  const std::string text = clsCommon::LoadFile(file, filelimit::kRaceFile);
+  auto odds = std::make_unique<RaceOdds>();
+  std::vector<std::int64_t> grid, previous;
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0: benchmark::DoNotOptimize(clsCommon::LoadFile(file, filelimit::kRaceFile)); break;
+      case 1: benchmark::DoNotOptimize(racefile::CheckOddsText(text)); break;
+      case 2:
+        OddsFile::ClearOdds(*odds);
+        benchmark::DoNotOptimize(OddsFile::Read(text, *odds));
+        break;
+      default:
+        for (int pool : history::pack::kPools) {
+          history::pack::Grid(*odds, pool, grid);
+          benchmark::DoNotOptimize(history::pack::PackDelta(grid, previous));
+        }
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(BM_OddsFileSteps)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora
