@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
+#include "history/CheckedOddsReader.h"
 #include "racefiles/OddsFile.h"
 #include "racefiles/RaceFileCheck.h"
 #include "racefiles/RaceformFile.h"
@@ -200,10 +201,9 @@ DayReport HistoryImport::UpdateDay(DateTime day, const std::atomic<bool>* cancel
         ++summary.filesRead;
         OddsFile::ClearOdds(*odds);
         DateTime stamp;
-        OddsFile::Read(t.text, *odds, post, &stamp);
-        const auto head = OddsFile::ReadRaceHead(t.text);
-        const OddsSnapshot snap{number, final, stamp, head ? head->tou : meeting.Tou[KaisaiRecord::Slot(race)],
-                                odds.get()};
+        std::int32_t tou = meeting.Tou[KaisaiRecord::Slot(race)];
+        ReadCheckedOdds(t.text, *odds, post, stamp, tou);
+        const OddsSnapshot snap{number, final, stamp, tou, odds.get()};
         if (Status s = store_.WriteOdds(meeting, race, snap); !s) return s.message;
         return {};
       };
