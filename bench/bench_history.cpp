@@ -269,6 +269,10 @@ struct Month {
   Month() {
     for (int d = 0; d < kDays; ++d) MakeDay(d);
     Import(monthDb);
+    // VELMORA_BENCH_KEEP_DB=FILE keeps a copy of the month's database (the
+    // README's examples were asked of it).
+    if (const char* keep = std::getenv("VELMORA_BENCH_KEEP_DB"))
+      fs::copy_file(monthDb, keep, fs::copy_options::overwrite_existing);
     MakeYear();
   }
 };
