@@ -279,6 +279,11 @@ TYPED_TEST(HistoryOnADay, ADamagedOrMissingFileNamesItselfAndItsDayKeepsWhatItHa
   }
   EXPECT_EQ(Update(*this->store_, copy.path()).imported, 1);
   EXPECT_EQ(Counts(*this->store_), before);
+  // Without timeline.idx the snapshots are listed from the files: the same day.
+  fs::remove(DayFolder(copy.path(), m.Date) / "timeline.idx");
+  EXPECT_EQ(Update(*this->store_, copy.path()).imported, 1);
+  EXPECT_EQ(Counts(*this->store_), before);
+  EXPECT_EQ(Ask(*this->store_, dump).Rows, final.Rows);
 }
 
 TYPED_TEST(HistoryOnADay, ACancelRollsTheOpenDayBack) {
