@@ -7,7 +7,9 @@ namespace velmora::history {
 namespace {
 
 // {ID} an integer key the engine numbers, {BLOB} bytes, {NOROWID} SQLite's
-// clustered key; the views are the same text on both engines.
+// clustered key (not for the packs: SQLite keeps a large row of a clustered
+// table mostly in overflow pages, a third of them empty); the views are the
+// same text on both engines.
 constexpr std::string_view kTables = R"SQL(
 CREATE TABLE IF NOT EXISTS history_info (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS bet_types (bet_type INTEGER PRIMARY KEY, name TEXT NOT NULL);
@@ -46,7 +48,7 @@ CREATE TABLE IF NOT EXISTS odds_win (
   PRIMARY KEY (snapshot_id, horse)){NOROWID};
 CREATE TABLE IF NOT EXISTS odds_pack (
   snapshot_id BIGINT NOT NULL, pool INTEGER NOT NULL, cells {BLOB} NOT NULL,
-  PRIMARY KEY (snapshot_id, pool)){NOROWID};
+  PRIMARY KEY (snapshot_id, pool));
 )SQL";
 
 constexpr std::string_view kBetTypes = R"SQL(

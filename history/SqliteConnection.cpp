@@ -72,7 +72,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   sqlite3_create_function_v2(db, "odds_cell", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, OddsCellFunction,
                              nullptr, nullptr, nullptr);
   status = access == Access::ReadOnly ? c->Exec("PRAGMA query_only = 1")
-                                      : c->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+                                      : c->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                                                "PRAGMA cache_size = -65536");
   if (!status) return nullptr;
   return c;
 }
