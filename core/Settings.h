@@ -37,6 +37,9 @@ struct Settings {
   std::int32_t Font = 1;          // index into FontSizes
   std::int32_t LoginWait = 5000;  // ms before typing the login keys
   std::string UserUrl;
+  // [History], written only when set: the odds history (history/).
+  std::int32_t HistoryUpdate = 0;  // 1 = update the history after each unattended download pass
+  std::string HistoryDb;           // its database (file, sqlite:FILE, postgresql://...); empty: history.sqlite3
   // [PrivateInfo]: never log, print or show these.
   std::int32_t ID = 0;    // subscriber number (up to 8 digits); 0 = not set
   std::int32_t Pass = 0;  // PIN (0-9999), stored scrambled; 0 = not set

@@ -54,6 +54,8 @@ void ReadKeys(const IniDocument& ini, bool dataFromFile, Settings& s) {
   s.Font = ini.GetInteger("Option", "Font", s.Font);
   s.LoginWait = ini.GetInteger("Option", "LoginWait", s.LoginWait);
   s.UserUrl = ini.GetString("Option", "UserUrl", s.UserUrl);
+  s.HistoryUpdate = ini.GetInteger("History", "Update", s.HistoryUpdate);
+  s.HistoryDb = ini.GetString("History", "Db", s.HistoryDb);
   s.ID = ini.GetInteger("PrivateInfo", "ID", s.ID);
   clsCrypt crypt;
   std::int32_t pass = crypt.DecryptNumber(ini.GetString("PrivateInfo", "Pass", ""));
@@ -120,9 +122,10 @@ Settings MergeSettings(const Settings& onDisk, const Settings& baseline, const S
   for (auto field : {&Settings::OddsLEFT, &Settings::OddsTOP, &Settings::PAT1, &Settings::PAT2, &Settings::TimeOut1,
                      &Settings::TimeOut2, &Settings::DialUp, &Settings::Proxy, &Settings::Option1, &Settings::Option2,
                      &Settings::Option3, &Settings::Option4, &Settings::Option5, &Settings::Font, &Settings::LoginWait,
-                     &Settings::ID, &Settings::Pass})
+                     &Settings::ID, &Settings::Pass, &Settings::HistoryUpdate})
     TakeChange(field, baseline, mine, merged);
-  for (auto field : {&Settings::Data, &Settings::Archive, &Settings::Output1, &Settings::Output2, &Settings::UserUrl})
+  for (auto field : {&Settings::Data, &Settings::Archive, &Settings::Output1, &Settings::Output2, &Settings::UserUrl,
+                     &Settings::HistoryDb})
     TakeChange(field, baseline, mine, merged);
   for (auto field : {&Settings::LastDate, &Settings::Birth}) TakeChange(field, baseline, mine, merged);
   return merged;
@@ -159,6 +162,11 @@ std::string SettingsFileText(const Settings& s, std::string_view passText) {
   line("Font=" + Number(s.Font));
   line("LoginWait=" + Number(s.LoginWait));
   line("UserURL=" + TextValue(s.UserUrl));
+  if (s.HistoryUpdate != 0 || !s.HistoryDb.empty()) {
+    line("[History]");
+    line("Update=" + Number(s.HistoryUpdate));
+    line("Db=" + TextValue(s.HistoryDb));
+  }
   line(";★注意！");
   line(";ここから先は、個人情報がふくまれております");
   line(";第3者の目にとまらないように、注意してください");

@@ -55,6 +55,8 @@ const std::vector<CliCommand>& Commands() {
        RunArchive},
       {"calendar", "[--year YYYY]",
        "日付フォルダから1年の開催日を表示します (年ごとの開催日一覧ファイルも書きます)", RunCalendar},
+      {"history", "update [--from D] [--to D] [--db URL] | query \"SQL\" [--db URL] [--csv FILE]",
+       "オッズ履歴のデータベース: 日付フォルダを取り込むか、SQLで問い合わせます (読み取り専用)", RunHistory},
   };
   return table;
 }

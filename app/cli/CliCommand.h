@@ -68,5 +68,6 @@ int RunExport(CliContext& context, const std::vector<std::string>& args);
 int RunRun(CliContext& context, const std::vector<std::string>& args);
 int RunArchive(CliContext& context, const std::vector<std::string>& args);
 int RunCalendar(CliContext& context, const std::vector<std::string>& args);
+int RunHistory(CliContext& context, const std::vector<std::string>& args);
 
 }  // namespace velmora::cli
