@@ -33,6 +33,7 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/Text.h"
 #include "core/testsupport/TempDir.h"
+#include "history/CheckedOddsReader.h"
 #include "history/HistoryImport.h"
 #include "history/HistoryStore.h"
 #include "history/OddsPack.h"
@@ -268,6 +269,10 @@ struct Month {
   Month() {
     for (int d = 0; d < kDays; ++d) MakeDay(d);
     Import(monthDb);
+    // VELMORA_BENCH_KEEP_DB=FILE keeps a copy of the month's database (the
+    // README's examples were asked of it).
+    if (const char* keep = std::getenv("VELMORA_BENCH_KEEP_DB"))
+      fs::copy_file(monthDb, keep, fs::copy_options::overwrite_existing);
     MakeYear();
   }
 };
@@ -331,8 +336,9 @@ BENCHMARK(BM_HorseHistory)->Unit(benchmark::kMillisecond);
 namespace velmora {
 namespace {
 
-// The steps of one odds file's import, for where the time goes: reading and
-// decoding, the damage check, the reader, the packing.
+// The steps of one odds file's import, for where the time goes: 0 reading
+// and decoding, 1 the damage check, 2 the store's reader (not used by the
+// import), 3 the import's reader of a checked file, 4 the packing.
 void BM_OddsFileSteps(benchmark::State& state) {
   Month& m = TheMonth();
   const KaisaiRecord& meeting = m.meetings.begin()->second[0];
@@ -348,6 +354,13 @@ void BM_OddsFileSteps(benchmark::State& state) {
         OddsFile::ClearOdds(*odds);
         benchmark::DoNotOptimize(OddsFile::Read(text, *odds));
         break;
+      case 3: {
+        OddsFile::ClearOdds(*odds);
+        DateTime stamp;
+        std::int32_t tou = 0;
+        benchmark::DoNotOptimize(history::ReadCheckedOdds(text, *odds, {}, stamp, tou));
+        break;
+      }
       default:
         for (int pool : history::pack::kPools) {
           history::pack::Grid(*odds, pool, grid);
@@ -357,7 +370,7 @@ void BM_OddsFileSteps(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
 }
-BENCHMARK(BM_OddsFileSteps)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OddsFileSteps)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -11,10 +12,13 @@
 #include "core/Text.h"
 #include "core/clsCommon.h"
 #include "core/clsHorseRace.h"
+#include "history/CheckedOddsReader.h"
 #include "racefiles/OddsFile.h"
 #include "racefiles/RaceFileCheck.h"
 #include "racefiles/RaceformFile.h"
 #include "racefiles/SeisekiFile.h"
+#include "racefiles/Timeline.h"
+#include "racefiles/TimelineFiles.h"
 #include "racefiles/TimelineReader.h"
 
 namespace velmora::history {
@@ -63,6 +67,32 @@ RaceText ReadRaceText(const fs::path& file, Check check, std::uint64_t& bytes) {
   std::string problem = refused.empty() ? check(r.text) : refused;
   if (!problem.empty()) r.problem = PathToUtf8(file.filename()) + " " + problem;
   return r;
+}
+
+// The race's snapshot files, oldest first, straight from a sound
+// timeline.idx whose count (below 256) fits the files and names a file for
+// every number: the common case, without reading each file's head twice.
+// nullopt for anything else: the timeline reader then decides (and names
+// what is missing or damaged).
+std::optional<std::vector<std::pair<int, fs::path>>> IndexedSnapshots(
+    const std::optional<std::string>& index, const std::map<std::int32_t, std::vector<timeline::SnapshotFile>>& day,
+    std::int32_t course, int race) {
+  if (!index || !Timeline::IsSound(*index)) return std::nullopt;
+  const std::int32_t record = Timeline::RecordNumber(course, race);
+  TimelineRecord r;
+  if (record <= 0 || !Timeline::ReadRecord(*index, record, r) || r.Count < 0 || r.Count > 255) return std::nullopt;
+  const auto it = day.find(record);
+  const std::vector<timeline::SnapshotFile> none;
+  const std::vector<timeline::SnapshotFile>& files = it == day.end() ? none : it->second;
+  if (r.Count == 0 && files.empty()) return std::vector<std::pair<int, fs::path>>{};
+  if (!timeline::CountFits(r.Count, files)) return std::nullopt;
+  std::vector<std::pair<int, fs::path>> out;
+  for (int n = 1; n <= r.Count; ++n) {
+    const auto f = std::find_if(files.begin(), files.end(), [n](const timeline::SnapshotFile& x) { return x.Name == n; });
+    if (f == files.end()) return std::nullopt;
+    out.emplace_back(n, f->Path);
+  }
+  return out;
 }
 
 }  // namespace
@@ -166,6 +196,9 @@ DayReport HistoryImport::UpdateDay(DateTime day, const std::atomic<bool>* cancel
 
   clsHorseRace horseRace;
   TimelineReader timeline;
+  std::optional<std::string> index;
+  if (std::string bytes; ReadRegularFile(folder / "timeline.idx", bytes) == FileRead::Read) index = std::move(bytes);
+  const auto daySnapshots = timeline::ListDaySnapshots(folder);
   auto odds = std::make_unique<RaceOdds>();
   for (const KaisaiRecord& meeting : *meetings) {
     if (meeting.Date.IsEmpty() || meeting.Course == 0) continue;
@@ -191,8 +224,13 @@ DayReport HistoryImport::UpdateDay(DateTime day, const std::atomic<bool>* cancel
         if (Status s = store_.WriteRaceCard(meeting, race, info); !s) return fail(s.message);
       }
 
-      const RaceTimeline line = timeline.Read(data_, meeting, race);
-      if (!line.Problems.empty()) return fail("スナップショットを読めません: " + line.Problems.front().Text());
+      auto snapshots = IndexedSnapshots(index, daySnapshots, meeting.Course, race);
+      if (!snapshots) {
+        const RaceTimeline line = timeline.Read(data_, meeting, race);
+        if (!line.Problems.empty()) return fail("スナップショットを読めません: " + line.Problems.front().Text());
+        snapshots.emplace();
+        for (const TimelineSnapshot& s : line.Snapshots) snapshots->emplace_back(s.Number, s.File);
+      }
       auto writeOdds = [&](const fs::path& file, int number, bool final) -> std::string {
         RaceText t = ReadRaceText(file, racefile::CheckOddsText, summary.bytesRead);
         if (!t.present) return final ? std::string() : PathToUtf8(file.filename()) + ": ファイルがありません";
@@ -200,15 +238,14 @@ DayReport HistoryImport::UpdateDay(DateTime day, const std::atomic<bool>* cancel
         ++summary.filesRead;
         OddsFile::ClearOdds(*odds);
         DateTime stamp;
-        OddsFile::Read(t.text, *odds, post, &stamp);
-        const auto head = OddsFile::ReadRaceHead(t.text);
-        const OddsSnapshot snap{number, final, stamp, head ? head->tou : meeting.Tou[KaisaiRecord::Slot(race)],
-                                odds.get()};
+        std::int32_t tou = meeting.Tou[KaisaiRecord::Slot(race)];
+        ReadCheckedOdds(t.text, *odds, post, stamp, tou);
+        const OddsSnapshot snap{number, final, stamp, tou, odds.get()};
         if (Status s = store_.WriteOdds(meeting, race, snap); !s) return s.message;
         return {};
       };
-      for (const TimelineSnapshot& s : line.Snapshots) {
-        if (std::string e = writeOdds(s.File, s.Number, false); !e.empty()) return fail(e);
+      for (const auto& [number, file] : *snapshots) {
+        if (std::string e = writeOdds(file, number, false); !e.empty()) return fail(e);
       }
       if (std::string e = writeOdds(path("オッズ.ODD"), 0, true); !e.empty()) return fail(e);
 

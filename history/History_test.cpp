@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -278,6 +279,34 @@ TYPED_TEST(HistoryOnADay, ADamagedOrMissingFileNamesItselfAndItsDayKeepsWhatItHa
   }
   EXPECT_EQ(Update(*this->store_, copy.path()).imported, 1);
   EXPECT_EQ(Counts(*this->store_), before);
+  // Without timeline.idx the snapshots are listed from the files: the same day.
+  fs::remove(DayFolder(copy.path(), m.Date) / "timeline.idx");
+  EXPECT_EQ(Update(*this->store_, copy.path()).imported, 1);
+  EXPECT_EQ(Counts(*this->store_), before);
+  EXPECT_EQ(Ask(*this->store_, dump).Rows, final.Rows);
+}
+
+TYPED_TEST(HistoryOnADay, ACancelRollsTheOpenDayBack) {
+  ASSERT_EQ(Update(*this->store_, Day().DataFolder()).imported, 1);
+  const auto before = Counts(*this->store_);
+  // The day's files change; the cancel comes while its races are read.
+  test::TempDir copy;
+  fs::copy(Day().DataFolder(), copy.path(), fs::copy_options::recursive);
+  const KaisaiRecord& m = Day().Meeting(0);
+  const fs::path odds = RaceFilePath(copy.path(), m.Date, m.Course, 1, "オッズ.ODD");
+  fs::last_write_time(odds, fs::last_write_time(odds) + std::chrono::seconds(5));
+  std::atomic<bool> cancel{false};
+  const Environment& env = Day().Env();
+  const fs::path data = copy.path();
+  HistoryImport import(*this->store_, data, [&](DateTime day, std::string* damage) {
+    cancel = true;  // Ctrl-C after the meetings were read
+    return ReadMeetingDay(env, data, day, damage);
+  });
+  const ImportSummary s = import.Update({}, {}, {}, &cancel);
+  EXPECT_TRUE(s.cancelled);
+  EXPECT_EQ(s.imported, 0);
+  EXPECT_EQ(Counts(*this->store_), before);
+  EXPECT_NE(this->store_->DayFingerprint(m.Date), HistoryImport::Fingerprint(DayFolder(data, m.Date)));
 }
 
 TYPED_TEST(HistoryOnADay, QueriesAreReadOnlyAndSayWhatWentWrong) {

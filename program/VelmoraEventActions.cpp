@@ -8,6 +8,7 @@
 #include "core/AtomicFile.h"
 #include "core/clsCommon.h"
 #include "core/clsLog.h"
+#include "program/HistoryUpdate.h"
 #include "program/MeetingDownload.h"
 #include "spat4/clsSPAT4.h"
 
@@ -46,10 +47,11 @@ bool VelmoraEventActions::UpdateKaisaiInfo() {
 
 // One download pass of the automation object with this object's switches;
 // the pass also refreshes the meeting table's file times, which the race
-// actions judge by.
+// actions judge by. The odds history follows when the settings ask.
 void VelmoraEventActions::DownloadData(std::int32_t mask) {
   Velmora().SetHideDownload(hideDownload_ ? 1 : 0);
   Velmora().DownloadData(mask);
+  UpdateHistoryAfterPass(main_);
 }
 
 void VelmoraEventActions::ArchiveFile() { Velmora().ArchiveFile(); }
