@@ -18,6 +18,7 @@
 
 #include "core/AtomicFile.h"
 #include "export/clsCsvOdds.h"
+#include "program/HistoryUpdate.h"
 #include "ui/UiStyle.h"
 #include "ui/oddsbrowser/ConditionIcons.h"
 #include "ui/oddsbrowser/MovementView.h"
@@ -142,9 +143,7 @@ frmView::frmView(mMain& main, OddsBrowserActions& actions, QWidget* parent)
     return loader->Load(main_.Env().programFolder.DataFolder(main_.Settings), meeting, race, shown);
   };
   pastRacesProvider_ = [this](const std::string& name, DateTime before) {
-    const std::string url = main_.Settings.HistoryDb.empty()
-                                ? history::DefaultHistoryUrl(main_.Env().programFolder.Root())
-                                : main_.Settings.HistoryDb;
+    const std::string url = HistoryDatabase(main_);
     // No database yet: nothing imported, which the window's note explains.
     if (history::IsMissingSqliteFile(url)) return history::HorseHistoryResult{};
     auto opened = history::OpenHistory(url, history::Access::ReadOnly);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "windowlogic/oddsbrowser/OddsColors.h"
+
 namespace velmora::windowlogic {
 namespace {
 
