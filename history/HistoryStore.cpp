@@ -35,4 +35,11 @@ std::string DefaultHistoryUrl(const std::filesystem::path& programFolder) {
   return (programFolder / "history.sqlite3").string();
 }
 
+bool IsMissingSqliteFile(std::string_view url) {
+  if (StartsWith(url, "postgresql://") || StartsWith(url, "postgres://")) return false;
+  const std::string path(StartsWith(url, "sqlite:") ? url.substr(7) : url);
+  std::error_code ec;
+  return !path.empty() && !std::filesystem::exists(std::filesystem::path(path), ec) && !ec;
+}
+
 }  // namespace velmora::history

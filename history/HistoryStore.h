@@ -143,4 +143,8 @@ OpenResult OpenHistory(std::string_view url, Access access);
 // names one.
 std::string DefaultHistoryUrl(const std::filesystem::path& programFolder);
 
+// True when the URL names an SQLite file that does not exist yet: nothing
+// was imported, and a reader has nothing to open.
+bool IsMissingSqliteFile(std::string_view url);
+
 }  // namespace velmora::history

@@ -17,10 +17,12 @@
 
 #include "core/AtomicFile.h"
 #include "program/ActionMessages.h"
+#include "program/HistoryUpdate.h"
 #include "ui/FileDialogs.h"
 #include "ui/UiStyle.h"
 #include "ui/oddsbrowser/ConditionIcons.h"
 #include "ui/oddsbrowser/MovementView.h"
+#include "ui/oddsbrowser/PastRacesView.h"
 #include "ui/oddsbrowser/TicketsView.h"
 #include "windowlogic/movement/MovementChart.h"
 #include "windowlogic/movement/MovementLoader.h"
@@ -31,6 +33,7 @@
 #include "windowlogic/oddsbrowser/PairSummary.h"
 #include "windowlogic/oddsbrowser/RaceHeader.h"
 #include "windowlogic/oddsbrowser/StatusTexts.h"
+#include "windowlogic/pastraces/PastRaces.h"
 #include "windowlogic/tickets/TicketMarks.h"
 
 namespace velmora {
@@ -143,6 +146,14 @@ frmView::frmView(mMain& main, OddsBrowserActions& actions, QWidget* parent)
   auto loader = std::make_shared<wl::MovementLoader>();
   movementProvider_ = [this, loader](const KaisaiRecord& meeting, int race, const wl::RaceData& shown) {
     return loader->Load(main_.Env().programFolder.DataFolder(main_.Settings), meeting, race, shown);
+  };
+  pastRacesProvider_ = [this](const std::string& name, DateTime before) {
+    const std::string url = HistoryDatabase(main_);
+    // No database yet: nothing imported, which the window's note explains.
+    if (history::IsMissingSqliteFile(url)) return history::HorseHistoryResult{};
+    auto opened = history::OpenHistory(url, history::Access::ReadOnly);
+    if (!opened) return history::HorseHistoryResult{opened.status, {}};
+    return opened.store->HorseHistory(name, before);
   };
   move(main_.Settings.OddsLEFT / 15, main_.Settings.OddsTOP / 15);
   FillCourseList();
@@ -513,7 +524,7 @@ void frmView::RefreshBetTypeButtons() {
 
 void frmView::OnHorseGridPressed(int row, int column, Qt::MouseButton button) {
   if (button == Qt::RightButton) {
-    PopUpOddsModeMenu(QCursor::pos());
+    PopUpOddsModeMenu(QCursor::pos(), row);
     return;
   }
   if (button != Qt::LeftButton) return;
@@ -726,7 +737,7 @@ void frmView::RunKey(wl::BrowserCommand command, int argument) {
         const wl::GridPos at = matrixCursor_.value_or(wl::GridPos{});
         PopUpHorseMenu(MenuPlace(*fOdds_, at.row, at.column));
       } else {
-        PopUpOddsModeMenu(MenuPlace(*fUma_, state_.HighlightPos[1] + 1, wl::kColName));
+        PopUpOddsModeMenu(MenuPlace(*fUma_, state_.HighlightPos[1] + 1, wl::kColName), state_.HighlightPos[1] + 1);
       }
       break;
     case C::Escape:
@@ -780,7 +791,7 @@ void frmView::PopUpHorseMenu(const QPoint& at) {
   menu.exec(at);
 }
 
-void frmView::PopUpOddsModeMenu(const QPoint& at) {
+void frmView::PopUpOddsModeMenu(const QPoint& at, int row) {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("mPop2"));
   const auto entries = wl::OddsModeMenu(state_);
@@ -789,6 +800,12 @@ void frmView::PopUpOddsModeMenu(const QPoint& at) {
     a->setCheckable(true);
     a->setChecked(entries[k].checked);
     connect(a, &QAction::triggered, this, [this, k] { SetOddsMode(static_cast<int>(k)); });
+  }
+  if (const std::optional<int> horse = wl::HorseOfGridRow(state_, race_, row)) {
+    menu.addSeparator();
+    QAction* past = menu.addAction(ui::Q(wl::PastRacesMenuText(*horse + 1, race_.Info.Horse.Name[static_cast<std::size_t>(*horse)])));
+    past->setObjectName(QStringLiteral("mnuPastRaces"));
+    connect(past, &QAction::triggered, this, [this, row] { ShowPastRaces(row); });
   }
   menu.exec(at);
 }
@@ -905,6 +922,28 @@ void frmView::ShowTicketsView(bool open) {
 void frmView::UpdateTickets(bool opening) {
   if (ticketsView_ == nullptr || (!opening && !ticketsView_->isVisible())) return;
   ticketsView_->SetRace(race_, state_, ui::Q(wl::TicketsTitle(Meeting(), state_.raceNo)));
+}
+
+// ---- The 過去の成績 window ----------------------------------------------------------------
+
+void frmView::ShowPastRaces(int row) {
+  const std::optional<int> horse = wl::HorseOfGridRow(state_, race_, row);
+  if (!horse) return;
+  const std::string& name = race_.Info.Horse.Name[static_cast<std::size_t>(*horse)];
+  if (pastRacesView_ == nullptr) {
+    pastRacesView_ = new ui::PastRacesView(this);
+    pastRacesView_->addActions(actions());
+  }
+  history::HorseHistoryResult past;
+  if (pastRacesProvider_) {
+    past = pastRacesProvider_(name, Meeting().Date);
+  } else {
+    past.status = history::Status::Error("オッズ履歴がありません");
+  }
+  pastRacesView_->ShowHorse(*horse + 1, name, std::move(past), GridFont());
+  pastRacesView_->show();
+  pastRacesView_->raise();
+  pastRacesView_->activateWindow();
 }
 
 // ---- Layout and events -----------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "program/mMain.h"
 #include "racefiles/RaceDataStore.h"
 #include "ui/oddsbrowser/MovementProvider.h"
+#include "ui/oddsbrowser/PastRacesProvider.h"
 #include "ui/oddsbrowser/OddsBrowserActions.h"
 #include "ui/oddsbrowser/OddsGridView.h"
 #include "windowlogic/oddsbrowser/BrowserKeys.h"
@@ -53,6 +54,7 @@ namespace velmora {
 namespace ui {
 class MovementView;
 class TicketsView;
+class PastRacesView;
 }
 
 class frmView : public QWidget {
@@ -92,6 +94,14 @@ class frmView : public QWidget {
   // bet-type buttons and the shown race.
   void ShowTicketsView(bool open);
   ui::TicketsView* TicketsWindow() { return ticketsView_; }
+  // Where the 過去の成績 window reads a horse's earlier races. By default
+  // the odds history the settings name (history.sqlite3 in the program
+  // folder), opened read-only at each asking.
+  void SetPastRacesProvider(PastRacesProvider provider) { pastRacesProvider_ = std::move(provider); }
+  // Opens the 過去の成績 window for the horse on horse-grid row `row` (1..);
+  // the horse grid's menu and the Menu key call it for the highlighted row.
+  void ShowPastRaces(int row);
+  ui::PastRacesView* PastRacesWindow() { return pastRacesView_; }
 
   const windowlogic::OddsBrowserState& State() const { return state_; }
   const windowlogic::RaceData& Race() const { return race_; }
@@ -156,7 +166,8 @@ class frmView : public QWidget {
   void OnWheelTimer();
   void PopUpRaceMenu(const QPoint& at);
   void PopUpHorseMenu(const QPoint& at);
-  void PopUpOddsModeMenu(const QPoint& at);
+  // The horse grid's menu: the odds modes, and 過去の成績 for row `row`'s horse.
+  void PopUpOddsModeMenu(const QPoint& at, int row = 0);
   // Where a keyboard-opened menu appears: under the highlighted row / the
   // matrix's cursor cell.
   QPoint MenuPlace(ui::OddsGridView& grid, int row, int column) const;
@@ -192,6 +203,8 @@ class frmView : public QWidget {
   int summaryWidth_ = 200;  // the pair summary's panel: the race's widest summary
   SaveDialog saveDialog_;
   MovementProvider movementProvider_;
+  PastRacesProvider pastRacesProvider_;
+  ui::PastRacesView* pastRacesView_ = nullptr;
   bool movementOpen_ = false;
   std::optional<windowlogic::GridPos> matrixCursor_;
   windowlogic::PerBrowserHorse<bool> sharpFalls_{};  // while the movement view is open

@@ -36,6 +36,10 @@
 #include "ui/UiStyle.h"
 #include "ui/main/AppActions.h"
 #include "ui/oddsbrowser/MovementView.h"
+#include "ui/oddsbrowser/PastRacesView.h"
+#include "program/HistoryUpdate.h"
+#include "core/VbNumber.h"
+#include "windowlogic/pastraces/PastRaces.h"
 #include "ui/progress/frmProgress.h"
 #include "ui/testsupport/QtTestApp.h"
 #include "windowlogic/movement/MovementChart.h"
@@ -814,6 +818,48 @@ TEST_F(BrowserFixture, AFontChangeAppliesToTheOpenBrowser) {
   for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;
   view_->ShowMovementView(false);
   main_->Settings.Font = font;
+}
+
+TEST_F(BrowserFixture, PastRacesShowAHorsesRacesFromTheOddsHistory) {
+  view_->ShowRaceOf(0, 1);
+  view_->show();
+  const int horse = view_->State().HorseOrder[1];  // the second row's horse
+  const std::string name = view_->Race().Info.Horse.Name[static_cast<std::size_t>(horse)];
+  ASSERT_FALSE(name.empty());
+
+  // Nothing imported yet: the window says so and how the history is filled.
+  view_->ShowPastRaces(2);
+  ui::PastRacesView* past = view_->PastRacesWindow();
+  ASSERT_NE(past, nullptr);
+  EXPECT_TRUE(past->isVisible());
+  EXPECT_EQ(past->TitleText().toStdString(), wl::PastRacesTitle(horse + 1, name));
+  EXPECT_NE(past->NoteText().toStdString().find("history update"), std::string::npos);
+  EXPECT_EQ(past->Grid()->RowCount(), 1);
+
+  // The day imported: the window shows what the history holds of the horse
+  // (asked here without leaving out the shown day, its only day).
+  main_->Settings.HistoryUpdate = 1;
+  const history::ImportSummary imported = UpdateHistoryAfterPass(*main_);
+  main_->Settings.HistoryUpdate = 0;
+  ASSERT_EQ(imported.imported, 1);
+  view_->SetPastRacesProvider([this](const std::string& n, DateTime) {
+    auto opened = history::OpenHistory(HistoryDatabase(*main_), history::Access::ReadOnly);
+    EXPECT_TRUE(opened) << opened.status.message;
+    return opened.store->HorseHistory(n);
+  });
+  view_->ShowPastRaces(2);
+  ASSERT_GE(past->Grid()->RowCount(), 2) << past->NoteText().toStdString();
+  const wl::PastRacesGrid& grid = *past->Grid();
+  int shown = 0;  // the row of the shown race (a name may run in another race of the day too)
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (grid.At(r, 2).text == "1R") shown = r;
+  ASSERT_GT(shown, 0);
+  EXPECT_EQ(grid.At(shown, 0).text, main_->Meetings()[0].Date.Format("yyyy-mm-dd"));
+  EXPECT_EQ(grid.At(shown, 3).text, std::to_string(horse + 1));
+  EXPECT_EQ(grid.At(shown, 4).text, FormatFixed(view_->Race().Win(horse) / 10.0, 1));
+  EXPECT_NE(past->NoteText().toStdString().find("走（"), std::string::npos);
+  QTest::keyClick(past, Qt::Key_Escape);
+  EXPECT_FALSE(past->isVisible());
 }
 
 TEST(OddsBrowserWithoutMeetings, OpensWithTheListsOffAndLoadsNothing) {
