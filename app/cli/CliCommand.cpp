@@ -55,8 +55,10 @@ const std::vector<CliCommand>& Commands() {
        RunArchive},
       {"calendar", "[--year YYYY]",
        "日付フォルダから1年の開催日を表示します (年ごとの開催日一覧ファイルも書きます)", RunCalendar},
-      {"history", "update [--from D] [--to D] [--db URL] | query \"SQL\" [--db URL] [--csv FILE]",
-       "オッズ履歴のデータベース: 日付フォルダを取り込むか、SQLで問い合わせます (読み取り専用)", RunHistory},
+      {"history",
+       "update [--from D] [--to D] [--db URL] | query \"SQL\" [--db URL] [--csv FILE] | horse NAME [--before D] "
+       "[--db URL]",
+       "オッズ履歴のデータベース: 日付フォルダを取り込む、SQLで問い合わせる (読み取り専用)、馬の過去の成績", RunHistory},
   };
   return table;
 }

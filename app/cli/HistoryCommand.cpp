@@ -13,6 +13,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDate.h"
+#include "app/cli/CliOptions.h"
 #include "app/cli/CliSelection.h"
 #include "core/AtomicFile.h"
 #include "core/Text.h"
@@ -20,6 +21,7 @@
 #include "history/HistoryStore.h"
 #include "program/MeetingDays.h"
 #include "program/mMain.h"
+#include "windowlogic/pastraces/PastRaces.h"
 
 namespace velmora::cli {
 
@@ -74,20 +76,19 @@ std::string CsvField(const std::optional<std::string>& v) {
 int RunUpdate(CliContext& context, const std::vector<std::string>& args) {
   CommandArgs a;
   std::string error;
-  if (!ParseCommandArgs(args, {"--from", "--to", "--db"}, {}, a, error))
-    return context.Fail("history update: " + error, kExitUsage);
+  if (!ParseCommandArgs(args, {"--from", "--to", "--db"}, {}, a, error)) return context.Usage(error);
   DateTime from, to;
   for (auto [name, date] : {std::pair{"--from", &from}, std::pair{"--to", &to}}) {
     if (auto text = a.Get(name)) {
       auto d = ParseCliDate(*text, context.env.clock);
-      if (!d) return context.Fail(std::string("history update: ") + name + " takes YYYY-MM-DD or today", kExitUsage);
+      if (!d) return context.Usage(BadValueText(name, *text, kDateExpected));
       *date = *d;
     }
   }
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   auto opened = history::OpenHistory(DatabaseUrl(a, m), history::Access::ReadWrite);
-  if (!opened) return context.Fail("history update: " + opened.status.message);
+  if (!opened) return context.Fail("オッズ履歴のデータベースを開けません: " + opened.status.message);
   const std::filesystem::path data = m.Env().programFolder.DataFolder(m.Settings);
   const Environment& env = context.env;
   history::HistoryImport import(*opened.store, data, [&env, data](DateTime day, std::string* damage) {
@@ -109,7 +110,7 @@ int RunUpdate(CliContext& context, const std::vector<std::string>& args) {
   if (terminal) context.out << "\r\033[K";
   context.out << "取り込み " << summary.imported << "日, 変更なし " << summary.unchanged << "日, 失敗 " << summary.failed
               << "日\n";
-  if (summary.cancelled) return context.Fail("history update: 中断しました (取り込み中の日は元のままです)");
+  if (summary.cancelled) return context.Fail("履歴の更新を中断しました (取り込み中の日は元のままです)");
   return summary.failed > 0 ? kExitFailed : kExitOk;
 }
 
@@ -129,14 +130,14 @@ int RunQuery(CliContext& context, const std::vector<std::string>& args) {
   }
   CommandArgs a;
   std::string error;
-  if (!ParseCommandArgs(rest, {"--db", "--csv"}, {}, a, error)) return context.Fail("history query: " + error, kExitUsage);
-  if (sql.empty()) return context.Fail("history query: the SQL is needed", kExitUsage);
+  if (!ParseCommandArgs(rest, {"--db", "--csv"}, {}, a, error)) return context.Usage(error);
+  if (sql.empty()) return context.Usage("問い合わせの SQL を指定してください");
   mMain m(context.env, SwitchText(context.options));
   m.StartUp();
   auto opened = history::OpenHistory(DatabaseUrl(a, m), history::Access::ReadOnly);
-  if (!opened) return context.Fail("history query: " + opened.status.message);
+  if (!opened) return context.Fail("オッズ履歴のデータベースを開けません: " + opened.status.message);
   const history::QueryResult r = opened.store->Query(sql);
-  if (!r.status) return context.Fail("history query: " + r.status.message);
+  if (!r.status) return context.Fail("問い合わせに失敗しました: " + r.status.message);
   auto line = [](const std::vector<std::optional<std::string>>& row, char sep, bool csv) {
     std::string s;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -150,7 +151,7 @@ int RunQuery(CliContext& context, const std::vector<std::string>& args) {
     std::string text = line(header, ',', true) + "\r\n";
     for (const auto& row : r.table.Rows) text += line(row, ',', true) + "\r\n";
     if (!WriteFileAtomic(PathFromUtf8(*csv), text::EncodeCp932(text), &error))
-      return context.Fail("history query: " + error);
+      return context.Fail("CSVファイルを書き込めませんでした: " + error);
     return kExitOk;
   }
   context.out << line(header, '\t', false) << "\n";
@@ -158,14 +159,53 @@ int RunQuery(CliContext& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
+// A horse's earlier races, as the odds browser's 過去の成績 window shows them.
+int RunHorse(CliContext& context, const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  std::string name;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool takesValue = args[i] == "--db" || args[i] == "--before";
+    if (takesValue && i + 1 < args.size()) {
+      rest.push_back(args[i]);
+      rest.push_back(args[++i]);
+    } else if (args[i].rfind("--", 0) == 0 || !name.empty()) {
+      rest.push_back(args[i]);
+    } else {
+      name = args[i];
+    }
+  }
+  CommandArgs a;
+  std::string error;
+  if (!ParseCommandArgs(rest, {"--db", "--before"}, {}, a, error)) return context.Usage(error);
+  if (name.empty()) return context.Usage("馬名を指定してください");
+  DateTime before;
+  if (auto text = a.Get("--before")) {
+    auto d = ParseCliDate(*text, context.env.clock);
+    if (!d) return context.Usage(BadValueText("--before", *text, kDateExpected));
+    before = *d;
+  }
+  mMain m(context.env, SwitchText(context.options));
+  m.StartUp();
+  const std::string url = DatabaseUrl(a, m);
+  history::HorseHistoryResult past;
+  if (!history::IsMissingSqliteFile(url)) {
+    auto opened = history::OpenHistory(url, history::Access::ReadOnly);
+    if (!opened) return context.Fail("オッズ履歴のデータベースを開けません: " + opened.status.message);
+    past = opened.store->HorseHistory(name, before);
+  }
+  context.out << windowlogic::PastRacesText(0, name, past);
+  return past.status ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int RunHistory(CliContext& context, const std::vector<std::string>& args) {
-  if (args.empty()) return context.Fail("history: update or query", kExitUsage);
+  if (args.empty()) return context.Usage("update, query か horse を指定してください");
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "update") return RunUpdate(context, rest);
   if (args[0] == "query") return RunQuery(context, rest);
-  return context.Fail("history: update or query, not " + args[0], kExitUsage);
+  if (args[0] == "horse") return RunHorse(context, rest);
+  return context.Usage("update, query か horse を指定してください (" + args[0] + " はありません)");
 }
 
 }  // namespace velmora::cli

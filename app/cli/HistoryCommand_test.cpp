@@ -49,6 +49,24 @@ TEST_F(HistoryCommand, UpdatesOnceThenAnswersQueriesAsTabLinesOrCsv) {
   EXPECT_EQ(Cli({"history", "query", "SELECT 1", "--db", PathToUtf8(day->Home() / "none.sqlite3")}, out, err), 1);
   EXPECT_NE(err.find("none.sqlite3"), std::string::npos) << err;
   EXPECT_EQ(Cli({"history", "rebuild"}, out, err), 2);
+  EXPECT_NE(err.find("使い方: velmora-cli history"), std::string::npos) << err;
+}
+
+TEST_F(HistoryCommand, HorsePrintsThePastRacesWindowsTable) {
+  std::string out, err;
+  ASSERT_EQ(Cli({"history", "horse", "ベルモラ"}, out, err), 0) << err;  // nothing imported yet
+  EXPECT_NE(out.find("記録がありません"), std::string::npos) << out;
+  ASSERT_EQ(Cli({"history", "update"}, out, err), 0) << err;
+  ASSERT_EQ(Cli({"history", "query", "SELECT name FROM race_final WHERE race = 1 AND horse = 1"}, out, err), 0) << err;
+  ASSERT_EQ(out.rfind("name\n", 0), 0u) << out;
+  const std::string name = out.substr(5, out.size() - 6);
+  ASSERT_EQ(Cli({"history", "horse", name}, out, err), 0) << err;
+  EXPECT_EQ(out.rfind("過去の成績  " + name + "\n日付", 0), 0u) << out;
+  EXPECT_NE(out.find("\n2024-05-20  浦和  1R"), std::string::npos) << out;
+  ASSERT_EQ(Cli({"history", "horse", name, "--before", "2024-05-20"}, out, err), 0) << err;
+  EXPECT_NE(out.find("記録がありません"), std::string::npos) << out;
+  EXPECT_EQ(Cli({"history", "horse"}, out, err), 2);
+  EXPECT_EQ(Cli({"history", "horse", name, "--before", "May"}, out, err), 2);
 }
 
 }  // namespace
