@@ -215,6 +215,11 @@ QWidget* frmConfig::BuildView() {
       QStringLiteral("SPAT4からダウンロードした出馬表やオッズの元ファイルです。残しておくとHDD容量を食います"));
   column->addWidget(ckOpt_[2]);
   column->addWidget(ckOpt_[3]);
+  ckHistory_ = Check(frame, QStringLiteral("ckHistory"), QStringLiteral("自動ダウンロードのたびにオッズ履歴を更新"));
+  ckHistory_->setToolTip(QStringLiteral(
+      "その日のレースファイルとオッズの推移を、日をまたいだオッズ履歴のデータベースに取り込みます"
+      "（過去の成績、velmora-cli history query）"));
+  column->addWidget(ckHistory_);
   return frame;
 }
 
@@ -239,6 +244,7 @@ void frmConfig::Fill() {
   if (QAbstractButton* font = optFont_->button(s.Font)) font->setChecked(true);
   const std::int32_t options[] = {s.Option1, s.Option2, s.Option3, s.Option4};
   for (std::size_t i = 0; i < ckOpt_.size(); ++i) ckOpt_[i]->setChecked(options[i] == 1);
+  ckHistory_->setChecked(s.HistoryUpdate == 1);
 }
 
 bool frmConfig::IsComplete() const {
@@ -308,6 +314,7 @@ void frmConfig::TakeBack() {
   if (optFont_->checkedId() >= 0) s.Font = optFont_->checkedId();
   std::int32_t* options[] = {&s.Option1, &s.Option2, &s.Option3, &s.Option4};
   for (std::size_t i = 0; i < ckOpt_.size(); ++i) *options[i] = ckOpt_[i]->isChecked() ? 1 : 0;
+  s.HistoryUpdate = ckHistory_->isChecked() ? 1 : 0;
 }
 
 void frmConfig::OnOK() {

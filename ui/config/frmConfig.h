@@ -85,6 +85,7 @@ class frmConfig : public QDialog {
   QLineEdit* txtUrl_ = nullptr;
   QButtonGroup* optFont_ = nullptr;
   std::array<QCheckBox*, 4> ckOpt_{};
+  QCheckBox* ckHistory_ = nullptr;  // HistoryUpdate
   QLabel* lblCheck_ = nullptr;
   std::function<bool(clsBrowsFolder&)> picker_;
 };

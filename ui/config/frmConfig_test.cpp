@@ -105,6 +105,8 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   Find<QCheckBox>(d, "chkPAT0")->setChecked(true);
   Find<QCheckBox>(d, "ckOptNet")->setChecked(true);
   Find<QCheckBox>(d, "ckOpt1")->setChecked(true);
+  EXPECT_FALSE(Find<QCheckBox>(d, "ckHistory")->isChecked());
+  Find<QCheckBox>(d, "ckHistory")->setChecked(true);
   Find<QRadioButton>(d, "optFont0")->setChecked(true);
   Click(d, "btnOK");
 
@@ -133,6 +135,7 @@ TEST_F(ConfigTest, OkTakesEverythingBackSavesAndMakesTheFolders) {
   reread.LoadSettings();
   EXPECT_EQ(reread.Settings.ID, 87654321);
   EXPECT_EQ(reread.Settings.Pass, 6789);
+  EXPECT_EQ(reread.Settings.HistoryUpdate, 1);
 }
 
 // A value outside its field's range is refused, not cut or dropped: the
