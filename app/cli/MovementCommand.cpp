@@ -135,7 +135,7 @@ int RunMovement(CliContext& context, const std::vector<std::string>& args) {
   if (!a.Get("--race")) return context.Fail("movement: --race R is needed", kExitUsage);
   if (a.Get("--csv") && a.Get("--csv")->empty()) return context.Fail("movement: --csv takes a file name", kExitUsage);
   mMain m(context.env, SwitchText(context.options));
-  m.StartUp();
+  m.StartUp(mMain::Leftovers::Keep);  // reads only
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("0"), m, error);
   if (meetings.size() != 1) return context.Fail(meetings.empty() ? error : "movement: name one meeting", kExitUsage);

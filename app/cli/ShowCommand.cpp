@@ -106,7 +106,7 @@ int RunShow(CliContext& context, const std::vector<std::string>& args) {
   if (!date) return context.Fail("show: --date takes YYYY-MM-DD or today", kExitUsage);
   if (!a.Get("--race")) return context.Fail("show: --race R is needed", kExitUsage);
   mMain m(context.env, SwitchText(context.options));
-  m.StartUp();
+  m.StartUp(mMain::Leftovers::Keep);  // reads only
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("0"), m, error);
   if (meetings.size() != 1) return context.Fail(meetings.empty() ? error : "show: name one meeting", kExitUsage);

@@ -103,7 +103,7 @@ int RunTickets(CliContext& context, const std::vector<std::string>& args) {
   if (a.Get("--csv") && a.Get("--csv")->empty()) return context.Fail("tickets: --csv takes a file name", kExitUsage);
 
   mMain m(context.env, SwitchText(context.options));
-  m.StartUp();
+  m.StartUp(mMain::Leftovers::Keep);  // reads only
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("0"), m, error);
   if (meetings.size() != 1) return context.Fail(meetings.empty() ? error : "tickets: name one meeting", kExitUsage);
