@@ -145,15 +145,12 @@ struct Day {
 
 Day* day = nullptr;
 
-// The timed loop: the view switches between the day's two races; the odds
-// matrix's paints per switch and the process's memory are reported.
+// The timed loop: the view switches between the day's two races (every
+// iteration a change, whichever race the last repetition left shown); the
+// odds matrix's paints per switch and the process's memory are reported.
 void SwitchRaces(benchmark::State& state, OffscreenBrowser& view) {
   const int paintsBefore = view.MatrixPaints();
-  bool onA = true;
-  for (auto _ : state) {
-    onA = !onA;
-    view.SelectRace(onA ? day->raceA : day->raceB);
-  }
+  for (auto _ : state) view.SelectRace(view.ShownRace() == day->raceA ? day->raceB : day->raceA);
   state.counters["paints"] =
       static_cast<double>(view.MatrixPaints() - paintsBefore) / static_cast<double>(state.iterations());
   state.counters["rss_mb"] = ResidentMegabytes();

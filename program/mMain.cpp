@@ -27,10 +27,10 @@ mMain::mMain(const Environment& env, std::string commandLine)
   baseline_ = Settings;
 }
 
-bool mMain::StartUp() {
+bool mMain::StartUp(Leftovers leftovers) {
   bool ok = LoadSettings();
   ok = InitFolders() && ok;
-  RemoveLeftovers();
+  if (leftovers == Leftovers::Remove) RemoveLeftovers();
   LoadKaisaiTable(Settings.LastDate);
   ReadCommandLine();
   return ok;

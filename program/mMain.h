@@ -50,10 +50,17 @@ class mMain {
   MeetingTable& Meetings() { return meetings_; }
   const MeetingTable& Meetings() const { return meetings_; }
 
+  // Whether start-up removes the leftovers of killed writes. A process that
+  // only reads race files (the tool's show, movement, tickets and calendar)
+  // keeps them: it reads no temporary name, the sweep walks every day
+  // folder changed in the last 40 days, and the next process that writes
+  // removes them.
+  enum class Leftovers { Remove, Keep };
+
   // The whole sequence. False when the settings file could not be read (see
   // SettingsError) or written, or a working folder could not be made
   // (start-up goes on regardless, but never saves over an unreadable file).
-  bool StartUp();
+  bool StartUp(Leftovers leftovers = Leftovers::Remove);
   // Fills Settings and FontSizes; on first run (ID 0) runs the first-run hook
   // and saves. False when that save failed, or when the file exists but
   // cannot be read: then SettingsError says why, the defaults stay and

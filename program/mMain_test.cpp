@@ -463,6 +463,9 @@ TEST_F(MainFixture, StartUpRemovesWhatKilledWritesLeftBehind) {
   };
   for (const std::string& f : leftovers) dir.Write(f, std::string(10000, 'x'));
   for (const std::string& f : kept) dir.Write(f, "keep");
+  // A start-up that only reads keeps them; the next one removes them.
+  ASSERT_TRUE(mMain(env, "").StartUp(mMain::Leftovers::Keep));
+  for (const std::string& f : leftovers) EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
   mMain m(env, "");
   ASSERT_TRUE(m.StartUp());
   for (const std::string& f : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / f)) << f;

@@ -28,7 +28,7 @@ int RunCalendar(CliContext& context, const std::vector<std::string>& args) {
     }
   }
   mMain m(context.env, SwitchText(context.options));
-  m.StartUp();
+  m.StartUp(mMain::Leftovers::Keep);  // reads only
   std::vector<std::string> damaged;
   windowlogic::ShownYear shown = windowlogic::ShowYear(year, windowlogic::LoaderOver(MeetingDayReaderOf(m, &damaged)),
                                                        ScheduleFolder(context.env));

@@ -108,7 +108,7 @@ int RunTickets(CliContext& context, const std::vector<std::string>& args) {
   }
 
   mMain m(context.env, SwitchText(context.options));
-  m.StartUp();
+  m.StartUp(mMain::Leftovers::Keep);  // reads only
   if (!LoadDay(m, *date, error)) return context.Fail(error);
   std::vector<int> meetings = SelectMeetings(a.Get("--meeting").value_or("0"), m, error);
   if (meetings.size() != 1) return context.Usage(meetings.empty() ? error : OneMeetingText());

@@ -79,7 +79,8 @@ const QImage& GridDelegate::DrawnText(Prepared& text, const QColor& fore, const 
   painter.drawGlyphRun(-QPointF(text.DrawnBox.topLeft()), text.Run);
   painter.end();
   ++drawnCount_;
-  return text.Colours.emplace_back(Drawn{f, b, std::move(pixels)}).Pixels;
+  // Opaque (the cell's colour is), so kept without alpha: copied, not blended.
+  return text.Colours.emplace_back(Drawn{f, b, std::move(pixels).convertToFormat(QImage::Format_RGB32)}).Pixels;
 }
 
 // Shaped with the font's fallbacks, cut at the cell's edge when too wide.
@@ -105,9 +106,23 @@ void GridDelegate::DrawShaped(QPainter* painter, const QRect& cell, const QRectF
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int row = index.row();
   const int column = index.column();
-  const std::optional<QBrush> back = model_->BackgroundAt(row, column);
-  if (back) painter->fillRect(option.rect, *back);
   const windowlogic::Cell& cell = model_->CellAt(row, column);
+  // The cell's colour, or the button face on fixed rows and columns (as
+  // BackgroundAt gives them), filled with a colour where it is one.
+  QColor backColor = option.palette.color(QPalette::Base);
+  bool solid = true;
+  if (cell.back) {
+    backColor = QColor(cell.back->r, cell.back->g, cell.back->b);
+    painter->fillRect(option.rect, backColor);
+  } else if (const std::optional<QBrush> face = model_->BackgroundAt(row, column)) {
+    solid = face->style() == Qt::SolidPattern;
+    backColor = face->color();
+    if (solid) {
+      painter->fillRect(option.rect, backColor);
+    } else {
+      painter->fillRect(option.rect, *face);
+    }
+  }
   if (cell.text.empty()) return;
   const QColor color =
       cell.fore ? QColor(cell.fore->r, cell.fore->g, cell.fore->b) : option.palette.color(QPalette::Text);
@@ -125,8 +140,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                          std::round(r.top() + (r.height() - height) / 2 + raw.ascent()));
   // Kept pixels only where they land on whole device pixels and the cell is
   // of one opaque colour; otherwise the glyphs are drawn.
-  const QColor backColor = back ? back->color() : option.palette.color(QPalette::Base);
-  const bool plain = keepDrawn_ && (!back || back->style() == Qt::SolidPattern) && backColor.alpha() == 255 &&
+  const bool plain = keepDrawn_ && solid && backColor.alpha() == 255 &&
                      painter->deviceTransform().type() <= QTransform::TxTranslate &&
                      painter->device()->devicePixelRatio() == 1.0;
   if (plain) {

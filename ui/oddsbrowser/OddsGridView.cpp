@@ -2,6 +2,7 @@
 
 #include "ui/UiStyle.h"
 #include "ui/oddsbrowser/GridDelegate.h"
+#include "ui/oddsbrowser/GridStyle.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <algorithm>
 
 namespace velmora::ui {
 
@@ -45,12 +47,21 @@ OddsGridView::OddsGridView(QWidget* parent)
     horizontalScrollBar()->setStyle(plain);
     verticalScrollBar()->setStyle(plain);
   }
+  LeaveLinesToStyle(false);
+}
+
+void OddsGridView::LeaveLinesToStyle(bool leave) {
+  ownLines_ = !leave;
+  // The table keeps room for its lines (showGrid) but draws them with no pen.
+  setGridStyle(leave ? Qt::SolidLine : Qt::NoPen);
+  setStyle(leave ? nullptr : GridStyle::Shared());
 }
 
 void OddsGridView::ShowGrid(const windowlogic::GridSource* source, const QFont& font,
                             const std::function<int(int)>& rowHeight, int spanRows) {
   setUpdatesEnabled(false);
   clearSpans();
+  merges_.clear();
   model_->SetFont(font);
   model_->SetSource(source);
   if (source != nullptr) {
@@ -64,6 +75,7 @@ void OddsGridView::ShowGrid(const windowlogic::GridSource* source, const QFont& 
         windowlogic::Cell cell = source->At(r, c);
         if (cell.rowSpan <= 1 && cell.columnSpan <= 1) continue;
         setSpan(r, c, cell.rowSpan, cell.columnSpan);
+        merges_.emplace_back(r, c);
         if (cell.columnSpan > 1 && !cell.text.empty()) merged.emplace_back(c, std::move(cell));
       }
     }
@@ -156,8 +168,59 @@ void DrawFrame(QPainter& p, const QRect& r, int w, const QColor& c) {
 
 }  // namespace
 
+QRegion OddsGridView::OutsideMergedCells() const {
+  QRegion region(viewport()->rect());
+  for (const auto& [row, column] : merges_) {
+    QRect cell = visualRect(model_->index(row, column));
+    // As the table view clips them: a merged cell of the first row keeps
+    // the grid's top and left line.
+    if (row == 0) cell.adjust(1, 1, 0, 0);
+    region -= cell;
+  }
+  return region;
+}
+
+void OddsGridView::PaintGridLines(QPainter& painter, const QRegion& region) {
+  const int rows = model_->rowCount();
+  const int columns = model_->columnCount();
+  if (rows == 0 || columns == 0) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QColor line =
+      QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  if (!merges_.empty()) painter.setClipRegion(OutsideMergedCells());
+  const QHeaderView& across = *horizontalHeader();
+  const QHeaderView& down = *verticalHeader();
+  const int lastX = across.length() - across.offset() - 1;
+  const int lastY = down.length() - down.offset() - 1;
+  for (QRect dirty : region) {
+    dirty.setBottom(std::min(dirty.bottom(), lastY));
+    dirty.setRight(std::min(dirty.right(), lastX));
+    int left = across.visualIndexAt(dirty.left());
+    int right = across.visualIndexAt(dirty.right());
+    if (left == -1) left = 0;
+    if (right == -1) right = columns - 1;
+    int bottom = down.visualIndexAt(dirty.bottom());
+    if (bottom == -1) bottom = rows - 1;
+    const int top = down.visualIndexAt(dirty.top());
+    if (top == -1 || top > bottom) continue;
+    for (int r = top; r <= bottom; ++r) {
+      const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+      painter.fillRect(QRect(dirty.left(), y, dirty.width(), 1), line);
+    }
+    for (int c = left; c <= right; ++c) {
+      const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+      painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), line);
+    }
+  }
+}
+
 void OddsGridView::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);
+  if (ownLines_ && showGrid()) {
+    QPainter lines(viewport());
+    PaintGridLines(lines, event->region());
+  }
   if (!hasFocus()) return;
   QPainter p(viewport());
   DrawFrame(p, viewport()->rect(), kFocusFrameWidth, FocusFrameColour());

@@ -48,6 +48,11 @@ class OddsGridView final : public QTableView {
   // Room a cell gives its text: the text is drawn 2 px in from each side,
   // and a pixel each side is kept for the glyphs' smoothed edges.
   static constexpr int kCellPadding = 6;
+  // The grid lines and the frame as a plain table view draws them, with the
+  // application's style (for comparison: the same pixels, stroked pixel by
+  // pixel). By default the view fills them as thin rectangles itself (the
+  // lines cost a sixth of a race change when stroked).
+  void LeaveLinesToStyle(bool leave);
 
  signals:
   void CellPressed(int row, int column, Qt::MouseButton button);
@@ -70,11 +75,18 @@ class OddsGridView final : public QTableView {
   // Cells merged across columns, by their first column.
   using MergedCells = std::vector<std::pair<int, windowlogic::Cell>>;
   void FitColumns(const windowlogic::GridSource& source, const MergedCells& merged);
+  // The lines between the cells, where QTableView draws them: at the right
+  // and bottom edge of each cell, along the top and left edge of the grid,
+  // never across a merged cell.
+  void PaintGridLines(QPainter& painter, const QRegion& region);
+  QRegion OutsideMergedCells() const;
 
   GridModel* model_;
   GridDelegate* delegate_;
   bool rowCursor_ = false;
   bool cellCursor_ = false;
+  bool ownLines_ = true;
+  std::vector<std::pair<int, int>> merges_;  // first row and column of each merged cell
   int measuredGeneration_ = -1;
   std::array<QHash<QByteArray, int>, 2> measured_;  // regular, bold
 };

@@ -1,12 +1,15 @@
 // A grid's cells as painted: each text is drawn in its cell's font, also
 // after the grid's font changed (the painted glyphs are kept per font), a
 // text the font has no glyphs for is still drawn, and texts kept drawn give
-// the same pixels as glyphs drawn afresh, on every kind of cell.
+// the same pixels as glyphs drawn afresh, on every kind of cell; the lines
+// and the frame the view fills itself are the pixels the style strokes.
 #include "ui/oddsbrowser/OddsGridView.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,63 @@ TEST(OddsGridViewTest, KeptTextsGiveTheSamePixelsAsFreshGlyphs) {
   EXPECT_EQ(first, glyphs);
   EXPECT_EQ(again, glyphs);
   EXPECT_EQ(Painted(kept, grid, 11), Painted(fresh, grid, 11));
+}
+
+// Merged cells across and down, in the first row too, on fixed rows and
+// columns and coloured cells.
+class MergedGrid final : public wl::GridSource {
+ public:
+  int RowCount() const override { return 7; }
+  int ColumnCount() const override { return 6; }
+  int FixedRows() const override { return 1; }
+  int FixedColumns() const override { return 1; }
+  int ColumnWidth(int column) const override { return 30 + 7 * column; }
+  wl::Cell At(int row, int column) const override {
+    wl::Cell cell;
+    cell.text = std::to_string(row * 10 + column);
+    if ((row == 0 && (column == 0 || column == 3)) || (row == 4 && column == 2)) cell.columnSpan = 2;
+    if (row == 2 && column == 1) cell.rowSpan = 3;
+    if ((row + column) % 3 == 0) cell.back = wl::Rgb{200, 230, 255};
+    return cell;
+  }
+};
+
+// The lines between the cells and the frame round them, filled by the view,
+// are the pixels the style strokes: on every kind of grid, scrolled or not.
+TEST(OddsGridViewTest, OwnLinesAndFrameGiveTheStylesPixels) {
+  test::QtApp();
+  const MergedGrid merged;
+  const TextGrid coloured({"単勝", "123.4", "9999.9", "①"}, true);
+  struct Case {
+    const char* name;
+    const wl::GridSource* grid;
+    int spanRows;
+    QSize size;  // empty: as large as the grid
+    QPoint scrolled;
+  };
+  const Case cases[] = {
+      {"merged cells", &merged, -1, {}, {}},
+      {"merged cells, scroll bars", &merged, -1, {150, 90}, {}},
+      {"merged cells, scrolled", &merged, -1, {150, 90}, {23, 17}},
+      {"one column of texts", &coloured, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<QImage, 2> images;
+    for (bool style : {false, true}) {
+      OddsGridView view;
+      view.LeaveLinesToStyle(style);
+      view.setFocusPolicy(Qt::NoFocus);  // the focus frame would hide the top and left lines
+      view.ShowGrid(c.grid, MakeFont(FontFace::Gothic, 9), [](int row) { return 18 + row % 2; }, c.spanRows);
+      view.resize(c.size.isEmpty() ? QSize(view.ContentWidth(), view.ContentHeight()) : c.size);
+      view.show();
+      test::Settle();
+      view.horizontalScrollBar()->setValue(c.scrolled.x());
+      view.verticalScrollBar()->setValue(c.scrolled.y());
+      images[style ? 1 : 0] = view.grab().toImage();
+    }
+    EXPECT_EQ(images[0], images[1]);
+  }
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ void OffscreenBrowser::SelectRace(int race) {
   window_->Repaint();
 }
 
+int OffscreenBrowser::ShownRace() const { return window_->view.State().raceNo; }
+
 void OffscreenBrowser::SetMovementProvider(MovementProvider provider) {
   window_->view.SetMovementProvider(std::move(provider));
 }

@@ -25,6 +25,8 @@ class OffscreenBrowser {
   // A race change, then one paint of the window (and of the movement view
   // when it is open).
   void SelectRace(int race);
+  // The race shown.
+  int ShownRace() const;
   // The movement view's data, and the view opened or closed.
   void SetMovementProvider(MovementProvider provider);
   void ShowMovementView(bool open);

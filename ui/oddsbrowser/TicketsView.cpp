@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/AtomicFile.h"
@@ -33,14 +34,87 @@ QString DefaultSaveDialog(QWidget* owner, const QString& proposed) {
                             QStringLiteral("CSVファイル (*.csv);;全てのファイル (*)"));
 }
 
-QTableWidgetItem* Item(const std::string& text, Qt::Alignment align) {
-  auto* item = new QTableWidgetItem(Q(text));
-  item->setTextAlignment(align | Qt::AlignVCenter);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
 }  // namespace
+
+// The ticket list as the table asks for it: the texts, alignment and the
+// value's colour of the rows in view, from the ticket set (no item per cell
+// made at every rebuild). The rows follow the set's size by insertions and
+// removals, so the columns keep the widths they have.
+class TicketsView::ListModel final : public QAbstractTableModel {
+ public:
+  ListModel(const wl::TicketSet& set, QObject* parent) : QAbstractTableModel(parent), set_(set) {}
+
+  void Changed() {
+    const int now = set_.Points();
+    if (now < rows_) {
+      beginRemoveRows({}, now, rows_ - 1);
+      rows_ = now;
+      endRemoveRows();
+    } else if (now > rows_) {
+      beginInsertRows({}, rows_, now - 1);
+      rows_ = now;
+      endInsertRows();
+    }
+    if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, kColumns - 1));
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+  Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= set_.Points()) return {};
+    const wl::Ticket& t = set_.Tickets[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return Q(TextOf(t, column));
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+      case Qt::ForegroundRole:
+        if (column == 4) {
+          if (const auto color = wl::TicketValueColor(t.Value)) return QBrush(QColor(color->r, color->g, color->b));
+        }
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+    static const std::array<QString, kColumns> kTitles{QStringLiteral("組番"), QStringLiteral("オッズ"),
+                                                       QStringLiteral("金額"), QStringLiteral("払戻"),
+                                                       QStringLiteral("期待値")};
+    if (role == Qt::DisplayRole) return kTitles[static_cast<std::size_t>(section)];
+    if (role == Qt::ToolTipRole && section == 4)
+      return QStringLiteral("単勝オッズから見た的中率 × オッズ (1.00以上は赤: 単勝の見方より高く払う)");
+    return {};
+  }
+
+ private:
+  static constexpr int kColumns = 5;
+
+  std::string TextOf(const wl::Ticket& t, int column) const {
+    const bool stakes = set_.Spent > 0;
+    switch (column) {
+      case 0:
+        return t.Label();
+      case 1:
+        return wl::TicketOddsText(t.Odds);
+      case 2:
+        return stakes ? wl::YenText(t.Stake) : "";
+      case 3:
+        return stakes ? wl::YenText(t.Payout) : "";
+      default:
+        return wl::TicketValueText(t.Value);
+    }
+  }
+
+  const wl::TicketSet& set_;
+  int rows_ = 0;
+};
 
 TicketsView::TicketsView(QWidget* parent) : QWidget(parent, Qt::Window), saveDialog_(DefaultSaveDialog) {
   setObjectName(QStringLiteral("TicketsView"));
@@ -61,17 +135,15 @@ TicketsView::TicketsView(QWidget* parent) : QWidget(parent, Qt::Window), saveDia
   budgetBox_->setToolTip(QStringLiteral("予算: 払戻ができるだけ揃うように100円単位で分けます"));
   lblMeaning_ = new QLabel(this);
   lblMeaning_->setObjectName(QStringLiteral("lblMeaning"));
-  list_ = new QTableWidget(0, 5, this);
+  list_ = new QTableView(this);
   list_->setObjectName(QStringLiteral("ticketList"));
-  list_->setHorizontalHeaderLabels({QStringLiteral("組番"), QStringLiteral("オッズ"), QStringLiteral("金額"),
-                                    QStringLiteral("払戻"), QStringLiteral("期待値")});
+  model_ = new ListModel(set_, list_);
+  list_->setModel(model_);
   list_->verticalHeader()->setVisible(false);
   list_->verticalHeader()->setDefaultSectionSize(20);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int c = 0; c < 5; ++c) list_->setColumnWidth(c, c == 0 ? 70 : c == 3 ? 100 : 70);
-  list_->horizontalHeaderItem(4)->setToolTip(
-      QStringLiteral("単勝オッズから見た的中率 × オッズ (1.00以上は赤: 単勝の見方より高く払う)"));
   lblSummary_ = new QLabel(this);
   lblSummary_->setObjectName(QStringLiteral("lblSummary"));
   lblSummary_->setWordWrap(true);
@@ -151,20 +223,7 @@ void TicketsView::Rebuild() {
   set_ = wl::BuildTickets(race_, wl::RequestFromMarks(marks_, race_, type_, kind_));
   if (budget_ > 0) wl::SpreadStakes(set_, budget_);
 
-  list_->setUpdatesEnabled(false);
-  list_->setRowCount(set_.Points());
-  const bool stakes = set_.Spent > 0;
-  for (int r = 0; r < set_.Points(); ++r) {
-    const wl::Ticket& t = set_.Tickets[static_cast<std::size_t>(r)];
-    list_->setItem(r, 0, Item(t.Label(), Qt::AlignLeft));
-    list_->setItem(r, 1, Item(wl::TicketOddsText(t.Odds), Qt::AlignRight));
-    list_->setItem(r, 2, Item(stakes ? wl::YenText(t.Stake) : "", Qt::AlignRight));
-    list_->setItem(r, 3, Item(stakes ? wl::YenText(t.Payout) : "", Qt::AlignRight));
-    QTableWidgetItem* value = Item(wl::TicketValueText(t.Value), Qt::AlignRight);
-    if (const auto color = wl::TicketValueColor(t.Value)) value->setForeground(QColor(color->r, color->g, color->b));
-    list_->setItem(r, 4, value);
-  }
-  list_->setUpdatesEnabled(true);
+  model_->Changed();
   lblSummary_->setText(Q(wl::TicketSummary(set_)));
   QStringList problems;
   if (!set_.Error.empty()) problems << Q(set_.Error);

@@ -18,7 +18,7 @@
 class QComboBox;
 class QLabel;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
 class QPushButton;
 
 namespace velmora::ui {
@@ -47,7 +47,8 @@ class TicketsView final : public QWidget {
 
   const windowlogic::TicketSet& Tickets() const { return set_; }
   BetType ShownType() const { return type_; }
-  QTableWidget& List() { return *list_; }
+  // The list: a row per ticket, asked only for the rows in view.
+  QTableView& List() { return *list_; }
   QString SummaryText() const;
   QString MeaningText() const;
   QString ProblemText() const;
@@ -75,7 +76,9 @@ class TicketsView final : public QWidget {
   QComboBox* cbKind_ = nullptr;
   QSpinBox* budgetBox_ = nullptr;
   QLabel* lblMeaning_ = nullptr;
-  QTableWidget* list_ = nullptr;
+  QTableView* list_ = nullptr;
+  class ListModel;
+  ListModel* model_ = nullptr;
   QLabel* lblSummary_ = nullptr;
   QLabel* lblProblem_ = nullptr;
   QPushButton* btnCopy_ = nullptr;

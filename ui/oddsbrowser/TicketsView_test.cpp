@@ -12,7 +12,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QBrush>
+#include <QTableView>
 
 #include "core/AtomicFile.h"
 #include "core/Text.h"
@@ -59,33 +60,33 @@ TEST(TicketsView, FromTheMarksToTheCsv) {
   // A box of the five marked horses: 5 × 4 × 3 tickets (the simulated day sells all of them).
   EXPECT_EQ(tickets->MeaningText(), QStringLiteral("ボックス: ◎ ▲ ×"));
   EXPECT_EQ(tickets->Tickets().Points(), 60);
-  EXPECT_EQ(tickets->List().rowCount(), 60);
+  EXPECT_EQ(tickets->List().model()->rowCount(), 60);
   // The nagashi: 軸 1 first, then two of the four others in order.
   tickets->SetKind(wl::TicketKind::Nagashi);
   EXPECT_EQ(tickets->MeaningText(), QStringLiteral("流し: 軸 ◎ → 相手 ▲ ×"));
-  EXPECT_EQ(tickets->List().rowCount(), 12);
-  EXPECT_EQ(tickets->List().item(0, 0)->text(), QStringLiteral("1-2-3"));
+  EXPECT_EQ(tickets->List().model()->rowCount(), 12);
+  EXPECT_EQ(tickets->List().model()->index(0, 0).data().toString(), QStringLiteral("1-2-3"));
   // The formation: 1 / 1,2,3 / 1,2,3,4,5 gives 2 × 3 = 6.
   tickets->SetKind(wl::TicketKind::Formation);
-  EXPECT_EQ(tickets->List().rowCount(), 6);
+  EXPECT_EQ(tickets->List().model()->rowCount(), 6);
   EXPECT_TRUE(tickets->SummaryText().startsWith(QStringLiteral("点数 6  合成オッズ ")))
       << ui::S(tickets->SummaryText());
 
   // A mark click follows at once: (b) off horse 5.
   view->ClickHorseGrid(5, 2);
-  EXPECT_EQ(tickets->List().rowCount(), 4);
+  EXPECT_EQ(tickets->List().model()->rowCount(), 4);
   // The budget: stakes and payouts, a value coloured where the ticket pays above the win pool.
   tickets->SetBudget(10000);
   const wl::TicketSet& set = tickets->Tickets();
   ASSERT_EQ(set.Points(), 4);
   EXPECT_GT(set.Spent, 9000);
   EXPECT_LE(set.Spent, 10000);
-  EXPECT_EQ(tickets->List().item(0, 2)->text(), ui::Q(wl::YenText(set.Tickets[0].Stake)));
+  EXPECT_EQ(tickets->List().model()->index(0, 2).data().toString(), ui::Q(wl::YenText(set.Tickets[0].Stake)));
   EXPECT_TRUE(tickets->SummaryText().contains(QStringLiteral("金額 ")));
   for (int r = 0; r < 4; ++r) {
     const auto color = wl::TicketValueColor(set.Tickets[static_cast<std::size_t>(r)].Value);
     if (color) {
-      EXPECT_EQ(tickets->List().item(r, 4)->foreground().color(), QColor(color->r, color->g, color->b));
+      EXPECT_EQ(tickets->List().model()->index(r, 4).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(color->r, color->g, color->b));
     }
   }
 
@@ -108,7 +109,7 @@ TEST(TicketsView, FromTheMarksToTheCsv) {
   // Another race: the marks are gone, so is the list; the window says why.
   view->SelectRace(2);
   EXPECT_TRUE(tickets->windowTitle().contains(QStringLiteral("2R")));
-  EXPECT_EQ(tickets->List().rowCount(), 0);
+  EXPECT_EQ(tickets->List().model()->rowCount(), 0);
   EXPECT_FALSE(tickets->ProblemText().isEmpty());
   if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
     // The README's picture: VELMORA_SCREENSHOT_DIR=... ui_tests --gtest_filter=TicketsView.*

@@ -23,26 +23,48 @@ struct Columns {
   std::size_t pair = 6;
 };
 
-void Widen(std::size_t& column, std::int32_t value) { column = std::max(column, V(value).size()); }
+// The lowest and highest of some figures. A figure's text grows with its
+// size on either side of zero, so the widest text is one of these two's:
+// two figures formatted for a column, not hundreds.
+struct Extremes {
+  std::int32_t low = 0;
+  std::int32_t high = 0;
+  bool any = false;
+  void Add(std::int32_t v) {
+    low = any ? std::min(low, v) : v;
+    high = any ? std::max(high, v) : v;
+    any = true;
+  }
+};
+
+void Widen(std::size_t& column, const Extremes& e) {
+  if (e.any) column = std::max({column, V(e.low).size(), V(e.high).size()});
+}
 
 Columns ColumnsOf(const RaceData& race) {
   Columns c;
   const RaceOdds& o = race.Odds;
   const int n = race.ShownHorses();
+  Extremes win;
+  Extremes place;
+  Extremes pair;
   for (int h = 0; h < n; ++h) {
-    Widen(c.win, race.Win(h));
-    Widen(c.place, race.PlaceLower(h));
-    Widen(c.place, race.PlaceUpper(h));
+    win.Add(race.Win(h));
+    place.Add(race.PlaceLower(h));
+    place.Add(race.PlaceUpper(h));
     for (int j = 0; j < n; ++j) {
       const auto a = static_cast<std::size_t>(h);
       const auto b = static_cast<std::size_t>(j);
       for (std::int32_t v : {o.Umaren.Umaren[a][b], o.Umatan.Umatan[a][b], o.Wide.Lower[a][b], o.Wide.Upper[a][b]})
-        Widen(c.pair, v);
+        pair.Add(v);
     }
   }
   for (const auto& row : o.TanFukuWaku.Wakuren) {
-    for (std::int32_t v : row) Widen(c.pair, v);
+    for (std::int32_t v : row) pair.Add(v);
   }
+  Widen(c.win, win);
+  Widen(c.place, place);
+  Widen(c.pair, pair);
   return c;
 }
 
