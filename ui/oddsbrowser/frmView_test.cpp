@@ -858,6 +858,9 @@ TEST_F(BrowserFixture, PastRacesShowAHorsesRacesFromTheOddsHistory) {
   EXPECT_EQ(grid.At(shown, 3).text, std::to_string(horse + 1));
   EXPECT_EQ(grid.At(shown, 4).text, FormatFixed(view_->Race().Win(horse) / 10.0, 1));
   EXPECT_NE(past->NoteText().toStdString().find("走（"), std::string::npos);
+  for (const std::string& cut : ui::ClippedTexts(*past)) ADD_FAILURE() << cut;
+  if (const QByteArray folder = qgetenv("VELMORA_SCREENSHOT_DIR"); !folder.isEmpty())
+    past->grab().save(QString::fromUtf8(folder) + QStringLiteral("/frmView-pastraces.png"));
   QTest::keyClick(past, Qt::Key_Escape);
   EXPECT_FALSE(past->isVisible());
 }
