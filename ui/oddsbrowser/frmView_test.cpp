@@ -801,7 +801,7 @@ TEST_F(BrowserFixture, AFontChangeAppliesToTheOpenBrowser) {
   main_->Settings.Font = 1;
   view_->ShowRaceOf(0, 2);
   view_->show();
-  view_->ToggleBetType(wl::kUmaren);
+  view_->ToggleBetType(MatrixColumnOf(BetType::Umaren));
   view_->ClickHorseGrid(2, 0);
   view_->ShowMovementView(true);
   const int before = view_->HorseGridView().rowHeight(1);
@@ -812,7 +812,7 @@ TEST_F(BrowserFixture, AFontChangeAppliesToTheOpenBrowser) {
   EXPECT_EQ(view_->MatrixView().Model().FontOf(false).pointSize(), 11);
   EXPECT_EQ(view_->PaymentsView().Model().FontOf(false).pointSize(), 11);
   EXPECT_GT(view_->HorseGridView().rowHeight(1), before);
-  EXPECT_EQ(view_->State().BetTypeOn[wl::kUmaren], 1);
+  EXPECT_EQ(view_->State().BetTypeOn[static_cast<std::size_t>(MatrixColumnOf(BetType::Umaren))], 1);
   EXPECT_EQ(view_->State().Marks[1], wl::kAxisMark);
   EXPECT_TRUE(view_->MovementViewOpen());
   for (const std::string& cut : ui::ClippedTexts(*view_)) ADD_FAILURE() << cut;

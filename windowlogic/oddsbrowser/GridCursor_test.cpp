@@ -62,8 +62,8 @@ TEST(GridCursor, MergedBlocksAreOneCellAndTheEdgesHold) {
 TEST(GridCursor, WalksTheOddsMatrixAsItsClicksDo) {
   const RaceData race = test::MakeRace(8);
   OddsBrowserState state;
-  ToggleBetType(state, kUmaren);
-  ToggleBetType(state, kWide);
+  ToggleBetType(state, MatrixColumnOf(BetType::Umaren));
+  ToggleBetType(state, MatrixColumnOf(BetType::Wide));
   const OddsMatrix matrix(state, race);
   std::optional<GridPos> at = PlaceCursor(matrix, std::nullopt);
   ASSERT_TRUE(at.has_value());
