@@ -205,7 +205,10 @@ int RunHistory(CliContext& context, const std::vector<std::string>& args) {
   if (args[0] == "update") return RunUpdate(context, rest);
   if (args[0] == "query") return RunQuery(context, rest);
   if (args[0] == "horse") return RunHorse(context, rest);
-  return context.Usage("update, query か horse を指定してください (" + args[0] + " はありません)");
+  // An option where the verb belongs is named as any unknown option; any
+  // other word is not repeated back (it could be a secret typed amiss).
+  if (args[0].rfind("--", 0) == 0) return context.Usage(UnknownOptionText(args[0]));
+  return context.Usage("update, query か horse を指定してください");
 }
 
 }  // namespace velmora::cli
