@@ -41,8 +41,6 @@ struct DownloadSummary {
   bool AllConverted() const { return Ran() && !cancelled && converted == requested; }
 };
 
-// "出馬表", "成績", "オッズ" (core/RaceFileKind.h).
-std::string_view DownloadKindName(RaceFileKind kind);
 
 // Logged (and said by the headless tool) when a pass is asked for while one runs.
 inline constexpr std::string_view kPassRunningText = "ダウンロード中のため、新しいダウンロードは行いません";

@@ -19,15 +19,14 @@ inline constexpr std::size_t kRaceFileKinds = 3;
 struct RaceFileKindTraits {
   RaceFileKind kind;
   std::string_view name;          // "出馬表": the windows' and the log's word
-  std::string_view toolName;      // "race card": the terminal tool's word
   std::string_view toolArgument;  // "raceform": the tool's convert --kind value
   int bit;  // its bit in a set of kinds (ConversionRequest::kinds)
 };
 
 inline constexpr std::array<RaceFileKindTraits, kRaceFileKinds> kRaceFileKindTable{{
-    {RaceFileKind::Raceform, "出馬表", "race card", "raceform", 1},
-    {RaceFileKind::Seiseki, "成績", "results", "results", 4},
-    {RaceFileKind::Odds, "オッズ", "odds", "odds", 2},
+    {RaceFileKind::Raceform, "出馬表", "raceform", 1},
+    {RaceFileKind::Seiseki, "成績", "results", 4},
+    {RaceFileKind::Odds, "オッズ", "odds", 2},
 }};
 
 constexpr std::size_t Index(RaceFileKind k) { return static_cast<std::size_t>(k); }

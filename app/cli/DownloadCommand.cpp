@@ -176,7 +176,7 @@ void PrintSummary(std::ostream& out, const mMain& m, const DownloadSummary& s) {
   out << "失敗:\n";
   for (const DownloadFailure& f : s.failures) {
     const KaisaiRecord& r = m.Meetings()[f.meeting];
-    out << "  [" << f.meeting << "] " << codes.GetCourse(r.Course) << " " << f.race << "R " << DownloadKindName(f.kind)
+    out << "  [" << f.meeting << "] " << codes.GetCourse(r.Course) << " " << f.race << "R " << RaceFileKindName(f.kind)
         << ": " << DescribeFetch(f.result) << "\n";
   }
 }

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
@@ -19,6 +20,7 @@
 #include "core/Text.h"
 #include "history/HistoryImport.h"
 #include "history/HistoryStore.h"
+#include "program/HistoryUpdate.h"
 #include "program/MeetingDays.h"
 #include "program/mMain.h"
 #include "windowlogic/pastraces/PastRaces.h"
@@ -56,10 +58,29 @@ class HistorySignals {
   struct sigaction oldTerm_ {};
 };
 
+// --db, else the settings' database (the one the unattended update writes).
 std::string DatabaseUrl(const CommandArgs& a, const mMain& m) {
   if (auto db = a.Get("--db"); db && !db->empty()) return *db;
-  if (!m.Settings.HistoryDb.empty()) return m.Settings.HistoryDb;
-  return history::DefaultHistoryUrl(m.Env().programFolder.Root());
+  return HistoryDatabase(m);
+}
+
+// The one word that is not an option or an option's value (the SQL, the
+// horse's name) taken out of `args`; the rest left for ParseCommandArgs.
+std::string TakePositional(const std::vector<std::string>& args, std::initializer_list<std::string_view> valued,
+                           std::vector<std::string>& rest) {
+  std::string word;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool takesValue = std::find(valued.begin(), valued.end(), args[i]) != valued.end();
+    if (takesValue && i + 1 < args.size()) {
+      rest.push_back(args[i]);
+      rest.push_back(args[++i]);
+    } else if (args[i].rfind("--", 0) == 0 || !word.empty()) {
+      rest.push_back(args[i]);
+    } else {
+      word = args[i];
+    }
+  }
+  return word;
 }
 
 std::string CsvField(const std::optional<std::string>& v) {
@@ -116,18 +137,7 @@ int RunUpdate(CliContext& context, const std::vector<std::string>& args) {
 
 int RunQuery(CliContext& context, const std::vector<std::string>& args) {
   std::vector<std::string> rest;
-  std::string sql;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const bool takesValue = args[i] == "--db" || args[i] == "--csv";
-    if (takesValue && i + 1 < args.size()) {
-      rest.push_back(args[i]);
-      rest.push_back(args[++i]);
-    } else if (args[i].rfind("--", 0) == 0 || !sql.empty()) {
-      rest.push_back(args[i]);
-    } else {
-      sql = args[i];
-    }
-  }
+  const std::string sql = TakePositional(args, {"--db", "--csv"}, rest);
   CommandArgs a;
   std::string error;
   if (!ParseCommandArgs(rest, {"--db", "--csv"}, {}, a, error)) return context.Usage(error);
@@ -162,18 +172,7 @@ int RunQuery(CliContext& context, const std::vector<std::string>& args) {
 // A horse's earlier races, as the odds browser's 過去の成績 window shows them.
 int RunHorse(CliContext& context, const std::vector<std::string>& args) {
   std::vector<std::string> rest;
-  std::string name;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const bool takesValue = args[i] == "--db" || args[i] == "--before";
-    if (takesValue && i + 1 < args.size()) {
-      rest.push_back(args[i]);
-      rest.push_back(args[++i]);
-    } else if (args[i].rfind("--", 0) == 0 || !name.empty()) {
-      rest.push_back(args[i]);
-    } else {
-      name = args[i];
-    }
-  }
+  const std::string name = TakePositional(args, {"--db", "--before"}, rest);
   CommandArgs a;
   std::string error;
   if (!ParseCommandArgs(rest, {"--db", "--before"}, {}, a, error)) return context.Usage(error);
